@@ -1,0 +1,83 @@
+#include "engine/Synth808.h"
+
+#include "engine/PatternOperations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+namespace vantrix
+{
+
+Synth808::Synth808()
+{
+    for (auto& record : PatternStore)
+    {
+        record.spare = 0;
+        InitPattern(record);
+    }
+
+    for (auto& slot : Parameters)
+        slot = ParameterSlot {};
+
+    std::memset(PatternParameters, 0, sizeof(PatternParameters));
+
+    std::memset(&Automation, 0, sizeof(Automation));
+    for (auto& entry : Automation.entries)
+        entry.parameter = -1;
+    std::memset(&AutomationClipboard, 0, sizeof(AutomationClipboard));
+    for (auto& entry : AutomationClipboard.entries)
+        entry.parameter = -1;
+
+    SampleRate = 44100.0f;
+    RateRatio = 1.0;
+
+    std::memset(KitPaths, 0, sizeof(KitPaths));
+    std::memset(SampleFolder, 0, sizeof(SampleFolder));
+
+    std::memset(MidiOutNotes, 0, sizeof(MidiOutNotes));
+    std::fill(std::begin(PartVelocity), std::end(PartVelocity), 1.0f);
+    std::fill(std::begin(PartPitch), std::end(PartPitch), 0.0f);
+    std::fill(std::begin(SoloGate), std::end(SoloGate), 0);
+    std::fill(std::begin(Solo), std::end(Solo), 0);
+    std::fill(std::begin(PanelMute), std::end(PanelMute), 0);
+}
+
+Synth808::~Synth808() = default;
+
+double Synth808::SetTempo(double bpm) noexcept
+{
+    if (std::isfinite(bpm) && bpm > 0.0)
+    {
+        Tempo = bpm;
+        SamplesPerStep = SampleRate / (bpm / 60.0 * 4.0);
+    }
+    return SamplesPerStep;
+}
+
+void Synth808::SetSampleRate(float rate) noexcept
+{
+    if (!(std::isfinite(rate) && rate > 0.0f))
+        return;
+    SampleRate = rate;
+    RateRatio = 44100.0 / static_cast<double>(rate);
+}
+
+void Synth808::QueuePattern(int pattern) noexcept
+{
+    pattern = std::clamp(pattern, 0, kNumPatterns - 1);
+    QueuedPattern = pattern;
+    if (ImmediatePatternSelect)
+        CurrentPattern = pattern;
+}
+
+void Synth808::SetEngineSampleFolder(const char* path) noexcept
+{
+    if (path == nullptr)
+        path = "";
+    std::strncpy(SampleFolder, path, sizeof(SampleFolder) - 1);
+    SampleFolder[sizeof(SampleFolder) - 1] = '\0';
+}
+
+} // namespace vantrix
