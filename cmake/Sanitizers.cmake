@@ -11,7 +11,9 @@ if(VANTRIX_SANITIZE AND VANTRIX_TSAN)
 endif()
 
 if(VANTRIX_SANITIZE)
-    set(_vantrix_san "-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer")
+    # -fno-sanitize=function: the VST2 callbacks are declared with 'long' by the FST headers and with
+    # 'long long' by JUCE; both are the same 64-bit integer here, but the check compares the names.
+    set(_vantrix_san "-fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer")
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         string(APPEND _vantrix_san " -fsanitize=fuzzer-no-link")
         set(VANTRIX_FUZZING ON)

@@ -3,8 +3,10 @@
 #include "engine/AutomationTable.h"
 #include "engine/EngineTypes.h"
 #include "engine/ParameterSlot.h"
+#include "engine/PatternRandom.h"
 #include "engine/PatternRecord.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vantrix
@@ -49,6 +51,45 @@ public:
 
     /** 44100 divided by the sample rate: how far the voices' fixed 44.1 kHz tick moves per sample. */
     double GetRateRatio() const noexcept { return RateRatio; }
+
+    // Parameters. Valid indices are 0..165 and patterns 0..127; anything else is ignored: getters
+    // return 0 (or an empty text) and setters write nothing. Values that are not finite are not
+    // stored. The message thread (editor controls, parameter files) and the audio thread (host
+    // values, automation playback) both call these; each is a plain float read or write.
+
+    /** Writes the engine's display name of `index` ("" for unnamed or invalid indices), cut to
+        `bufferSize` bytes and NUL-terminated. */
+    void GetParameterName(int index, char* buffer, std::size_t bufferSize) const noexcept;
+
+    /** Writes the LCD display text of `value` for `index` (see FormatParameterText), cut to
+        `bufferSize` bytes and NUL-terminated. Any index is allowed: -1 ("nothing touched") and
+        others outside 0..82 read as a percentage. */
+    void GetParameterText(int index, float value, char* buffer, std::size_t bufferSize) const noexcept;
+
+    /** With UsePatternParameters on, the value stored for `index` in the current pattern's set;
+        else the live target. */
+    float GetParameter(int index) const noexcept;
+
+    /** As GetParameter, for the set of `pattern`. */
+    float GetPatternParameterValue(int index, int pattern) const noexcept;
+
+    /** The live target of `index`. */
+    float GetLiveParameter(int index) const noexcept;
+
+    /** Sets the live target of `index`; with UsePatternParameters on, also stores the value in the
+        current pattern's set. When the value differs from that stored copy, the filter lane is the
+        edit lane and pattern write mode is on, the value is also recorded as automation of the
+        current step. */
+    void SetParameter(int index, float value) noexcept;
+
+    /** SetParameter, then `index` becomes the last touched parameter. */
+    void SetParameterTouched(int index, float value) noexcept;
+
+    /** Stores `value` for `index` in the set of `pattern`; nothing else. */
+    void SetStoredPatternParameter(int index, int pattern, float value) noexcept;
+
+    /** The value stored for `index` in the set of `pattern`. */
+    float GetStoredPatternParameter(int index, int pattern) const noexcept;
 
     // Sequencer and edit state
     int Running = 0;
@@ -106,6 +147,9 @@ public:
 
 private:
     double RateRatio = 1.0;
+
+    // Bit source of the randomise key commands; owned here so no process-wide rand() is touched.
+    PatternRandom Randomiser;
 };
 
 } // namespace vantrix

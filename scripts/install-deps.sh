@@ -3,15 +3,15 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang
+  build-essential cmake ninja-build ccache pkg-config clang lld
   juce-modules-source fst-dev
   libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev libcurl4-openssl-dev
   libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
-  libgtk-3-dev libwebkit2gtk-4.0-dev libgl-dev
+  libgl-dev
   fonts-paratype xvfb xauth
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  python3
+  python3 locales
 )
 
 missing=()

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "engine/voices/VoiceContext.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+
+namespace vantrix
+{
+
+/** Base of every sound-producing or sound-processing object of the engine: the analog drum
+    models, the sample voice and the filter.
+
+    Life of a voice. The engine builds every voice once, with a reference to the engine's
+    `VoiceContext`, and destroys it with the engine; voices are never created or destroyed while
+    audio runs. Each output sample the engine hands the voice its control values through the
+    setters (they only store numbers) and asks it for one sample; a model turns changed settings
+    into coefficients inside its render, and only when they changed.
+
+    Idle and active. A voice is idle from construction: it renders 0.0, adds nothing to the
+    output and changes no state, whatever the sample rate. `Trigger` leaves a pending velocity;
+    the next render takes it (`TakeTrigger`), restarts the sound and makes the voice active. The
+    voice becomes idle again when its counter passes the model's limit. Being idle is an explicit
+    flag rather than "the counter is above a multiple of the sample rate", so no voice can wake up
+    on its own at a high rate, and an idle render costs one branch.
+
+    The fixed 44.1 kHz tick. Models whose envelopes and noise paths run at 44.1 kHz advance their
+    `tickPhase` by the context's `RateRatio` each output sample (`AdvanceTickPhase`) and run one
+    tick per whole unit that falls due, holding their output (`heldOutput`) between ticks. Above
+    44.1 kHz a sample sees zero or one tick; below it, several ticks catch up in one sample, so
+    envelopes keep their time at 22.05 kHz too. Limits are given in seconds and converted here, so
+    a voice is active for the same time at every rate.
+
+    Denormals. Feedback paths add a tiny offset whose sign flips after each use, so that the
+    added values cancel over two steps and no filter state decays into denormal numbers.
+
+    Threads. Everything runs on the engine's audio thread except `Trigger`, which may also be
+    called from the message thread (auditioning a part): the pending velocity is atomic, and the
+    render takes it with one exchange, so that crossing needs no lock. */
+class Generator
+{
+public:
+    /** Initial counter. It no longer decides whether a voice is idle (the active flag does); a
+        model resets it at each hit. */
+    static constexpr int kInitialCounter = 441000;
+
+    /** Builds an idle voice that reads `context`, which must outlive it. Message thread. */
+    explicit Generator(VoiceContext& context) noexcept;
+
+    Generator(const Generator&) = delete;
+    Generator& operator=(const Generator&) = delete;
+
+    // The twelve operations every voice offers, in their fixed order.
+
+    /** Releases nothing of its own; subclasses release what they own. */
+    virtual ~Generator();
+
+    /** Renders `sampleCount` samples into `output`, with optional per-sample `flags`. The base
+        renders nothing. Audio thread. */
+    virtual void Process(float* output, int sampleCount, const int* flags) noexcept;
+
+    /** Renders one sample; the base returns 0.0. Audio thread. */
+    virtual float Tick() noexcept;
+
+    /** Accent amount of strong hits, 0..1 (the "Accent level" parameter). NaN reads as 0 and
+        values are held in 0..1, so no accent can poison a voice's filter states. Audio thread. */
+    virtual void SetAccent(float value) noexcept
+    {
+        // fmax and fmin drop a NaN operand, so NaN lands on 0.
+        accent = std::fmin(std::fmax(value, 0.0f), 1.0f);
+    }
+
+    /** Output level: value x the level scale. A value that is not finite reads as 0. Audio thread. */
+    virtual void SetLevel(float value) noexcept
+    {
+        level = std::isfinite(value) ? value * levelScale : 0.0f;
+    }
+
+    /** Level scale := (1 - value) plus the flipping denormal offset; applied by later `SetLevel`
+        calls. A value that is not finite reads as 0 (no scaling). Audio thread. */
+    virtual void SetLevelScale(float value) noexcept;
+
+    /** Stores an auxiliary value for the models that use one. Audio thread. */
+    virtual void SetAux(float value) noexcept;
+
+    /** Fires the voice: a velocity above 0 becomes the pending trigger (1 plain, 2 or more strong),
+        replacing any pending one, and the next render starts the sound once. 0 or less does
+        nothing. Audio or message thread. */
+    virtual void Trigger(int velocity) noexcept;
+
+    /** A value above 0 sets the choke flag (read only by the sample voice and the filter). */
+    virtual void Choke(int value) noexcept;
+
+    /** Stores a caller's tag. */
+    virtual void SetTag(std::int64_t value) noexcept;
+
+    /** Range of a tune control in semitones. */
+    virtual void SetTuneRange(float value) noexcept;
+
+    /** The range set by `SetTuneRange` (12 by default). */
+    virtual float GetTuneRange() const noexcept;
+
+    // Read-only views, for the engine's displays and for tests.
+
+    /** True from the render that takes a trigger until the sound passes its limit. */
+    bool IsActive() const noexcept { return active; }
+
+    /** True while the voice is idle and no trigger is pending: its render has nothing to do.
+        Models test this first, inline, so an idle voice costs a load and a branch. */
+    bool IsResting() const noexcept { return !active && velocity.load(std::memory_order_relaxed) == 0; }
+    float GetLevel() const noexcept { return level; }
+    float GetAccent() const noexcept { return accent; }
+    float GetAux() const noexcept { return aux; }
+    std::int64_t GetTag() const noexcept { return tag; }
+    int GetChokeFlag() const noexcept { return chokeFlag; }
+    int GetCounter() const noexcept { return counter; }
+    /** The pending trigger's velocity, 0 when none. */
+    int GetPendingVelocity() const noexcept { return velocity.load(std::memory_order_relaxed); }
+
+protected:
+    /** Takes a pending trigger: clears it, zeroes the counter and makes the voice active.
+        Returns the velocity (1 or more), or 0 when no trigger was pending. Audio thread. */
+    int TakeTrigger() noexcept
+    {
+        if (velocity.load(std::memory_order_relaxed) == 0)
+            return 0;
+        const int taken = velocity.exchange(0, std::memory_order_acquire);
+        if (taken <= 0)
+            return 0;
+        counter = 0;
+        active = true;
+        return taken;
+    }
+
+    /** Ends the sound; the voice renders silence until its next trigger. */
+    void GoIdle() noexcept { active = false; }
+
+    /** Advances the tick phase by `step` 44.1 kHz ticks and returns how many whole ticks fell due;
+        the fraction stays in the phase. Steps that are not finite or not positive advance
+        nothing; a step is held to `kMaxTickStep` so a runaway value cannot stall the audio thread. */
+    int AdvanceTickPhase(double step) noexcept
+    {
+        if (!(step > 0.0))
+            return 0; // also NaN
+        if (step > kMaxTickStep)
+            step = kMaxTickStep;
+        tickPhase += step;
+        if (tickPhase < 1.0)
+            return 0;
+        const int due = static_cast<int>(tickPhase);
+        tickPhase -= due;
+        return due;
+    }
+
+    /** Advances the tick phase by one output sample (`RateRatio` ticks). */
+    int AdvanceTickPhase() noexcept { return AdvanceTickPhase(context.RateRatio()); }
+
+    /** Counter limit for a sound of `seconds` when the counter counts output samples. */
+    int SampleLimit(double seconds) const noexcept
+    {
+        return static_cast<int>(seconds * context.VoiceSampleRate());
+    }
+
+    /** Counter limit for a sound of `seconds` when the counter counts 44.1 kHz ticks. */
+    static constexpr int TickLimit(double seconds) noexcept
+    {
+        return static_cast<int>(seconds * VoiceContext::kTickRateHz);
+    }
+
+    /** Returns the denormal offset and flips its sign for the next use. */
+    float TakeDenormalOffset() noexcept
+    {
+        const float value = denormalOffset;
+        denormalOffset = -denormalOffset;
+        return value;
+    }
+
+    /** Largest tick step accepted per output sample (tables played fast at the lowest rate). */
+    static constexpr double kMaxTickStep = 64.0;
+
+    VoiceContext& context;
+
+    float accent = 0.0f;
+    float level = 1.0f;
+    /** Age of the current sound, in output samples or in 44.1 kHz ticks (each model says which). */
+    int counter = kInitialCounter;
+    float levelScale = 1.0f;
+    float denormalOffset = 1e-8f;
+    std::int64_t tag = 0;
+    /** Last value computed on a 44.1 kHz tick, held until the next one. */
+    float heldOutput = 0.0f;
+    /** Fraction of the next 44.1 kHz tick already elapsed, 0..1. */
+    double tickPhase = 0.0;
+    float tuneRange = 12.0f;
+    /** Pending trigger velocity; 0 means none. Written by `Trigger` on any thread. */
+    std::atomic<int> velocity { 0 };
+    int chokeFlag = 0;
+    float aux = 1.0f;
+    bool active = false;
+};
+
+} // namespace vantrix

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/dsp/NoiseSource.h"
+
+#include <cstdint>
+
+namespace vantrix
+{
+
+/** What every voice of one engine reads while it renders: the engine's sample rate, the ratio
+    44100 / rate that drives the voices' fixed 44.1 kHz tick, and the white noise of the current
+    sample.
+
+    One engine owns exactly one context and hands it to every voice it builds; nothing here is
+    process-wide, so engines at different rates, or rendering in turn on different threads, never
+    change each other's sound. The noise comes from the context's own `NoiseSource`, seeded the
+    same in every context, so two fresh engines fed the same input render bit-identical output.
+
+    The engine calls, on its audio thread:
+    - `SetVoiceSampleRate` whenever its rate may have changed (cheap when it has not);
+    - `AdvanceNoise` once per output sample, before any voice renders that sample.
+
+    Below 44.1 kHz a voice runs several 44.1 kHz ticks in one output sample. So that each of those
+    ticks still sees fresh noise, `AdvanceNoise` then draws one value per possible tick;
+    `TickNoise(k)` is the value for a voice's k-th tick in the sample and `NoiseSample()` (tick 0)
+    is the sample's noise. At 44.1 kHz and above exactly one value is drawn per sample.
+
+    Thread: the owning engine's audio thread, apart from construction. */
+class VoiceContext
+{
+public:
+    /** Rate of the fixed tick that the voices' envelopes and noise paths run on. */
+    static constexpr double kTickRateHz = 44100.0;
+    /** Sample rates are held inside this range; 8 kHz still allows a whole number of catch-up
+        ticks per sample below, and 768 kHz is beyond any audio interface. */
+    static constexpr double kMinSampleRateHz = 8000.0;
+    static constexpr double kMaxSampleRateHz = 768000.0;
+    /** Most 44.1 kHz ticks that can fall due in one output sample: ceil(44100 / 8000). */
+    static constexpr int kMaxTicksPerSample = 6;
+
+    /** Starts at 44.1 kHz with the noise source at its fixed seed. */
+    VoiceContext() noexcept;
+
+    /** Sets the voices' sample rate in Hz and the rate ratio 44100 / rate (double precision).
+        A rate that is not a positive finite number keeps the previous one; others are held inside
+        `kMinSampleRateHz`..`kMaxSampleRateHz`. A change bumps `RateSerial`. Audio thread. */
+    void SetVoiceSampleRate(double rateHz) noexcept;
+
+    /** The voices' sample rate in Hz. */
+    double VoiceSampleRate() const noexcept { return voiceSampleRate; }
+
+    /** 44100 / `VoiceSampleRate()`: how far the 44.1 kHz tick moves per output sample, and how
+        far a 44.1 kHz table read position advances per output sample. */
+    double RateRatio() const noexcept { return rateRatio; }
+
+    /** 1 / `VoiceSampleRate()`, in seconds. */
+    double SecondsPerSample() const noexcept { return secondsPerSample; }
+
+    /** Changes whenever the sample rate changes, so voices can refresh coefficients that depend
+        on it only then. Never 0. */
+    std::uint32_t RateSerial() const noexcept { return rateSerial; }
+
+    /** Draws this output sample's noise from the context's source. Call once per output sample,
+        before any voice renders it. Audio thread; no allocation. */
+    void AdvanceNoise() noexcept
+    {
+        for (int k = 0; k < noisePerSample; ++k)
+            tickNoise[k] = NextNoise(noise);
+    }
+
+    /** The current sample's white noise (about -1..+1). */
+    float NoiseSample() const noexcept { return tickNoise[0]; }
+
+    /** Noise for the k-th 44.1 kHz tick that a voice runs within the current output sample
+        (k = 0 is `NoiseSample()`); k is clamped into 0..kMaxTicksPerSample - 1. */
+    float TickNoise(int tickIndex) const noexcept
+    {
+        const int index = tickIndex < 0 ? 0 : (tickIndex >= kMaxTicksPerSample ? kMaxTicksPerSample - 1 : tickIndex);
+        return tickNoise[index];
+    }
+
+    /** Restarts the noise sequence from the fixed seed (the current noise reads 0). */
+    void ResetNoise() noexcept;
+
+private:
+    void UpdateNoisePerSample() noexcept;
+
+    NoiseSource noise;
+    double voiceSampleRate = kTickRateHz;
+    double rateRatio = 1.0;
+    double secondsPerSample = 1.0 / kTickRateHz;
+    std::uint32_t rateSerial = 1;
+    int noisePerSample = 1;
+    float tickNoise[kMaxTicksPerSample] {};
+};
+
+} // namespace vantrix
