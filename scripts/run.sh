@@ -4,6 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 "$root/scripts/install-deps.sh"
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=true
 "$root/scripts/build.sh" release
 
 app=$(find "$root/build/release" -type f -name Vantrix -path "*Standalone*" -perm -u+x | head -n 1)

@@ -7,6 +7,10 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${VANTRIX_JOBS:-$(nproc)}
 
+# ccache: compile results are shared between clones of the tree (paths relative to the clone).
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=true
+
 "$root/scripts/install-deps.sh"
 
 # A private, empty data folder: the tests never touch the user's files or the network.
