@@ -49,7 +49,9 @@ std::string TableSourceText(const std::vector<RenderedSound>& sounds, const std:
         {
             if (i % kValuesPerLine == 0)
                 text += "   ";
-            text += " " + HexFloatLiteral(sound.samples[i]) + ",";
+            text += ' ';
+            text += HexFloatLiteral(sound.samples[i]);
+            text += ',';
             if (i % kValuesPerLine == kValuesPerLine - 1 || i + 1 == sound.samples.size())
                 text += "\n";
         }

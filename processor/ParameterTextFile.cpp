@@ -1,0 +1,154 @@
+#include "processor/ParameterTextFile.h"
+
+#include "processor/HostParameterTable.h"
+#include "processor/TextFileIo.h"
+#include "processor/TextScanner.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+namespace vantrix
+{
+namespace
+{
+
+/** Host indices from 83 on are named "Param" followed by their number, the host index less 78. */
+constexpr std::string_view kGenericNamePrefix = "Param";
+
+/** Digits in the fixed-point value of a line. */
+constexpr int kValueDecimals = 8;
+
+/** The index of a generic name ("Param5" .. "Param87"), or -1. The number is written without
+    leading zeros or sign, so only that exact spelling matches. */
+int FindGenericParameter(std::string_view name) noexcept
+{
+    if (name.substr(0, kGenericNamePrefix.size()) != kGenericNamePrefix)
+        return -1;
+    const std::string_view digits = name.substr(kGenericNamePrefix.size());
+    if (digits.empty() || digits.size() > 3 || digits.front() == '0')
+        return -1;
+    int number = 0;
+    for (const char c : digits)
+    {
+        if (c < '0' || c > '9')
+            return -1;
+        number = number * 10 + (c - '0');
+    }
+    const int index = number + kGenericParameterNumberOffset;
+    return index >= kFirstGenericHostParameter && index < kNumParameters ? index : -1;
+}
+
+void AppendValue(std::string& text, float value)
+{
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value),
+                                            std::chars_format::fixed, kValueDecimals);
+    if (error == std::errc {})
+        text.append(buffer, end);
+    else
+        text += "nan"; // only a value far beyond any parameter's range is too long; it reads as no value
+}
+
+} // namespace
+
+std::string ParameterTextName(int index)
+{
+    if (index < 0 || index >= kNumParameters)
+        return {};
+    if (index < kFirstGenericHostParameter)
+        return kNamedHostParameters[static_cast<std::size_t>(index)].name;
+    return std::string(kGenericNamePrefix) + std::to_string(index - kGenericParameterNumberOffset);
+}
+
+int FindParameterByTextName(std::string_view name) noexcept
+{
+    if (name.empty())
+        return -1;
+
+    // The named parameters sorted by name (ties by index, so the first index wins), built once.
+    using NamedIndex = std::pair<std::string_view, int>;
+    static const std::array<NamedIndex, kNamedHostParameters.size()> byName = [] {
+        std::array<NamedIndex, kNamedHostParameters.size()> table {};
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = { kNamedHostParameters[i].name, static_cast<int>(i) };
+        std::sort(table.begin(), table.end());
+        return table;
+    }();
+    const auto found = std::lower_bound(byName.begin(), byName.end(), NamedIndex { name, -1 });
+    if (found != byName.end() && found->first == name)
+        return found->second;
+
+    const int generic = FindGenericParameter(name);
+    if (generic >= 0)
+        return generic;
+    return name == kCBSelectAlias ? kCBSelectParameter : -1;
+}
+
+std::string MakeParameterText(const ParameterValues& values)
+{
+    std::string text;
+    for (int i = 0; i < kNumParameters; ++i)
+    {
+        text += '"';
+        text += ParameterTextName(i);
+        text += "\" = ";
+        AppendValue(text, values[static_cast<std::size_t>(i)]);
+        text += '\n';
+    }
+    return text;
+}
+
+ParameterTextContents ParseParameterText(std::string_view text)
+{
+    ParameterTextContents contents;
+    TextScanner scanner(text);
+    int entries = 0;
+    while (entries < kNumParameters)
+    {
+        scanner.SkipSpace();
+        if (scanner.AtEnd())
+            break;
+        if (!scanner.Take('"'))
+        {
+            scanner.SkipLine(); // not an entry
+            continue;
+        }
+        ++entries;
+
+        // The name runs to the next quote, across line ends, or to the end of the text.
+        const std::string_view name = scanner.ReadUntil('"');
+        scanner.SkipSpace();
+        if (!scanner.Take('='))
+            continue; // what follows is read as the next entry, or skipped as a line
+        double value = 0.0;
+        if (!scanner.ReadDouble(value))
+            continue;
+
+        const int index = FindParameterByTextName(name);
+        if (index < 0 || index == kMasterVolumeParameter || std::isnan(value))
+            continue;
+        const auto slot = static_cast<std::size_t>(index);
+        contents.values[slot] = static_cast<float>(std::clamp(value, 0.0, 1.0));
+        contents.present[slot] = true;
+    }
+    return contents;
+}
+
+bool WriteParameterTextFile(const std::string& path, const ParameterValues& values)
+{
+    return WriteTextFile(path, MakeParameterText(values));
+}
+
+bool ParseParameterTextFile(const std::string& path, ParameterTextContents& contents)
+{
+    std::string text;
+    if (!ReadTextFile(path, text))
+        return false;
+    contents = ParseParameterText(text);
+    return true;
+}
+
+} // namespace vantrix
