@@ -42,6 +42,12 @@ Synth808::Synth808()
     std::fill(std::begin(SoloGate), std::end(SoloGate), 0);
     std::fill(std::begin(Solo), std::end(Solo), 0);
     std::fill(std::begin(PanelMute), std::end(PanelMute), 0);
+
+    // The parts start unmuted at full gain, so the first hits are not faded in.
+    for (auto& smoother : MuteSmoothers)
+        smoother = OnePoleState { 1.0, OnePoleState::kDefaultOffset };
+    std::fill(std::begin(StepAutomation), std::end(StepAutomation), kNoAutomation);
+    SyncSampleRate();
 }
 
 Synth808::~Synth808() = default;
@@ -61,7 +67,7 @@ void Synth808::SetSampleRate(float rate) noexcept
     if (!(std::isfinite(rate) && rate > 0.0f))
         return;
     SampleRate = rate;
-    RateRatio = 44100.0 / static_cast<double>(rate);
+    SyncSampleRate();
 }
 
 void Synth808::QueuePattern(int pattern) noexcept

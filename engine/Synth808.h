@@ -2,9 +2,15 @@
 
 #include "engine/AutomationTable.h"
 #include "engine/EngineTypes.h"
+#include "engine/MasterChain.h"
 #include "engine/ParameterSlot.h"
 #include "engine/PatternRandom.h"
 #include "engine/PatternRecord.h"
+#include "engine/StepFireLog.h"
+#include "engine/dsp/OnePole.h"
+#include "engine/voices/BassDrum808.h"
+#include "engine/voices/Snare808.h"
+#include "engine/voices/VoiceContext.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +42,9 @@ public:
         zero (or not a number) keeps the previous tempo, so the clock never divides by it. */
     double SetTempo(double bpm) noexcept;
 
-    /** Sets this engine's sample rate in Hz and its rate ratio 44100 / rate. A rate at or below
-        zero keeps the previous one. */
+    /** Sets this engine's sample rate in Hz and its rate ratio 44100 / rate; the voices and the
+        master chain take it over at once (a rate written straight into `SampleRate` is taken
+        over at the next render call). A rate at or below zero keeps the previous one. */
     void SetSampleRate(float rate) noexcept;
 
     /** Clamps the pattern to 0..127 and queues it; with immediate selection on (always) it also
@@ -51,6 +58,70 @@ public:
 
     /** 44100 divided by the sample rate: how far the voices' fixed 44.1 kHz tick moves per sample. */
     double GetRateRatio() const noexcept { return RateRatio; }
+
+    // Playing. Render, TriggerStep, UpdateMidiOutNotes and NoteOn belong to the audio thread. The
+    // editors' auditions reach NoteOn through the processor, which hands them to the audio thread;
+    // another thread may call these only while no audio runs (voice triggers themselves are safe
+    // from any thread, the rest of the state they touch is not).
+
+    /** Renders `numSamples` samples. For every sample: the step clock's fire test (which may fire
+        a step), the voices' set-up and render into their parts' stereo pairs, the mix through the
+        effect path and the master chain into bus 1, the part buses, then the clock advance.
+
+        `outputs` holds `numChannels` channel pointers; channels 2k and 2k + 1 form bus k + 1. The
+        mix is added into bus 1 (channels 0 and 1). With `MultioutEnabled` on, part p overwrites
+        bus p + 2 (channels 2p + 2 and 2p + 3) with its own signal: before the effect path and the
+        master chain, at 0.1 x its mute gain. A bus is used only when both of its channels lie
+        below `numChannels` and are not null, and a part bus only when its pointers differ from
+        bus 1's; so a 2-channel call with multi-output on writes bus 1 alone. With null `outputs`
+        the sequencer and the voices still run and nothing is written.
+
+        At the start of the call it takes over a changed `SampleRate` field, checks the clock's
+        inputs (a `SamplesPerStep` that is not a positive finite number keeps the previous one; a
+        pattern length outside 1..32 plays as the nearest length) and, with
+        `UsePatternParameters` on, sets every parameter target from the current pattern and the
+        automation of the current step.
+
+        Audio thread; no allocation, no locks, no I/O. */
+    void Render(float** outputs, int numChannels, int numSamples) noexcept;
+
+    /** Fires one step record: each part's voice for its machine type (see `GetMachineType`) is
+        triggered with v = (accent value + 1) x lane value (value bits only; the accent is lane
+        0). A lane value of 0 starts nothing, and a machine type whose voice for the part is not
+        built yet starts nothing either. `TriggeredStep` := the record as given. When both hats
+        are on, the closed hat lane of `record` is cleared half way through (before the 909 toms
+        and hats), so the 909 closed hat stays silent under the open one; the caller sees that
+        change. Audio thread. */
+    void TriggerStep(StepRecord& record) noexcept;
+
+    /** Sets the velocities of notes 35..51 in `MidiOutNotes` from the lane values of `record`
+        (value bits only, no accent): every plain and strong hit of every part has a note (see
+        DrumNoteMap.h). Other notes stay. Audio thread. */
+    void UpdateMidiOutNotes(const StepRecord& record) noexcept;
+
+    /** Plays a MIDI note (note 0..127, velocity 1..127, MIDI channel 1..16, 0 for none) through
+        `TriggerStep`, outside the sequencer. Velocity 0 or less does nothing.
+
+        With `UsePitchMode` off every `PartPitch` is 0. With it on, channels 1..11 select the edit
+        lane and channel 0 keeps it; while that lane is a part (1..11) the note sets the part's
+        pitch offset to (note - 48) / 12 octaves and plays the part (its own note); channels 12..16
+        leave lane and note alone.
+
+        Notes 35..51 play one part each (see `NoteInputHit`) and set that part's `PartVelocity` to
+        velocity / 80 (velocity held to 127); note 52 fires the filter lane; any other note fires
+        an empty step. Audio thread. */
+    void NoteOn(int note, int velocity, int channel) noexcept;
+
+    /** Solo flags of the front-panel editors: every `SoloGate` := 1 and every `Solo` := 0, then
+        `Solo`[part] := on and `SoloGate`[part] := 1 - on; with on 0 every `SoloGate` := 0. An
+        invalid part changes nothing. Only the panels read these flags. Message thread. */
+    void SetSolo(int part, int on) noexcept;
+
+    /** The machine type code of `part`: the integer part (toward zero) of 16 x the target of its
+        select parameter (0 808, 1 909, 2 606, 3 sampler, 5 505, 7 707, 8 727; other codes play
+        nothing). -1 for an invalid part or a select value that is not a number or far out of
+        range. Any thread; reads one float. */
+    int GetMachineType(int part) const noexcept;
 
     // Parameters. Valid indices are 0..165 and patterns 0..127; anything else is ignored: getters
     // return 0 (or an empty text) and setters write nothing. Values that are not finite are not
@@ -116,6 +187,8 @@ public:
     double PrescaleFactor = 1.0;
     StepRecord LastStep {};
     StepRecord TriggeredStep {};
+    /** The sequencer fires of the last render call with their sample offsets (see StepFireLog). */
+    StepFireLog StepFires;
 
     // Editing
     int EditLane = 0;
@@ -127,6 +200,12 @@ public:
     int UsePatternParameters = 1;
     int UseLatchPitch = 1;
     int UsePitchMode = 0;
+
+    // Voices. The context comes first: every voice keeps a reference to it, so it must be built
+    // before them and destroyed after them.
+    VoiceContext Voices;
+    BassDrum808 BassDrum { Voices };
+    Snare808 Snare { Voices };
 
     // Per-part performance state
     float PartVelocity[kNumParts];
@@ -141,12 +220,54 @@ public:
     int Improved808 = 1;
     int Improved909 = 1;
     int MultioutEnabled = 0;
+    /** Per part, the smoothed gain that its mute parameter moves toward 0 (muted) or 1. */
+    OnePoleState MuteSmoothers[kNumParts];
     int LastTouchedParameter = -1;
     char SampleFolder[kPathSlotSize];
     char KitPaths[kNumPatterns][kNumParts][kPathSlotSize];
 
 private:
+    // Step clock (StepClock.cpp)
+    void PrepareClock() noexcept;
+    void RunStepFireTest(int sampleOffset) noexcept;
+    void FireStep(int sampleOffset, bool flam) noexcept;
+    void AdvanceStepClock() noexcept;
+    int PlayingPatternIndex() const noexcept;
+    int SamplesLeftInStep(double speedFactor) const noexcept;
+
+    // Automation playback (AutomationPlayback.cpp)
+    void RefreshParameterTargets(bool lookUpAutomation) noexcept;
+
+    // Step trigger (StepTrigger.cpp)
+    Generator* Voice808(int part) noexcept;
+    void Fire909Parts(StepRecord& record, const int (&machines)[kNumParts]) noexcept;
+
+    // Voice set-up (VoiceSetup.cpp)
+    float PartLevel(int part) const noexcept;
+    void RenderVoices(float (&pairs)[kNumParts][2], float masterTune) noexcept;
+    void Render808Voices(float (&pairs)[kNumParts][2], float masterTune) noexcept;
+
+    // Renderer (Synth808Render.cpp)
+    void SyncSampleRate() noexcept;
+    float EffectFilterSample(int channel, float input) noexcept;
+
     double RateRatio = 1.0;
+
+    /** The sample rate the voices and the master chain were last set to. */
+    float AppliedSampleRate = 0.0f;
+
+    /** The samples per step the clock runs on: `SamplesPerStep` when it is a usable number, else
+        the last one that was. */
+    double ClockSamplesPerStep = 5512.5;
+
+    /** The automation of one step, parameter by parameter (-1: none), and the pattern and step it
+        was looked up for. Filled by one scan of the table per step change and per render call. */
+    float StepAutomation[kParameterSlots];
+    int StepAutomationPattern = -1;
+    int StepAutomationStep = -1;
+
+    MasterChain MasterLeft;
+    MasterChain MasterRight;
 
     // Bit source of the randomise key commands; owned here so no process-wide rand() is touched.
     PatternRandom Randomiser;

@@ -1,0 +1,225 @@
+// The Synth808 step clock: once per output sample, the fire test before the voices render and the
+// advance after them. Audio thread only.
+//
+// A step lasts SamplesPerStep / speed factor samples. Its main fire comes at sample 0 of the step,
+// or later by the shuffle delay on odd steps; its flam fire comes the flam offset after the main
+// fire. Both offsets are fractions of SamplesPerStep (shuffle and flam / 127) and are not rescaled
+// by the speed factor, so a stored groove keeps its feel. At the faster speeds such an offset can
+// reach past the end of the step; the clock then fires the hit at the last moment the step still
+// has (the delayed main fire on its last-but-one sample, the flam on its last), so no hit is ever
+// lost.
+
+#include "engine/Synth808.h"
+
+#include "engine/PatternOperations.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrix
+{
+namespace
+{
+
+/** Range of the samples per step the clock accepts. At the lower end a step at double speed
+    still lasts 8 samples, room for a delayed hit and its flam; the upper end (about 38 minutes at
+    44.1 kHz) keeps every position within a step far inside an int. */
+constexpr double kMinSamplesPerStep = 16.0;
+constexpr double kMaxSamplesPerStep = 1.0e8;
+
+/** Steps per page of the step keys. */
+constexpr int kPageSize = 16;
+
+/** Shuffle and flam amounts are fractions of a step in units of 1/127. */
+constexpr double kOffsetUnits = 127.0;
+
+/** Lanes 0..11 (the accent and the parts) carry values and flam flags; lanes 12 and 13 pass as
+    they are. */
+constexpr int kNumValueLanes = kNumParts + 1;
+/** Bits 3-7 of a lane byte: what a lane without its flam flag keeps at the flam fire (0 for
+    every byte the editing operations write). */
+constexpr uint8_t kLaneHighBits = 0xF8;
+
+/** Step speed by the pattern's prescale code 0..3: 3/4, 1.5 times, normal, double. */
+double SpeedFactor(const PatternRecord& pattern) noexcept
+{
+    static constexpr double kFactors[kMaxPrescale + 1] = { 0.75, 1.5, 1.0, 2.0 };
+    return kFactors[GetPrescale(pattern)];
+}
+
+/** Samples from the main fire to the flam fire: the integer part of flam x samples per step / 127. */
+int FlamPosition(const PatternRecord& pattern, double samplesPerStep) noexcept
+{
+    const int flam = std::clamp(static_cast<int>(pattern.flam), 0, kMaxFlam);
+    return static_cast<int>(flam * samplesPerStep / kOffsetUnits);
+}
+
+/** Samples an odd step's main fire waits: the integer part of samples per step x shuffle / 127. */
+int ShuffleDelay(const PatternRecord& pattern, double samplesPerStep) noexcept
+{
+    return static_cast<int>(samplesPerStep * GetShuffle(pattern) / kOffsetUnits);
+}
+
+/** `value` modulo `divisor` (divisor >= 1), always 0..divisor-1. */
+int PositiveModulo(int value, int divisor) noexcept
+{
+    const int remainder = value % divisor;
+    return remainder < 0 ? remainder + divisor : remainder;
+}
+
+} // namespace
+
+int Synth808::PlayingPatternIndex() const noexcept
+{
+    return std::clamp(CurrentPattern, 0, kNumPatterns - 1);
+}
+
+void Synth808::PrepareClock() noexcept
+{
+    // The processor writes these fields directly; anything that is not a usable number stops here
+    // instead of reaching a division, a modulo or an array index.
+    const double samplesPerStep = SamplesPerStep;
+    if (std::isfinite(samplesPerStep) && samplesPerStep > 0.0)
+        ClockSamplesPerStep = std::clamp(samplesPerStep, kMinSamplesPerStep, kMaxSamplesPerStep);
+
+    CurrentPattern = PlayingPatternIndex();
+    QueuedPattern = std::clamp(QueuedPattern, 0, kNumPatterns - 1);
+
+    // A step at or past the length is wrapped by the next advance; only a negative or far-off step
+    // is brought back here.
+    if (CurrentStep < 0 || CurrentStep > kMaxSteps)
+        CurrentStep = PositiveModulo(CurrentStep, GetLength(PatternStore[CurrentPattern]));
+    if (!(StepPhase >= 0.0 && StepPhase < 1.0))
+        StepPhase = std::isfinite(StepPhase) && StepPhase > 0.0 ? StepPhase - std::floor(StepPhase) : 0.0;
+    const int sampleLimit = static_cast<int>(kMaxSamplesPerStep);
+    SampleInStep = std::clamp(SampleInStep, -sampleLimit, sampleLimit);
+}
+
+int Synth808::SamplesLeftInStep(double speedFactor) const noexcept
+{
+    // The same arithmetic as the advance, so "last" here is exactly the sample the step ends on.
+    const double increment = speedFactor / ClockSamplesPerStep;
+    double phase = StepPhase + increment;
+    if (phase >= 1.0)
+        return 1;
+    phase += increment;
+    return phase >= 1.0 ? 2 : 3;
+}
+
+void Synth808::RunStepFireTest(int sampleOffset) noexcept
+{
+    if (!Running)
+        return;
+
+    const PatternRecord& pattern = PatternStore[PlayingPatternIndex()];
+    const int flamPosition = FlamPosition(pattern, ClockSamplesPerStep);
+
+    // The main fire wins when the flam position is also 0, so a flam of 0 fires once.
+    if (SampleInStep == 0)
+    {
+        FireStep(sampleOffset, false);
+        return;
+    }
+    if (SampleInStep == flamPosition)
+    {
+        FireStep(sampleOffset, true);
+        return;
+    }
+
+    if (SampleInStep < 0)
+    {
+        // A delayed main fire still waiting on the last-but-one sample fires now. The speed
+        // factor may be renewed at the fire, so the faster of the two decides what "last" is.
+        const double fastest = std::max(PrescaleFactor, SpeedFactor(pattern));
+        if (SamplesLeftInStep(fastest) <= 2)
+        {
+            SampleInStep = 0;
+            FireStep(sampleOffset, false);
+        }
+    }
+    else if (flamPosition > SampleInStep && SamplesLeftInStep(PrescaleFactor) <= 1)
+    {
+        // A flam still waiting on the step's last sample fires now.
+        FireStep(sampleOffset, true);
+    }
+}
+
+void Synth808::FireStep(int sampleOffset, bool flam) noexcept
+{
+    const PatternRecord& pattern = PatternStore[PlayingPatternIndex()];
+    const int step = PositiveModulo(CurrentStep, GetLength(pattern));
+    if (FollowPage == 1)
+        PageOffset = CurrentStep / kPageSize * kPageSize;
+
+    StepRecord fired;
+    if (!flam)
+    {
+        const StepRecord& raw = pattern.steps[step];
+        LastStep = raw;
+        for (int lane = 0; lane < kNumValueLanes; ++lane)
+            fired.lanes[lane] = raw.lanes[lane] & kLaneValueMask;
+        for (int lane = kNumValueLanes; lane < kNumLanes; ++lane)
+            fired.lanes[lane] = raw.lanes[lane];
+    }
+    else
+    {
+        // The flam fire repeats the lanes that carry the flam flag; the filter lane fires again.
+        for (int lane = 0; lane < kNumValueLanes; ++lane)
+        {
+            const uint8_t byte = LastStep.lanes[lane];
+            fired.lanes[lane] = (byte & kLaneFlamBit) != 0 ? (byte & kLaneValueMask) : (byte & kLaneHighBits);
+        }
+        for (int lane = kNumValueLanes; lane < kNumLanes; ++lane)
+            fired.lanes[lane] = LastStep.lanes[lane];
+    }
+
+    if (UsePatternParameters)
+        RefreshParameterTargets(!flam);
+
+    const StepRecord asFired = fired;
+    TriggerStep(fired);
+
+    // MIDI out follows what sounded. The step trigger clears the closed hat under an open one so
+    // that the 909 closed hat stays silent; on any other machine the closed hat did sound, so its
+    // note goes out.
+    StepRecord heard = fired;
+    constexpr int kClosedHatLane = PartCH + 1;
+    if ((asFired.lanes[kClosedHatLane] & kLaneValueMask) != 0 && (fired.lanes[kClosedHatLane] & kLaneValueMask) == 0
+        && GetMachineType(PartCH) != Machine909)
+        heard.lanes[kClosedHatLane] = asFired.lanes[kClosedHatLane];
+    for (int lane = 0; lane < kNumValueLanes; ++lane)
+        heard.lanes[lane] &= kLaneValueMask;
+
+    UpdateMidiOutNotes(heard);
+    StepFires.Add({ sampleOffset, step, flam, heard });
+}
+
+void Synth808::AdvanceStepClock() noexcept
+{
+    const PatternRecord& pattern = PatternStore[PlayingPatternIndex()];
+    if (SampleInStep == 0)
+        PrescaleFactor = SpeedFactor(pattern);
+    if (!Running)
+        return;
+
+    ++SampleInStep;
+    StepPhase += PrescaleFactor / ClockSamplesPerStep;
+    SampleCount += 1.0;
+    if (StepPhase < 1.0)
+        return;
+
+    StepPhase -= 1.0;
+    ++CurrentStep;
+    SampleInStep = 0;
+    // The odd/even test sees the step before the wrap, so with an odd length the first step after
+    // the wrap can be delayed too.
+    if ((CurrentStep & 1) != 0 && (pattern.shuffleEnabled & 1) != 0)
+        SampleInStep = -ShuffleDelay(pattern, ClockSamplesPerStep);
+    if (CurrentStep >= GetLength(pattern))
+    {
+        CurrentStep = 0;
+        CurrentPattern = std::clamp(QueuedPattern, 0, kNumPatterns - 1);
+    }
+}
+
+} // namespace vantrix

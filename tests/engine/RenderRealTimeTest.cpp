@@ -1,0 +1,94 @@
+// The renderer on the audio thread's terms: across many blocks of a busy pattern with flams,
+// shuffle, automation, pattern changes, note input and parameter changes, it never allocates.
+// This test binary counts the allocations made while `countAllocations` is set.
+
+#include "EngineTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+std::atomic<bool> countAllocations { false };
+std::atomic<int> allocationCount { 0 };
+
+void* CountedAllocation(std::size_t size)
+{
+    if (countAllocations.load(std::memory_order_relaxed))
+        allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    return CountedAllocation(size);
+}
+void* operator new[](std::size_t size)
+{
+    return CountedAllocation(size);
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+using namespace vantrix;
+using namespace vantrix::test;
+
+TEST(RenderRealTime, ABusySessionNeverAllocates)
+{
+    EngineRig rig;
+    rig->MultioutEnabled = 1;
+    for (int pattern = 0; pattern < 2; ++pattern)
+    {
+        auto& record = rig->PatternStore[pattern];
+        record.flam = 40;
+        record.shuffle = 50;
+        record.shuffleEnabled = 1;
+        record.prescale = static_cast<int8_t>(pattern == 0 ? 3 : 1);
+        for (int step = 0; step < 16; ++step)
+            for (int lane = 0; lane < kNumEditLanes; ++lane)
+                rig.SetLane(pattern, step, lane, (step + lane) % 3, lane % 2 == 0);
+    }
+    for (int step = 0; step < 16; ++step)
+        SetAutomation(rig->Automation, ParamBdTuning, 0, step, step / 16.0f);
+    rig.Start();
+
+    std::vector<std::vector<float>> channels(EngineRig::kChannels, std::vector<float>(256, 0.0f));
+    std::vector<float*> pointers;
+    for (auto& channel : channels)
+        pointers.push_back(channel.data());
+
+    allocationCount = 0;
+    countAllocations = true;
+    for (int block = 0; block < 2000; ++block)
+    {
+        if (block % 50 == 0)
+            rig->QueuePattern(block % 100 == 0 ? 0 : 1);
+        if (block % 7 == 0)
+            rig->NoteOn(35 + block % 18, 1 + block % 127, block % 17);
+        if (block % 11 == 0)
+            rig->SetParameter(ParamFirstMute + block % kNumParts, static_cast<float>(block % 2));
+        rig->Render(pointers.data(), EngineRig::kChannels, 1 + block % 256);
+    }
+    countAllocations = false;
+    EXPECT_EQ(allocationCount.load(), 0);
+}
