@@ -1,5 +1,6 @@
 #include "soundgen/SoundRegistry.h"
 
+#include "soundgen/Sounds606.h"
 #include "soundgen/Sounds808.h"
 
 namespace vantrix::soundgen
@@ -10,6 +11,7 @@ const std::vector<SoundRecipe>& AllSounds()
     static const std::vector<SoundRecipe> sounds = [] {
         std::vector<SoundRecipe> list;
         AddSounds808(list);
+        AddSounds606(list);
         return list;
     }();
     return sounds;

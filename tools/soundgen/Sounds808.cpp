@@ -1,5 +1,6 @@
 #include "soundgen/Sounds808.h"
 
+#include "soundgen/Sounds808Percussion.h"
 #include "soundgen/Synthesis.h"
 
 #include <cmath>
@@ -99,6 +100,7 @@ void AddSounds808(std::vector<SoundRecipe>& registry)
                          "808 snare body, low tuning: modes at 185 and 340 Hz", &Snare808BodyA });
     registry.push_back({ "sd808_body_b", "kSnare808BodyB", "808", SoundOutput::Table, kTableRateHz,
                          "808 snare body, high tuning: modes at 238 and 476 Hz", &Snare808BodyB });
+    AddSounds808Percussion(registry);
 }
 
 } // namespace vantrix::soundgen

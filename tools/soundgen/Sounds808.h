@@ -7,7 +7,8 @@
 namespace vantrix::soundgen
 {
 
-/** The "808" family: the tables the 808 bass drum and snare read. */
+/** The "808" family: the tables the 808 voices read (bass drum and snare here; rim shot,
+    cowbell and cymbal from Sounds808Percussion). */
 void AddSounds808(std::vector<SoundRecipe>& registry);
 
 /** The bass drum's click: 263 samples at 44.1 kHz (about 6 ms), a damped sine burst gliding from

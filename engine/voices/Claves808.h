@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/voices/CoupledOscillator.h"
+#include "engine/voices/Generator.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace vantrix
+{
+
+/** The "808 Analog Emulation" claves: the rim-shot part's alternate voice.
+
+    One coupled-form sine at 2426 Hz times 2^(2 x (tune - 0.5)) (it sounds at about 2433 Hz at
+    tune 0.5), under a click envelope that starts at 1.0, jumps to 1.8 at the first tick and then
+    falls by 0.25 % per tick times 2^(2 x (decay - 0.5)), so at the engine's decay 0 it is 60 dB
+    down about 0.125 s after the hit. A strong hit lifts the output by 2 x accent + 1 and slows
+    the fall by 0.1 % per tick per unit of accent.
+
+    The envelope runs on the fixed 44.1 kHz tick; the oscillator runs per output sample with a
+    rate-matched step and level, so pitch, level and decay are the same at every sample rate. The voice goes idle
+    2 s after a hit.
+
+    Thread: audio thread (see `Generator`). */
+class Claves808 final : public Generator
+{
+public:
+    /** Oscillator frequency in Hz at tune 0.5, before the calibration and the coupled form's
+        sharpening. */
+    static constexpr double kFrequencyHz = 2426.0;
+    /** The voice goes idle this long after a hit (counted in 44.1 kHz ticks). */
+    static constexpr double kActiveSeconds = 2.0;
+
+    /** Builds idle claves reading `context`. Message thread. */
+    explicit Claves808(VoiceContext& context) noexcept;
+
+    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
+        voice returns 0.0 and leaves `pair` alone. Audio thread. */
+    virtual float RenderInto(float* pair) noexcept
+    {
+        if (IsResting())
+            return 0.0f;
+        return RenderSounding(pair);
+    }
+
+    /** Tune around 0.5 (the engine passes the rim shot's value, 0.5 +- 1): the pitch is
+        multiplied by 2^(2 x (tune - 0.5)). Audio thread; stores only. */
+    virtual void SetTune(float x) noexcept
+    {
+        if (x != tuneInput) // the renderer repeats the same value every sample
+        {
+            tuneInput = x;
+            settingsChanged = true;
+        }
+    }
+
+    /** Decay 0..1 (the engine passes 0): the envelope falls 2^(2 x (decay - 0.5)) times its base
+        rate. Audio thread; stores only. */
+    virtual void SetDecay(float x) noexcept
+    {
+        if (x != decayInput)
+        {
+            decayInput = x;
+            settingsChanged = true;
+        }
+    }
+
+    // Read-only views for tests and displays.
+    float GetClickEnvelope() const noexcept { return clickEnv; }
+
+private:
+    float RenderSounding(float* pair) noexcept;
+    void UpdateCoefficients() noexcept;
+    void StartHit(int hitVelocity) noexcept;
+    void RunTick() noexcept;
+
+    static constexpr int kStageHold = -1;
+    static constexpr int kStageJump = 0;
+    static constexpr int kStageFall = 1;
+
+    CoupledOscillator<float> osc;
+    float clickEnv = 0.0f;
+    float clickEnvOffset = 1e-5f;
+    int clickStage = kStageHold;
+    float accentAmount = 0.0f;
+    float tune = 0.5f;
+    float decay = 0.5f;
+
+    float tuneInput = 0.5f;
+    float decayInput = 0.5f;
+    bool settingsChanged = true;
+    std::uint32_t rateSerial = 0;
+    /** Oscillator step at the current rate and tune, and the factor that gives the oscillator
+        its 44.1 kHz level. */
+    float step = 0.0f;
+    float levelCorrection = 1.0f;
+    float decayFactor = 1.0f;
+};
+
+} // namespace vantrix

@@ -1,0 +1,137 @@
+#include "engine/voices/CowBell808.h"
+
+#include "engine/dsp/ControlValue.h"
+#include "engine/dsp/OnePole.h"
+#include "engine/dsp/TableInterpolation.h"
+#include "generated/SoundTables.h"
+
+#include <array>
+#include <cmath>
+
+namespace vantrix
+{
+
+namespace
+{
+
+static_assert(tables::kCowBell808RecordingLength == CowBell808::kTableLength,
+              "the generated recording must have the length the voice reads");
+
+using RecordingTable = std::array<std::int16_t, CowBell808::kTableLength>;
+
+/** The recording as 16-bit values, converted once for every cowbell in the process. */
+const std::int16_t* SharedRecording() noexcept
+{
+    static const RecordingTable table = [] {
+        RecordingTable values {};
+        ToInt16Table(tables::kCowBell808Recording, CowBell808::kTableLength, values.data());
+        return values;
+    }();
+    return table.data();
+}
+
+/** Filter 1: frequency coefficient 0.5 x tone + 0.065 and damping 0.407; filter 2:
+    0.67 - 0.1 x tone and 0.47 (coefficients at 44.1 kHz). */
+constexpr float kFilter1Base = 0.065f;
+constexpr float kFilter1PerTone = 0.5f;
+constexpr float kFilter1Q = 0.407f;
+constexpr float kFilter2Base = 0.67f;
+constexpr float kFilter2PerTone = -0.1f;
+constexpr float kFilter2Q = 0.47f;
+/** Emphasis: 5 x (1.3 x (tone - 0.5))^2. */
+constexpr float kEmphasisScale = 5.0f;
+constexpr float kEmphasisSpread = 1.3f;
+/** Largest frequency coefficient at low rates, well inside the filters' stable range (about 1.6
+    at these dampings). */
+constexpr double kMaxFilterF = 1.2;
+/** Envelope fall per 44.1 kHz sample per unit of (1 - decay). */
+constexpr double kEnvelopeFall = 0.0005;
+/** Share of the distance to 1 that the hit gain recovers at each plain hit. */
+constexpr float kGainRecovery = 0.92f;
+constexpr float kAccentGain = 2.0f;
+/** Tune is held inside this range (the engine passes -0.5..1.5): speed 1/8..8. */
+constexpr float kTuneMin = -1.0f;
+constexpr float kTuneMax = 2.0f;
+
+/** The two-pass state-variable filter works like a plain one at twice the rate: its frequency
+    coefficient is 2 sin(pi fc / (2 x rate)). This is the coefficient at the current rate that
+    keeps the centre frequency of `fAt44k` at 44.1 kHz. */
+float RateMatchedFilterF(float fAt44k, double rateRatio) noexcept
+{
+    const double half = std::fmin(std::fmax(0.5 * fAt44k, 0.0), 1.0);
+    const double f = 2.0 * std::sin(std::asin(half) * rateRatio);
+    return static_cast<float>(std::fmin(f, kMaxFilterF));
+}
+
+} // namespace
+
+CowBell808::CowBell808(VoiceContext& voiceContext) noexcept
+    : Generator(voiceContext)
+    , table(SharedRecording())
+{
+    // This model's counter starts higher than the base's; it is reset at every hit.
+    counter = 1000000;
+}
+
+void CowBell808::UpdateCoefficients() noexcept
+{
+    const double ratio = context.RateRatio();
+    tune = ClampControl(tuneInput, kTuneMin, kTuneMax, 0.5f);
+    tone = ClampControl(toneInput, 0.0f, 1.0f, 0.5f);
+    decay = ClampControl(decayInput, 0.0f, 1.0f, 1.0f);
+
+    tableStep = std::exp2(2.0 * (tune - 0.5)) * ratio;
+    filter1F = RateMatchedFilterF(kFilter1PerTone * tone + kFilter1Base, ratio);
+    filter1Q = kFilter1Q;
+    filter2F = RateMatchedFilterF(kFilter2Base + kFilter2PerTone * tone, ratio);
+    filter2Q = kFilter2Q;
+    const float spread = (tone - 0.5f) * kEmphasisSpread;
+    emphasis = kEmphasisScale * spread * spread;
+    envelopeStep = OnePoleCoefficient((1.0 - decay) * kEnvelopeFall, ratio);
+
+    rateSerial = context.RateSerial();
+    settingsChanged = false;
+}
+
+void CowBell808::StartHit(int hitVelocity) noexcept
+{
+    tablePosition = 0.0;
+    gain = gain + (1.0f - gain) * kGainRecovery;
+    if (hitVelocity > 1)
+        gain = kAccentGain * accent + 1.0f;
+    envelope = 1.0;
+}
+
+float CowBell808::RenderSounding(float* pair) noexcept
+{
+    if (const int hitVelocity = TakeTrigger())
+        StartHit(hitVelocity);
+    if (!active)
+        return 0.0f;
+    if (settingsChanged || rateSerial != context.RateSerial())
+        UpdateCoefficients();
+    if (counter > kActiveTableSamples) // counts table samples
+    {
+        GoIdle();
+        return 0.0f;
+    }
+
+    counter += AdvanceTickPhase(tableStep);
+    envelope += envelopeStep * ((envelopeOffset + 0.0) - envelope);
+    envelopeOffset = -envelopeOffset;
+
+    const float o = TakeDenormalOffset();
+    const float x = Interp16(static_cast<float>(tablePosition), table, kTableLength) + o;
+    tablePosition += tableStep;
+
+    const float band1 = SvfStep(filter1, x, filter1F, filter1Q);
+    const float y = band1 * emphasis + x;
+    const float band2 = SvfStep(filter2, y, filter2F, filter2Q);
+    const float out = (band2 * emphasis + y + o) * static_cast<float>(envelope) * gain * level;
+
+    pair[0] += out;
+    pair[1] += out;
+    return out;
+}
+
+} // namespace vantrix

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "engine/dsp/StateVariableFilter.h"
+#include "engine/voices/Generator.h"
+
+#include <atomic>
+
+namespace vantrix
+{
+
+/** The "606 Analog Emulation" cymbal (type 0), open hi-hat (type 1) and closed hi-hat (type 2).
+
+    Each shapes the shared metallic source (`Metal606`, handed in every sample through
+    `SetMetalInput`) through two band-passes with soft clippers and high-pass stages: path A, the
+    bright main sound, under envelope A (a fast first fall to a floor, then a slow second fall,
+    smoothed), and path B, a duller layer under envelope B that only the cymbal uses. The result
+    is clipped again, so every output stays within 1.5 x level (3 x level for the cymbal).
+
+    | type | first fall ends at | first / second fall per tick | path B fall | accent weight |
+    |------|--------------------|------------------------------|-------------|---------------|
+    | 0    | 0.1                | 0.0008 / 0.00008 of the rest | 0.00001     | 5             |
+    | 1    | 0.3                | 0.00003 / 0.00007            | 0.00005     | 5             |
+    | 2    | the decay value    | 0.1 / 0.001                  | 0.00005     | 20            |
+
+    - Decay 0..1 scales every fall by 2^(1 - decay): 2 at decay 0, 1 at decay 1. For the closed
+      hat it also sets the level its first fall stops at.
+    - Tone (the cymbal's is 1 - "CY tone"; the hats keep 0.5) weighs path B.
+    - A strong hit (velocity 2 or more) raises the level before the last clipper by
+      accent x accent weight + 1 and, for the cymbal and open hat, speeds the falls.
+    - A closed-hat hit written into the open hat (`SetClosedHatHit`) cuts its path A at once.
+    - The voice goes idle 5 s after a hit.
+
+    Everything runs on the fixed 44.1 kHz tick and is held between ticks; below 44.1 kHz the
+    ticks that fall into one sample all see that sample's metallic input.
+
+    Thread: audio thread (see `Generator`); `SetClosedHatHit` also from the message thread. */
+class Cy606 final : public Generator
+{
+public:
+    static constexpr int kCymbal = 0;
+    static constexpr int kOpenHat = 1;
+    static constexpr int kClosedHat = 2;
+    /** The voice goes idle this long after a hit (counted in 44.1 kHz ticks). */
+    static constexpr double kActiveSeconds = 5.0;
+
+    /** Builds an idle cymbal reading `context`. Message thread. */
+    explicit Cy606(VoiceContext& context) noexcept;
+
+    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
+        voice returns 0.0 and leaves `pair` alone. Audio thread. */
+    virtual float RenderInto(float* pair) noexcept
+    {
+        if (IsResting())
+        {
+            // A closed-hat hit while idle is consumed, so it cannot cut the next hit.
+            if (closedHatHit.load(std::memory_order_relaxed) != 0)
+                closedHatHit.exchange(0, std::memory_order_acquire);
+            return 0.0f;
+        }
+        return RenderSounding(pair);
+    }
+
+    /** Type 0 cymbal, 1 open hat, 2 closed hat; other values only store the type. Audio thread
+        (the engine sets it every sample); cheap when unchanged. */
+    virtual void SetType(int newType) noexcept
+    {
+        if (newType != type)
+            ApplyType(newType);
+    }
+
+    /** Decay 0..1 ("CY decay", "OH decay", "CH decay"). Audio thread; stores only. */
+    virtual void SetDecay(float x) noexcept;
+
+    /** Weight of path B, 0..1 (the cymbal gets 1 - "CY tone"). Audio thread; stores only. */
+    virtual void SetTone(float x) noexcept;
+
+    /** This sample's metallic source value (from `Metal606::Tick`). Audio thread. */
+    virtual void SetMetalInput(float m) noexcept;
+
+    /** The closed hat's step value: a value other than 0 cuts path A at the next render. The
+        step trigger writes it into the open hat whenever a closed hat fires, after triggering the
+        open hat if its own lane fired too (which then cuts it at once). A hit written while the
+        voice rests (silent, nothing pending) has nothing to cut and is dropped, so it cannot cut
+        a later hit, whether or not the engine renders resting voices. Audio or message thread. */
+    virtual void SetClosedHatHit(int value) noexcept
+    {
+        if (!IsResting())
+            closedHatHit.store(value, std::memory_order_release);
+    }
+
+    // Read-only views for tests and displays.
+    int GetType() const noexcept { return type; }
+    float GetEnvelopeA() const noexcept { return envelopeA; }
+    float GetEnvelopeB() const noexcept { return envelopeB; }
+
+private:
+    float RenderSounding(float* pair) noexcept;
+    void ApplyType(int newType) noexcept;
+    void StartHit(int hitVelocity) noexcept;
+    void RunTick() noexcept;
+
+    /** A band-pass, soft clipper and two high-pass stages: one of the two paths. */
+    struct Path
+    {
+        SvfState filter;
+        float f;
+        float q;
+        float clip = 20.0f;
+        float coefficient;
+        float low1 = 0.0f;
+        float low2 = 0.0f;
+        float offset1 = 1e-8f;
+        float offset2 = 1e-8f;
+
+        float Step(float input) noexcept;
+    };
+
+    static constexpr int kStageFirst = 0;
+    static constexpr int kStageSecond = 1;
+
+    int type = -1;
+    float decay = 0.0f;
+    float tone = 0.5f;
+    float metalInput = 0.0f;
+    std::atomic<int> closedHatHit { 0 };
+    float accentAmount = 0.0f;
+
+    Path pathA { {}, 0.517f, 0.4f, 20.0f, 0.7f };
+    Path pathB { {}, 0.209f, 0.5f, 20.0f, 0.1f };
+
+    int stageA = -1;
+    float envelopeA = 0.0f;
+    float rateA1 = 0.0008f;
+    float rateA2 = 0.00008f;
+    float smoothedA = 0.0f;
+    float smoothing = 0.0015f;
+    float envelopeB = 0.0f;
+    float rateB = 0.00001f;
+    float weightA = 3.0f;
+    float weightB = 0.01f;
+    float accentWeight = 5.0f;
+
+    /** 2^(1 - decay), from the gain curve; refreshed when the decay changes. */
+    float decayFactor = 2.0f;
+};
+
+} // namespace vantrix

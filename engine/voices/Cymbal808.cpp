@@ -1,0 +1,252 @@
+#include "engine/voices/Cymbal808.h"
+
+#include "engine/dsp/ControlValue.h"
+#include "engine/dsp/GainCurve.h"
+#include "engine/dsp/TableInterpolation.h"
+#include "generated/SoundTables.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vantrix
+{
+
+namespace
+{
+
+static_assert(tables::kCymbal808LoopLength == Cymbal808::kLoopLength,
+              "the generated loop must have the length the voice reads");
+
+using LoopTable = std::array<std::int16_t, Cymbal808::kLoopLength>;
+
+/** The loop as 16-bit values, converted once for every cymbal in the process. */
+const std::int16_t* SharedLoop() noexcept
+{
+    static const LoopTable table = [] {
+        LoopTable values {};
+        ToInt16Table(tables::kCymbal808Loop, Cymbal808::kLoopLength, values.data());
+        return values;
+    }();
+    return table.data();
+}
+
+/** The metallic source: six square waves; the last three enter at 0.8. Each is +1 while its phase
+    is above the pulse threshold, else -1. */
+constexpr float kOscillatorHz[6] = { 202.0202f, 119.04762f, 212.76596f, 148.80952f, 303.0303f, 177.30496f };
+constexpr float kSecondGroupWeight = 0.8f;
+constexpr float kPulseThreshold = 0.67f;
+
+/** Biquads, designed for the 44.1 kHz tick: w0 in radians per tick and bandwidth in octaves. */
+constexpr float kBandPassW0 = 1.0f;
+constexpr float kBandPassOctaves = 1.0f;
+constexpr float kHighPassW0[3] = { 0.22f, 1.0f, 1.5f };
+constexpr float kHighPassOctaves[3] = { 1.5f, 1.5f, 0.5f };
+constexpr float kResonatorW0[6] = { 0.42f, 0.84f, 0.952f, 1.05f, 1.148f, 0.2721f };
+constexpr float kResonatorOctaves = 0.03f;
+
+/** The recording is doubled and clipped before its low-pass. */
+constexpr float kRecordingGain = 2.0f;
+/** One-pole rates per tick: the recording's and path A's low-pass, the output high-pass. */
+constexpr float kRecordingLowRate = 0.25f;
+constexpr float kPathALowRate = 0.4f;
+constexpr float kOutputHighRate = 0.3f;
+
+/** Envelopes: the ends of their rises (env1 rises closest to 1), their floor steps per tick, and
+    how the three falls ease towards their common floor. */
+constexpr float kEnvelope1RiseEnd = 0.999f;
+constexpr float kEnvelopeRiseEnd = 0.99f;
+constexpr float kFloorStep[3] = { 1e-7f, 2e-7f, 1e-7f };
+constexpr float kFallTarget = 0.00001f;
+constexpr float kFallEaseSlow = 0.0000125f;
+constexpr float kFallEaseFast = 0.0001625f;
+
+/** Rates each hit sets (mode 0 swells the recording in more slowly). */
+constexpr float kAttack1Mode0 = 0.000575f;
+constexpr float kAttack2Mode0 = 0.1f;
+constexpr float kAttack1Other = 0.00115f;
+constexpr float kAttack2Other = 0.2f;
+constexpr float kDecay1AtHit = 0.00001f;
+constexpr float kDecay2AtHit = 0.00005f;
+constexpr float kAttack3AtHit = 0.5f;
+constexpr float kDecay3AtHit = 0.0005f;
+
+/** Accent memory: share of the distance covered at a plain hit (towards 0) and at a strong one
+    (towards the accent), and the lift it gives. */
+constexpr float kAccentForget = 0.8f;
+constexpr float kAccentLearn = 0.9f;
+constexpr float kAccentLift = 4.0f;
+
+/** The tone takes the recording's share down by this much at tone 1. */
+constexpr float kToneRecordingCut = 0.7f;
+/** Scale of the mix into the output clamp. */
+constexpr float kMixScale = 0.02f;
+
+} // namespace
+
+Cymbal808::Cymbal808(VoiceContext& voiceContext) noexcept
+    : Generator(voiceContext)
+    , loop(SharedLoop())
+{
+    // This model's counter starts at 15 s of samples at 44.1 kHz; it is reset at every hit.
+    counter = 661500;
+    DesignBandPass(bandPassB.c, kBandPassW0, kBandPassOctaves);
+    for (int i = 0; i < 3; ++i)
+        DesignHighPass(highPass[i].c, kHighPassW0[i], kHighPassOctaves[i]);
+    for (int i = 0; i < kResonators; ++i)
+        DesignBandPass(resonators[i].c, kResonatorW0[i], kResonatorOctaves);
+    SetDecay(decay);
+}
+
+void Cymbal808::SetTone(float x) noexcept
+{
+    tone = ClampControl(x, 0.0f, 1.0f, 0.5f);
+}
+
+void Cymbal808::SetDecay(float x) noexcept
+{
+    if (x == decayInput)
+        return; // the renderer repeats the same value every sample
+    decayInput = x;
+    decay = ClampControl(x, 0.0f, 1.0f, 0.5f);
+    fallScale = 2.0f * GainAt(1.0f - decay);
+}
+
+void Cymbal808::StartHit(int hitVelocity) noexcept
+{
+    if (hitVelocity < 2)
+        accentMemory += kAccentForget * (offset - accentMemory);
+    else
+        accentMemory += kAccentLearn * ((offset + accent) - accentMemory);
+
+    switch (mode)
+    {
+        case 0:
+            attack1 = kAttack1Mode0;
+            attack2 = kAttack2Mode0;
+            pathWeight[0] = 2.0f;
+            pathWeight[1] = 8.0f;
+            pathWeight[2] = 25.0f;
+            break;
+        case 1: // path A alone
+            attack1 = kAttack1Other;
+            attack2 = kAttack2Other;
+            clippedAWeight = 1.0f;
+            pathWeight[0] = 0.0f;
+            pathWeight[1] = 8.0f;
+            pathWeight[2] = 0.0f;
+            break;
+        case 2: // path B alone
+            attack1 = kAttack1Other;
+            attack2 = kAttack2Other;
+            pathWeight[0] = 0.0f;
+            pathWeight[1] = 0.0f;
+            pathWeight[2] = 50.0f;
+            clippedBWeight = 1.0f;
+            break;
+        default:
+            break;
+    }
+    decay1 = kDecay1AtHit;
+    decay2 = kDecay2AtHit;
+    attack3 = kAttack3AtHit;
+    decay3 = kDecay3AtHit;
+    for (Envelope& e : envelopes)
+        e.stage = 0; // the values carry on from where they are
+}
+
+void Cymbal808::RunTick() noexcept
+{
+    // Envelopes: a rise towards 1, then a fall towards 0 scaled by the decay.
+    const float o = offset;
+    const float attacks[3] = { attack1, attack2, attack3 };
+    const float falls[3] = { decay1, decay2, decay3 };
+    const float riseEnds[3] = { kEnvelope1RiseEnd, kEnvelopeRiseEnd, kEnvelopeRiseEnd };
+    for (int i = 0; i < 3; ++i)
+    {
+        Envelope& e = envelopes[i];
+        if (e.stage == 0)
+        {
+            e.value += (1.0f + o - e.value) * attacks[i];
+            if (e.value > riseEnds[i])
+                e.stage = 1;
+        }
+        else if (e.stage == 1)
+        {
+            e.value += (o - e.value) * falls[i] * fallScale;
+            e.value = std::max(e.value, 0.0f);
+        }
+    }
+    decay1 += (kFallTarget - decay1) * kFallEaseSlow * tuningRatio;
+    decay2 += (kFallTarget - decay2) * kFallEaseSlow * tuningRatio;
+    decay3 += (kFallTarget - decay3) * kFallEaseFast * tuningRatio;
+    for (int i = 0; i < 3; ++i)
+    {
+        Envelope& e = envelopes[i];
+        e.value = std::max(e.value - kFloorStep[i], 0.0f) + o;
+    }
+    offset = -offset;
+    const float p = offset; // the offset for the rest of this tick
+
+    // The metallic source.
+    float squares[kOscillators];
+    for (int i = 0; i < kOscillators; ++i)
+    {
+        phases[i] += kOscillatorHz[i] * oscillatorMultiplier / static_cast<float>(VoiceContext::kTickRateHz);
+        if (phases[i] > 1.0f)
+            phases[i] -= 1.0f;
+        squares[i] = phases[i] > kPulseThreshold ? 1.0f : -1.0f;
+    }
+    const float sum = squares[0] + squares[1] + squares[2] + kSecondGroupWeight * (squares[3] + squares[4] + squares[5]);
+    const float b = bandPassB.Step(sum);
+    const float clippedA = std::clamp(b * clippedAWeight, -1.0f, 1.0f);
+    const float clippedB = std::clamp(b * clippedBWeight, -1.0f, 1.0f);
+
+    // The recording, looping.
+    const float s = std::clamp(static_cast<float>(loop[loopIndex]) / static_cast<float>(kInt16TableScale) * kRecordingGain,
+                               -1.0f, 1.0f);
+    if (++loopIndex >= kLoopLength)
+        loopIndex = 0;
+    const float p1 = recordingLow.Step(s, kRecordingLowRate);
+    const float p2 = pathALow.Step(clippedA, kPathALowRate);
+
+    const float h1 = highPass[0].Step(p1 * envelopes[0].value + p);
+    const float h2 = highPass[1].Step(p2 * envelopes[1].value + p);
+    const float h3 = highPass[2].Step(clippedB * envelopes[2].value + p);
+
+    const float y = (1.0f - kToneRecordingCut * tone) * h1 * pathWeight[0] + h2 * pathWeight[1] + h3 * pathWeight[2] * tone + p;
+    float rung = 0.0f;
+    for (Biquad& r : resonators)
+        rung += r.Step(y);
+    const float z = y + rung + resonatorOffset;
+    resonatorOffset = -resonatorOffset;
+
+    // Output high-pass: subtract a one-pole low-pass.
+    const float l = outputLow.Step(z, kOutputHighRate);
+    heldOutput = std::clamp((z - l) * outputGain * kMixScale * (kAccentLift * accentMemory + 1.0f), -1.0f, 1.0f);
+}
+
+float Cymbal808::RenderSounding(float* pair) noexcept
+{
+    if (const int hitVelocity = TakeTrigger())
+        StartHit(hitVelocity);
+    if (!active)
+        return 0.0f;
+    if (counter > SampleLimit(kActiveSeconds))
+    {
+        // Idle: the counter stops here, so it can never overflow however long the session.
+        GoIdle();
+        return 0.0f;
+    }
+
+    const int ticksDue = AdvanceTickPhase();
+    for (int k = 0; k < ticksDue; ++k)
+        RunTick();
+
+    ++counter; // counts output samples
+    const float out = (heldOutput + offset) * outputGain * kOutputScale * level;
+    pair[0] += out;
+    pair[1] += out;
+    return out;
+}
+
+} // namespace vantrix

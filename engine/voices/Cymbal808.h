@@ -1,0 +1,146 @@
+#pragma once
+
+#include "engine/dsp/Biquad.h"
+#include "engine/voices/Generator.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace vantrix
+{
+
+/** The "808 Analog Emulation" cymbal.
+
+    Three paths, each under its own envelope, mixed and rung through six narrow resonators:
+    - a looped cymbal recording (63078 samples at 44.1 kHz), doubled, clipped and low-passed, under
+      a slowly swelling envelope (env1) with a long fall;
+    - six square oscillators at fixed, unrelated frequencies (the metallic source), band-passed and
+      clipped two ways: path A low-passed under env2 (quick rise, medium fall), path B under env3
+      (fast rise, short fall);
+    each through its own high-pass. Tone moves the balance: the recording's share falls from 1 to
+    0.3 while path B's rises from 0 to full; path A keeps its weight.
+    Decay scales the envelopes' falls by 2^(2 - decay) (4 at decay 0, 2 at decay 1). Mode 0 (what
+    the engine uses) mixes all three paths; modes 1 and 2 keep only path A and only path B.
+    A strong hit raises an accent memory that lifts the output by up to 4 x accent + 1.
+
+    Everything runs on the fixed 44.1 kHz tick and is held between ticks, so the sound is the same
+    at every sample rate; the output is clamped to -1..1 before the final gain, so it never
+    exceeds 6.75 x level. The recording keeps looping from where it stopped; filter states,
+    oscillator phases and envelope values carry over from hit to hit. The voice goes idle 12 s
+    after a hit and then stops counting.
+
+    Thread: audio thread (see `Generator`). */
+class Cymbal808 final : public Generator
+{
+public:
+    /** Samples in the looped recording (about 1.43 s at 44.1 kHz). */
+    static constexpr int kLoopLength = 63078;
+    /** The voice goes idle this long after a hit (counted in output samples). */
+    static constexpr double kActiveSeconds = 12.0;
+    /** The output never exceeds this times the level. */
+    static constexpr float kOutputScale = 6.75f;
+
+    /** Builds an idle cymbal reading `context`. Message thread. */
+    explicit Cymbal808(VoiceContext& context) noexcept;
+
+    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
+        voice returns 0.0 and leaves `pair` alone. Audio thread. */
+    virtual float RenderInto(float* pair) noexcept
+    {
+        if (IsResting())
+            return 0.0f;
+        return RenderSounding(pair);
+    }
+
+    /** Tone 0..1 ("CY tone"): the recording's share is 1 - 0.7 x tone, path B's is tone. Audio
+        thread; stores only. */
+    virtual void SetTone(float x) noexcept;
+
+    /** Decay 0..1 ("CY decay"): the envelopes fall 2^(2 - decay) times their base rates. Audio
+        thread; stores only. */
+    virtual void SetDecay(float x) noexcept;
+
+    /** Path selection 0..2, read at each hit (the engine passes 0). Audio thread; stores only. */
+    virtual void SetMode(int m) noexcept { mode = m; }
+
+    // Read-only views for tests and displays.
+    float GetEnvelope(int index) const noexcept { return envelopes[index].value; }
+    float GetAccentMemory() const noexcept { return accentMemory; }
+    int GetLoopIndex() const noexcept { return loopIndex; }
+
+private:
+    float RenderSounding(float* pair) noexcept;
+    void StartHit(int hitVelocity) noexcept;
+    void RunTick() noexcept;
+
+    /** A one-pole with its own flipping anti-denormal offset. */
+    struct OnePoleLow
+    {
+        float value = 0.0f;
+        float offset = 1e-8f;
+        float Step(float x, float coefficient) noexcept
+        {
+            value += (x + offset - value) * coefficient;
+            offset = -offset;
+            return value;
+        }
+    };
+
+    struct Envelope
+    {
+        int stage = -1;
+        float value = 0.0f;
+    };
+
+    struct Biquad
+    {
+        BiquadCoefficients c;
+        BiquadState s;
+        float Step(float x) noexcept { return BiquadStep(c, s, x); }
+    };
+
+    static constexpr int kOscillators = 6;
+    static constexpr int kResonators = 6;
+
+    const std::int16_t* loop;
+
+    float tone = 0.5f;
+    float decay = 0.5f;
+    int mode = 0;
+    float accentMemory = 0.0f;
+
+    Envelope envelopes[3];
+    /** Shared anti-denormal offset of the envelopes and the mix, flipped once per tick. */
+    float offset = 1e-8f;
+    /** Offset of the resonator sum. */
+    float resonatorOffset = 1e-8f;
+    float attack1 = 0.011149999f;
+    float decay1 = 0.00001f;
+    float attack2 = 0.2f;
+    float decay2 = 0.00005f;
+    float attack3 = 0.5f;
+    float decay3 = 0.0005f;
+    float tuningRatio = 1.0f;
+    float oscillatorMultiplier = 2.0f;
+    float phases[kOscillators] = {};
+
+    float clippedAWeight = 5.0f;
+    float pathWeight[3] = { 2.0f, 8.0f, 50.0f };
+    float clippedBWeight = 1.0f;
+    float outputGain = 1.0f;
+
+    Biquad bandPassB;
+    Biquad highPass[3];
+    Biquad resonators[kResonators];
+    OnePoleLow recordingLow;
+    OnePoleLow pathALow;
+    OnePoleLow outputLow;
+
+    int loopIndex = 0;
+    /** Last raw value given to `SetDecay` (NaN: none yet). */
+    float decayInput = std::numeric_limits<float>::quiet_NaN();
+    /** 2^(2 - decay), refreshed when the decay changes. */
+    float fallScale = 2.0f;
+};
+
+} // namespace vantrix

@@ -1,0 +1,67 @@
+#include "engine/voices/Metal606.h"
+
+#include "generated/SoundTables.h"
+
+namespace vantrix
+{
+
+Metal606::Metal606(VoiceContext& voiceContext) noexcept
+    : Generator(voiceContext)
+{
+}
+
+float Metal606::Tick() noexcept
+{
+    const int ticksDue = AdvanceTickPhase();
+    for (int k = 0; k < ticksDue; ++k)
+    {
+        float sum = 0.0f;
+        for (int i = 0; i < kLoopCount; ++i)
+        {
+            const LoopRecord& record = records[i];
+            int& index = readIndex[i];
+            if (record.data != nullptr && index >= 0 && index < record.count)
+                sum += record.data[index];
+            // A record of count 0 (or one that shrank) keeps its index at 0.
+            ++index;
+            if (index >= record.count)
+                index = 0;
+        }
+        // No age is counted: the source runs for the engine's whole life and has no limit.
+        heldOutput = sum;
+    }
+    return heldOutput;
+}
+
+Metal606::LoopRecord* Metal606::GetSample(int index) noexcept
+{
+    if (index < 0 || index >= kLoopCount)
+        return nullptr;
+    return &records[index];
+}
+
+void Metal606::AttachBuiltInLoops() noexcept
+{
+    static constexpr const float* kData[kLoopCount] = {
+        tables::kMetal606Loop1, tables::kMetal606Loop2, tables::kMetal606Loop3,
+        tables::kMetal606Loop4, tables::kMetal606Loop5, tables::kMetal606Loop6,
+    };
+    static constexpr int kCounts[kLoopCount] = {
+        tables::kMetal606Loop1Length, tables::kMetal606Loop2Length, tables::kMetal606Loop3Length,
+        tables::kMetal606Loop4Length, tables::kMetal606Loop5Length, tables::kMetal606Loop6Length,
+    };
+    for (int i = 0; i < kLoopCount; ++i)
+    {
+        records[i] = { kData[i], kCounts[i], kLoopRateHz, true };
+        readIndex[i] = 0;
+    }
+}
+
+int Metal606::GetReadIndex(int index) const noexcept
+{
+    if (index < 0 || index >= kLoopCount)
+        return -1;
+    return readIndex[index];
+}
+
+} // namespace vantrix

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "engine/dsp/StateVariableFilter.h"
+#include "engine/voices/CoupledOscillator.h"
+#include "engine/voices/Generator.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace vantrix
+{
+
+/** The "808 Analog Emulation" toms and congas: one voice per part (LT, MT, HT), each switching
+    between its tom and its conga with `SetType`.
+
+    A coupled-form sine whose pitch glides from the type's start frequency towards its end
+    frequency, under an amplitude envelope; the toms add low-passed shared noise under an envelope
+    of their own. Both envelopes start at 0.4 plus the accent's lift, settle back towards 0.4 for
+    200 ticks and then fall exponentially; two one-pole stages smooth the output.
+
+    Types (even: tom with noise, odd: conga without):
+
+        type  part  start Hz  end Hz  sounding pitch at tune 0 (0.8 x end x 0.998113)
+        0     LT    105       100      79.9 Hz
+        1     LC    235       230     183.7 Hz
+        2     MT    162       155     123.8 Hz
+        3     MC    330       322     257.1 Hz
+        4     HT    228       220     175.7 Hz
+        5     HC    479       474.2   378.7 Hz
+
+    Tune 0..1 raises the pitch by up to a third of an octave; decay 0..1 makes the envelopes fall
+    twice as fast (0) to half as fast (1) as their base rates. A strong hit of velocity v adds
+    (v - 1) x accent to the start pitch (in steps of the type's accent frequency) and to the
+    envelopes' start (in steps of the type's accent level).
+
+    Envelopes, glide and noise run on the fixed 44.1 kHz tick; the oscillator and the output
+    smoothing run per output sample with rate-matched coefficients, so pitch, decay and tone are
+    the same at every sample rate. The voice goes idle 3 s after a hit, by then below -120 dB.
+
+    Thread: audio thread (see `Generator`). */
+class Perc808 final : public Generator
+{
+public:
+    /** Number of types: tom and conga for each of the three parts. */
+    static constexpr int kTypeCount = 6;
+    /** The voice goes idle this long after a hit (counted in 44.1 kHz ticks). */
+    static constexpr double kActiveSeconds = 3.0;
+    /** The oscillator runs at this fraction of the glide frequency. */
+    static constexpr double kPitchScale = 0.8;
+    /** Largest velocity the accent follows: the step trigger's (accent lane + 1) x lane value
+        with both two-bit lanes at their largest, (3 + 1) x 3. Larger values act as this one. */
+    static constexpr int kMaxVelocity = 12;
+    /** Level both envelopes settle towards during the accent settle, and start from on a plain
+        hit. */
+    static constexpr float kEnvelopeBase = 0.4f;
+    /** Length of the accent settle, in ticks. */
+    static constexpr int kSettleTicks = 200;
+
+    /** Builds an idle low tom (type 0) reading `context`. Message thread. */
+    explicit Perc808(VoiceContext& context) noexcept;
+
+    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
+        voice returns 0.0 and leaves `pair` alone. Audio thread. */
+    float RenderInto(float* pair) noexcept
+    {
+        if (IsResting())
+            return 0.0f;
+        return RenderSounding(pair);
+    }
+
+    /** Tune 0..1 ("LT/LC tuning", "MT/MC tuning", "HT/HC tuning"): the pitch is multiplied by
+        2^(tune / 3), in 1/128-octave steps. Audio thread; stores only. */
+    virtual void SetTune(float x) noexcept
+    {
+        if (x != tuneInput) // the renderer repeats the same value every sample
+            ApplyTune(x);
+    }
+
+    /** The tune last set. */
+    virtual float GetTune() const noexcept { return tune; }
+
+    /** Selects the type 0..5 (table above) and returns its start frequency in Hz. A change of
+        type takes effect at once, also while the voice sounds, and jumps the pitch to the new
+        start frequency. Other values select the default constants (479 Hz gliding to 474.2 Hz)
+        without noise and keep the output gain. Audio thread; cheap when the type is unchanged. */
+    virtual float SetType(int t) noexcept
+    {
+        if (t != type)
+            ApplyType(t);
+        return startFrequency;
+    }
+
+    /** The type last set. */
+    virtual int GetType() const noexcept { return type; }
+
+    /** Decay 0..1 ("LT/LC decay" and so on): the envelopes fall 2^(2 x (0.5 - decay)) times their
+        base rate. Audio thread; stores only. */
+    virtual void SetDecay(float x) noexcept
+    {
+        if (x != decayInput)
+            ApplyDecay(x);
+    }
+
+    // Read-only views for tests and displays.
+    /** Current glide frequency in Hz (before the tune factor and the 0.8 scale). */
+    float GetFrequency() const noexcept { return frequency; }
+    float GetStartFrequency() const noexcept { return startFrequency; }
+    float GetEndFrequency() const noexcept { return endFrequency; }
+    float GetOutputGain() const noexcept { return outputGain; }
+    bool HasNoise() const noexcept { return hasNoise; }
+    float GetAmpEnvelope() const noexcept { return ampEnv; }
+    float GetNoiseEnvelope() const noexcept { return noiseEnv; }
+
+private:
+    float RenderSounding(float* pair) noexcept;
+    void ApplyTune(float x) noexcept;
+    void ApplyType(int t) noexcept;
+    void ApplyDecay(float x) noexcept;
+    void UpdateDecaySteps() noexcept;
+    void StartHit(int hitVelocity) noexcept;
+    void RunTick(float noise) noexcept;
+
+    static constexpr int kStageHold = -1;
+    static constexpr int kStageSettle = 0;
+    static constexpr int kStageDecay = 1;
+
+    CoupledOscillator<double> osc;
+    int stage = kStageHold;
+    float ampEnv = 0.0f;
+    float ampEnvOffset = 1e-5f;
+    float noiseEnv = 0.0f;
+    float noiseEnvOffset = 1e-5f;
+    float frequency = 50.0f;
+    float frequencyOffset = 1e-5f;
+    float smooth1 = 0.0f;
+    float smooth1Offset = 1e-8f;
+    float smooth2 = 0.0f;
+    float smooth2Offset = 1e-8f;
+    float noiseGain = 0.4f;
+    SvfState noiseFilter;
+    float svfF = 0.02f;
+    float svfQ = 1.0f;
+    float decay = 0.5f;
+    float accentAmount = 0.0f;
+    float tune = 0.5f;
+    int type = 0;
+    float startFrequency = 105.0f;
+    float endFrequency = 100.0f;
+    float accentFrequency = 20.0f;
+    float ampDecay = 0.00027272728f;
+    float noiseDecay = 0.00022727273f;
+    float glide = 0.0002f;
+    float accentLevel = 1.0f;
+    float outputGain = 3.0f;
+    bool hasNoise = true;
+
+    // Last raw setter values (NaN: none yet) and what is derived from them on change.
+    float tuneInput = std::numeric_limits<float>::quiet_NaN();
+    float decayInput = std::numeric_limits<float>::quiet_NaN();
+    /** 0.8 x 2^(tune / 3) x the oscillator calibration: the step per Hz at 44.1 kHz. */
+    double stepPerHz = 0.0;
+    /** Per-tick falls of the two envelopes: the decay factor times the type's rates. */
+    float ampFallPerTick = 0.0f;
+    float noiseFallPerTick = 0.0f;
+    float decayFactor = 1.0f;
+    /** Per-sample coefficient of the output smoothing at the current rate. */
+    float smoothStep = 0.4f;
+    std::uint32_t rateSerial = 0;
+};
+
+} // namespace vantrix
