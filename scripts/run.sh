@@ -8,6 +8,14 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=true
 "$root/scripts/build.sh" release
 
+# The engine reads the 909 samples of the data folder's "Samples/909" folder at start-up: copy the
+# ones missing there from the build tree. The instrument's own lookup names the data folder.
+data_dir=$("$root/build/release/tools/vantrix_data_folder")
+mkdir -p "$data_dir/Samples/909"
+for sample in "$root/build/release/generated-banks/Samples/909/"*; do
+  [ -e "$data_dir/Samples/909/$(basename "$sample")" ] || cp "$sample" "$data_dir/Samples/909/"
+done
+
 app=$(find "$root/build/release" -type f -name Vantrix -path "*Standalone*" -perm -u+x | head -n 1)
 if [ -z "$app" ]; then
   echo "The standalone program was not built." >&2

@@ -31,8 +31,15 @@ struct SoundRecipe
     int sampleRateHz;
     /** One line on what the sound is, written next to the table. */
     const char* description;
-    /** Synthesises the mono samples, about -1..+1. */
+    /** Synthesises the samples, about -1..+1: mono, or `channels` interleaved per frame. */
     std::vector<float> (*synthesise)();
+    /** Channels of what `synthesise` returns: 1, or 2 (left, right) for a stereo bank recording.
+        Tables are always mono. */
+    int channels = 1;
+    /** Exact name of the file a bank recording is written to and embedded under
+        ("TR-505-BASSDRUM.wav"); its extension picks the format (".aif" writes AIFF, anything else
+        WAV). Null: "<name>.wav". */
+    const char* fileName = nullptr;
 };
 
 } // namespace vantrix::soundgen

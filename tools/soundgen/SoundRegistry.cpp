@@ -1,5 +1,6 @@
 #include "soundgen/SoundRegistry.h"
 
+#include "soundgen/SampleBanks.h"
 #include "soundgen/Sounds606.h"
 #include "soundgen/Sounds808.h"
 
@@ -12,6 +13,7 @@ const std::vector<SoundRecipe>& AllSounds()
         std::vector<SoundRecipe> list;
         AddSounds808(list);
         AddSounds606(list);
+        AddSampleBankSounds(list);
         return list;
     }();
     return sounds;

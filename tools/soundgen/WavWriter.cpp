@@ -27,9 +27,10 @@ constexpr int kRiffHeaderAfterSize = 4 + 8 + kFmtChunkSize + 8; // "WAVE", fmt c
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int sampleRateHz, int bitsPerSample)
+std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int sampleRateHz, int bitsPerSample, int channels)
 {
-    if ((bitsPerSample != 16 && bitsPerSample != 24) || sampleRateHz <= 0)
+    if ((bitsPerSample != 16 && bitsPerSample != 24) || sampleRateHz <= 0 || channels <= 0
+        || samples.size() % static_cast<std::size_t>(channels) != 0)
         return {};
 
     const int bytesPerSample = bitsPerSample / 8;
@@ -45,10 +46,10 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int sampl
     PutTag(out, "fmt ");
     PutBytes(out, kFmtChunkSize, 4);
     PutBytes(out, kPcmFormat, 2);
-    PutBytes(out, 1, 2); // mono
+    PutBytes(out, static_cast<std::uint32_t>(channels), 2);
     PutBytes(out, static_cast<std::uint32_t>(sampleRateHz), 4);
-    PutBytes(out, static_cast<std::uint32_t>(sampleRateHz * bytesPerSample), 4); // byte rate
-    PutBytes(out, static_cast<std::uint32_t>(bytesPerSample), 2);                // block align
+    PutBytes(out, static_cast<std::uint32_t>(sampleRateHz * bytesPerSample * channels), 4); // byte rate
+    PutBytes(out, static_cast<std::uint32_t>(bytesPerSample * channels), 2);                // block align
     PutBytes(out, static_cast<std::uint32_t>(bitsPerSample), 2);
 
     PutTag(out, "data");

@@ -4,8 +4,10 @@
 //       writes DIR/SoundTables.h and DIR/SoundTables.cpp with every table sound as a const float
 //       array (the build compiles them into vantrix_generated_tables).
 //   vantrix_soundgen --wav DIR [--group NAME] [--bits 16|24] [--sound NAME]...
-//       writes sounds as mono PCM WAV files DIR/<name>.wav: the bank sounds of the group (all
-//       groups by default), or exactly the sounds named (of any kind, e.g. to listen to a table).
+//       writes sounds as PCM files: the bank sounds of the group (all groups by default), or
+//       exactly the sounds named, by registry name or file name (of any kind, e.g. to listen to a
+//       table). A bank recording goes to DIR/<its exact file name> (WAV, or AIFF for ".aif"),
+//       mono or stereo as it was made; any other sound to DIR/<name>.wav.
 //   vantrix_soundgen --list
 //       prints every sound with its group and kind.
 //
@@ -13,9 +15,9 @@
 
 #include "soundgen/FileOutput.h"
 #include "soundgen/SoundCheck.h"
+#include "soundgen/SoundFile.h"
 #include "soundgen/SoundRegistry.h"
 #include "soundgen/TableSourceWriter.h"
-#include "soundgen/WavWriter.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,7 +87,7 @@ int WriteWavs(const std::string& dir, const std::string& group, int bits, const 
         recipes = SelectSounds(group, SoundOutput::Wav);
     for (const std::string& name : names)
     {
-        const SoundRecipe* recipe = FindSound(name);
+        const SoundRecipe* recipe = FindSoundByNameOrFile(name);
         if (recipe == nullptr)
             return Fail("no sound called " + name);
         recipes.push_back(recipe);
@@ -98,8 +100,11 @@ int WriteWavs(const std::string& dir, const std::string& group, int bits, const 
 
     for (const RenderedSound& sound : rendered)
     {
-        const std::string path = (std::filesystem::path(dir) / (std::string(sound.recipe->name) + ".wav")).string();
-        if (!WriteFileIfChanged(path, EncodeWav(sound.samples, sound.recipe->sampleRateHz, bits)))
+        const std::string path = (std::filesystem::path(dir) / FileNameOf(*sound.recipe)).string();
+        const std::vector<std::uint8_t> image = EncodeSoundFile(*sound.recipe, sound.samples, bits);
+        if (image.empty())
+            return Fail(std::string("cannot encode ") + sound.recipe->name);
+        if (!WriteFileIfChanged(path, image))
             return Fail("cannot write " + path);
     }
     return 0;
