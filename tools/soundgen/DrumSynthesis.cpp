@@ -149,15 +149,15 @@ void Quantise(std::vector<double>& signal, int bits, double fullScale)
         s = std::round(s * steps) / steps;
 }
 
-std::vector<float> FinishRecording(std::vector<std::vector<double>> channels, const FinishSpec& spec)
+std::vector<float> FinishRecording(std::vector<std::vector<double>> channels, const FinishSpec& finish)
 {
     const std::size_t length = channels.empty() ? 0 : channels.front().size();
-    const int fadeSamples = std::min(SamplesFor(spec.fadeSeconds), static_cast<int>(length));
+    const int fadeSamples = std::min(SamplesFor(finish.fadeSeconds), static_cast<int>(length));
 
     for (std::vector<double>& channel : channels)
     {
-        if (spec.dcCutHz > 0.0)
-            Biquad::HighPass(spec.dcCutHz, kButterworthQ).ProcessAll(channel);
+        if (finish.dcCutHz > 0.0)
+            Biquad::HighPass(finish.dcCutHz, kButterworthQ).ProcessAll(channel);
 
         for (int i = 0; i < fadeSamples; ++i)
         {
@@ -189,7 +189,7 @@ std::vector<float> FinishRecording(std::vector<std::vector<double>> channels, co
     for (const std::vector<double>& channel : channels)
         for (double s : channel)
             loudest = std::max(loudest, std::fabs(s));
-    const double scale = loudest > 0.0 ? spec.peak / loudest : 0.0;
+    const double scale = loudest > 0.0 ? finish.peak / loudest : 0.0;
 
     const std::size_t count = channels.size();
     std::vector<float> frames(length * count);

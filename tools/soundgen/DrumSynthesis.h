@@ -105,6 +105,6 @@ struct FinishSpec
     4. both channels scaled by one factor so the loudest sample is `peak`.
     The result holds the frames interleaved (left, right for stereo). Every channel must start at
     exactly 0 (the models start from silence), so a recording starts and ends without a step. */
-std::vector<float> FinishRecording(std::vector<std::vector<double>> channels, const FinishSpec& spec);
+std::vector<float> FinishRecording(std::vector<std::vector<double>> channels, const FinishSpec& finish);
 
 } // namespace vantrix::soundgen

@@ -72,7 +72,7 @@ struct RoleSpec
     RoleMeasure measure;
 };
 
-/** The spec of a role. */
+/** What a recording of a role must measure up to. */
 const RoleSpec& SpecOf(SoundRole role);
 
 /** One recording the instrument loads by name. */

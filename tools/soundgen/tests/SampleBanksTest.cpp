@@ -117,24 +117,24 @@ std::string TestNameOf(const ::testing::TestParamInfo<BankRecording>& info)
 TEST_P(BankRecordingTest, DecodesWithItsRoleShapeAndLevel)
 {
     const BankRecording& recording = GetParam();
-    const RoleSpec& spec = SpecOf(recording.role);
+    const RoleSpec& needs = SpecOf(recording.role);
     const SoundRecipe* recipe = FindSoundByNameOrFile(recording.fileName);
     ASSERT_NE(recipe, nullptr) << "no recipe writes " << recording.fileName;
-    EXPECT_EQ(recipe->channels, spec.channels);
+    EXPECT_EQ(recipe->channels, needs.channels);
 
-    for (int channel = 0; channel < spec.channels; ++channel)
+    for (int channel = 0; channel < needs.channels; ++channel)
     {
         SCOPED_TRACE(std::string(recording.fileName) + " channel " + std::to_string(channel));
         const DecodedSample decoded = Decode(recording.fileName, channel);
         const std::vector<float>& x = decoded.samples;
         ASSERT_FALSE(x.empty());
         EXPECT_EQ(decoded.sampleRate, 44100);
-        EXPECT_EQ(decoded.channelCount, spec.channels);
+        EXPECT_EQ(decoded.channelCount, needs.channels);
         EXPECT_EQ(decoded.bitsPerSample, kBankBits);
 
         const double seconds = static_cast<double>(x.size()) / kRate;
-        EXPECT_GE(seconds, spec.minSeconds - 1e-9);
-        EXPECT_LE(seconds, spec.maxSeconds + 1e-9);
+        EXPECT_GE(seconds, needs.minSeconds - 1e-9);
+        EXPECT_LE(seconds, needs.maxSeconds + 1e-9);
 
         // Audible, below full scale, centred.
         const double peak = PeakOf(x);
@@ -159,8 +159,8 @@ TEST_P(BankRecordingTest, DecodesWithItsRoleShapeAndLevel)
 TEST_P(BankRecordingTest, MeasuresAsItsRole)
 {
     const BankRecording& recording = GetParam();
-    const RoleSpec& spec = SpecOf(recording.role);
-    const std::vector<float> left = ChannelOf(Rendered(recording.fileName), spec.channels, 0);
+    const RoleSpec& needs = SpecOf(recording.role);
+    const std::vector<float> left = ChannelOf(Rendered(recording.fileName), needs.channels, 0);
     ASSERT_FALSE(left.empty());
     const std::vector<double> power = test::EnergySpectrum(left, kSpectrumFrame);
     const double lowShare = test::EnergyShareBelow(power, 150.0, kRate, kSpectrumFrame);
@@ -168,7 +168,7 @@ TEST_P(BankRecordingTest, MeasuresAsItsRole)
     SCOPED_TRACE(std::string(recording.fileName) + ": energy below 150 Hz " + std::to_string(lowShare)
                  + ", centroid " + std::to_string(centroidHz) + " Hz");
 
-    switch (spec.measure)
+    switch (needs.measure)
     {
         case RoleMeasure::LowEnergy:
             EXPECT_GT(lowShare, 0.5);
@@ -223,8 +223,8 @@ const EmbeddedLoad* LoadOf(SampleTarget target, int player, int record = 0)
 
 double PitchOf(const std::string& fileName)
 {
-    const RoleSpec& spec = SpecOf(FindBankRecording(fileName)->role);
-    const std::vector<float> left = ChannelOf(Rendered(fileName), spec.channels, 0);
+    const RoleSpec& needs = SpecOf(FindBankRecording(fileName)->role);
+    const std::vector<float> left = ChannelOf(Rendered(fileName), needs.channels, 0);
     return test::DominantFrequencyHz(test::EnergySpectrum(left, kPitchFrame), kRate, kPitchFrame, 40.0, 1500.0);
 }
 
