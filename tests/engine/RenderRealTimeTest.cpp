@@ -1,54 +1,13 @@
 // The renderer on the audio thread's terms: across many blocks of a busy pattern with flams,
 // shuffle, automation, pattern changes, note input and parameter changes, it never allocates.
-// This test binary counts the allocations made while `countAllocations` is set.
 
 #include "EngineTestRig.h"
 
+#include "tests/support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
-
-namespace
-{
-std::atomic<bool> countAllocations { false };
-std::atomic<int> allocationCount { 0 };
-
-void* CountedAllocation(std::size_t size)
-{
-    if (countAllocations.load(std::memory_order_relaxed))
-        allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return CountedAllocation(size);
-}
-void* operator new[](std::size_t size)
-{
-    return CountedAllocation(size);
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 using namespace vantrix;
 using namespace vantrix::test;
@@ -77,18 +36,22 @@ TEST(RenderRealTime, ABusySessionNeverAllocates)
     for (auto& channel : channels)
         pointers.push_back(channel.data());
 
-    allocationCount = 0;
-    countAllocations = true;
-    for (int block = 0; block < 2000; ++block)
+    if (!CanCountAllocations())
+        GTEST_SKIP() << "allocations cannot be counted under ThreadSanitizer";
+    int allocations = 0;
     {
-        if (block % 50 == 0)
-            rig->QueuePattern(block % 100 == 0 ? 0 : 1);
-        if (block % 7 == 0)
-            rig->NoteOn(35 + block % 18, 1 + block % 127, block % 17);
-        if (block % 11 == 0)
-            rig->SetParameter(ParamFirstMute + block % kNumParts, static_cast<float>(block % 2));
-        rig->Render(pointers.data(), EngineRig::kChannels, 1 + block % 256);
+        const ScopedAllocationCount count;
+        for (int block = 0; block < 2000; ++block)
+        {
+            if (block % 50 == 0)
+                rig->QueuePattern(block % 100 == 0 ? 0 : 1);
+            if (block % 7 == 0)
+                rig->NoteOn(35 + block % 18, 1 + block % 127, block % 17);
+            if (block % 11 == 0)
+                rig->SetParameter(ParamFirstMute + block % kNumParts, static_cast<float>(block % 2));
+            rig->Render(pointers.data(), EngineRig::kChannels, 1 + block % 256);
+        }
+        allocations = count.Count();
     }
-    countAllocations = false;
-    EXPECT_EQ(allocationCount.load(), 0);
+    EXPECT_EQ(allocations, 0);
 }

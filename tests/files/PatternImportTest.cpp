@@ -2,61 +2,22 @@
 
 #include "tests/files/ImportTestEngine.h"
 
+#include "tests/support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <new>
 
 using namespace vantrix;
+using vantrix::test::CanCountAllocations;
+using vantrix::test::ScopedAllocationCount;
 using vantrix::testing::EditLanes;
 using vantrix::testing::ImportState;
 using vantrix::testing::kMarkedSelectValue;
 using vantrix::testing::MakeMarkedEngine;
 using vantrix::testing::MarkedLane;
 
-// Counts the allocations this test binary makes while `countAllocations` is set, to show that
-// applying an import (the audio thread's part) never allocates.
-namespace
-{
-std::atomic<bool> countAllocations { false };
-std::atomic<int> allocationCount { 0 };
-
-void* CountedAllocation(std::size_t size)
-{
-    if (countAllocations.load())
-        ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return CountedAllocation(size);
-}
-void* operator new[](std::size_t size)
-{
-    return CountedAllocation(size);
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace
 {
@@ -198,10 +159,14 @@ TEST(PatternImport, ApplyingDoesNotAllocate)
 {
     auto engine = MakeMarkedEngine();
     const auto import = FullImport();
-    allocationCount = 0;
-    countAllocations = true;
-    ApplyPatternImport(*import, *engine);
-    countAllocations = false;
-    EXPECT_EQ(allocationCount.load(), 0);
+    if (!CanCountAllocations())
+        GTEST_SKIP() << "allocations cannot be counted under ThreadSanitizer";
+    int allocations = 0;
+    {
+        const ScopedAllocationCount count;
+        ApplyPatternImport(*import, *engine);
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(engine->CurrentPattern, 5); // it did run
 }
