@@ -1,8 +1,8 @@
 #include "processor/PatchFiles.h"
 
+#include "engine/KitFile.h"
 #include "engine/PatternText.h"
 #include "processor/AutomationFile.h"
-#include "processor/KitFile.h"
 #include "processor/ParameterTextFile.h"
 
 #include <vector>

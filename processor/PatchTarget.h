@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/AutomationTable.h"
+#include "engine/KitFile.h"
 #include "engine/PatternRecord.h"
-#include "processor/KitFile.h"
 
 #include <string>
 

@@ -4,8 +4,12 @@
 #include "processor/ConfigFile.h"
 #include "processor/DisplayFormat.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 
 namespace vantrix
 {
@@ -16,6 +20,25 @@ namespace
     constexpr int kNumOutputBuses = 25;
     constexpr int kMaxOutputBusesToAdd = 16;
     constexpr int kFirstSelectParameter = 47;
+    constexpr int kMasterVolumeParameter = 33;
+    constexpr int kMaxPatternIndex = kNumPatterns - 1;
+
+    /** MIDI: status bytes have bit 7 set; data bytes carry seven bits. */
+    constexpr int kStatusBit = 0x80;
+    constexpr int kDataMask = 0x7F;
+    constexpr int kMessageTypeMask = 0xF0;
+    constexpr int kChannelMask = 0x0F;
+    constexpr int kNoteOff = 0x80;
+    constexpr int kNoteOn = 0x90;
+    constexpr int kController = 0xB0;
+    constexpr int kFirstSystemStatus = 0xF0;
+    constexpr int kAllSoundOff = 120;
+    constexpr int kAllNotesOff = 123;
+    /** Blocks the editors' MIDI lamp stays lit after a note or a controller. */
+    constexpr int kMidiActivityBlocks = 25;
+    /** The drum notes that play parts in pattern mode. */
+    constexpr int kFirstDrumTriggerNote = 35;
+    constexpr int kLastDrumTriggerNote = 51;
 
     /** Output bus names. The thirteenth bus repeats "#12" and none is numbered 22: hosts that saved
         routings by bus name know them like this. */
@@ -94,12 +117,12 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
 PluginProcessor::PluginProcessor()
     : juce::AudioProcessor(MakeBusesProperties()),
       engine(std::make_unique<Synth808>()),
+      bridge(*engine, this),
       state(*this, nullptr, "state", MakeNamedParameterLayout())
 {
     uiWidth = 760;
     uiHeight = 897;
     LastPosition.resetToDefault();
-    LastPpqTicks = -1.0e8;
     Tempo = 120.0;
     MidiOutput = 0;
     MultioutEnabled = 0;
@@ -117,6 +140,8 @@ PluginProcessor::PluginProcessor()
         addParameter(new juce::AudioParameterFloat(juce::ParameterID { "param" + number, 1 }, "Param" + number,
                                                    juce::NormalisableRange<float>(0.0f, 1.0f), 0.0f));
     }
+    for (int i = 0; i < kNumParameters; ++i)
+        engineParameters[static_cast<size_t>(i)] = getParameters()[i];
 
     MidiLearn = 0;
     MidiCCMap.fill(-1);
@@ -196,12 +221,62 @@ void PluginProcessor::SetDefaultSettings()
 
 void PluginProcessor::SetSyncMode(int mode)
 {
-    SyncMode = mode;
+    SyncMode.store(mode, std::memory_order_relaxed);
 }
 
 void PluginProcessor::SetMidiMode(int mode)
 {
-    MidiMode = mode;
+    MidiMode.store(mode, std::memory_order_relaxed);
+}
+
+void PluginProcessor::SetPlaying(bool on)
+{
+    Playing.store(on ? 1 : 0, std::memory_order_relaxed);
+    bridge.Post(EngineCommand::SetRunning(on));
+}
+
+void PluginProcessor::SelectPattern(int pattern)
+{
+    bridge.Post(EngineCommand::Client(ClientSelectPattern, std::clamp(pattern, 0, kMaxPatternIndex)));
+}
+
+void PluginProcessor::ApplyPatternParameters()
+{
+    bridge.Post(EngineCommand::Client(ClientApplyPatternParameters));
+}
+
+void PluginProcessor::HandleClientCommand(Synth808& target, const EngineCommand& command) noexcept
+{
+    switch (command.a)
+    {
+        case ClientSelectPattern: SelectPatternNow(target, command.b); break;
+        case ClientApplyPatternParameters: ApplyPatternParametersNow(target); break;
+        default: break;
+    }
+}
+
+void PluginProcessor::SelectPatternNow(Synth808& target, int pattern) noexcept
+{
+    target.QueuePattern(std::clamp(pattern, 0, kMaxPatternIndex));
+    ApplyPatternParametersNow(target);
+}
+
+void PluginProcessor::ApplyPatternParametersNow(Synth808& target) noexcept
+{
+    const int pattern = std::clamp(target.CurrentPattern, 0, kMaxPatternIndex);
+    if (UsePatternParameters.load(std::memory_order_relaxed) != 0)
+    {
+        for (int i = 0; i < kNumParameters; ++i)
+        {
+            const float value = target.PatternParameters[pattern][i];
+            // The master volume stays where the user has it; a stored value that is not a number
+            // (a damaged set) leaves the host value alone.
+            if (i == kMasterVolumeParameter || !std::isfinite(value))
+                continue;
+            engineParameters[static_cast<size_t>(i)]->setValue(std::clamp(value, 0.0f, 1.0f));
+        }
+    }
+    target.ParameterPattern = target.CurrentPattern;
 }
 
 //==============================================================================
@@ -210,15 +285,307 @@ const juce::String PluginProcessor::getName() const
     return "Vantrix";
 }
 
+// The sample rate is taken at every block; audio counts as running from the first block on.
 void PluginProcessor::prepareToPlay(double, int) {}
 
-void PluginProcessor::releaseResources() {}
+void PluginProcessor::releaseResources()
+{
+    bridge.AudioStopped();
+}
 
 void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
     buffer.clear();
+
+    // Everything posted since the last block is applied here. While another thread holds the
+    // engine (it applies an edit directly after a long pause of the audio), this block is silent.
+    if (!bridge.BeginBlock())
+    {
+        midi.clear();
+        return;
+    }
+    Synth808& e = *engine;
+
+    // A sample rate of 0 (or not a number) keeps the previous one.
+    const double sampleRate = getSampleRate();
+    if (std::isfinite(sampleRate) && sampleRate > 0.0)
+        e.SampleRate = static_cast<float>(sampleRate);
+
+    if (MidiMode.load(std::memory_order_relaxed) == 0)
+        SyncToHost(e);
+
+    // Tempo (a tempo at or below 0 keeps the previous one) and the options.
+    e.SetTempo(Tempo.load(std::memory_order_relaxed));
+    e.UsePatternParameters = UsePatternParameters.load(std::memory_order_relaxed);
+    e.UseLatchPitch = UseLatchPitch.load(std::memory_order_relaxed);
+    e.UsePitchMode = UsePitchMode.load(std::memory_order_relaxed);
+    if (e.UsePitchMode == 0)
+        std::fill(std::begin(e.PartPitch), std::end(e.PartPitch), 0.0f);
+
+    const bool midiOutput = MidiOutput.load(std::memory_order_relaxed) != 0;
+    drumNotes.BeginBlock();
+    if (midiOutput)
+        drumNotes.SendChanges(e.MidiOutNotes, 0); // what changed while the output was off
+
+    BuildOutputTable(buffer);
+
+    // Render between the MIDI events; each event is handled at its sample. Events stamped before
+    // the block are skipped, those at or after its end are dropped.
+    auto event = midi.cbegin();
+    const auto end = midi.cend();
+    while (event != end && (*event).samplePosition < 0)
+        ++event;
+
+    int start = 0;
+    int remaining = numSamples;
+    while (remaining > 0)
+    {
+        int length = remaining;
+        const uint8_t* eventData = nullptr;
+        int eventSize = 0;
+        if (event != end)
+        {
+            const auto metadata = *event;
+            ++event;
+            if (metadata.samplePosition < start + remaining)
+            {
+                length = std::max(0, metadata.samplePosition - start);
+                eventData = metadata.data;
+                eventSize = metadata.numBytes;
+            }
+        }
+
+        // Two events at one sample leave nothing to render between them.
+        if (length > 0)
+            RenderSegment(e, start, length, midiOutput);
+        if (eventData != nullptr)
+            HandleMidiMessage(eventData, eventSize);
+
+        start += length;
+        remaining -= length;
+    }
+
+    if (UseOutputLimiter.load(std::memory_order_relaxed) != 0 && numSamples > 0)
+    {
+        for (int channel = 0; channel < std::min(2, buffer.getNumChannels()); ++channel)
+        {
+            float* samples = buffer.getWritePointer(channel);
+            juce::FloatVectorOperations::clip(samples, samples, -1.0f, 1.0f, numSamples);
+        }
+    }
+
+    const int activity = MidiActivity.load(std::memory_order_relaxed);
+    if (activity > 0)
+        MidiActivity.store(activity - 1, std::memory_order_relaxed);
+
+    // The incoming events are consumed; the outgoing drum notes take their place.
     midi.clear();
+    if (midiOutput)
+    {
+        for (int i = 0; i < drumNotes.Count(); ++i)
+        {
+            const MidiOutEvent& out = drumNotes[i];
+            const uint8_t bytes[3] = { out.status, out.note, out.velocity };
+            midi.addEvent(bytes, 3, out.sample);
+        }
+    }
+
+    bridge.EndBlock();
+}
+
+void PluginProcessor::SyncToHost(Synth808& e) noexcept
+{
+    // Only a report with a musical position counts as a host. JUCE's standalone holder answers
+    // with a sample count alone; the standalone program then runs on its own clock.
+    HostPosition position;
+    const HostPosition* reported = nullptr;
+    if (auto* host = getPlayHead())
+    {
+        if (const auto info = host->getPosition())
+        {
+            const auto ppq = info->getPpqPosition();
+            if (ppq.hasValue() && std::isfinite(*ppq))
+            {
+                position.ppqPosition = *ppq;
+                position.isPlaying = info->getIsPlaying();
+                if (const auto bpm = info->getBpm())
+                {
+                    position.hasTempo = true;
+                    position.bpm = *bpm;
+                }
+                reported = &position;
+
+                LastPosition.resetToDefault();
+                LastPosition.ppqPosition = *ppq;
+                LastPosition.isPlaying = info->getIsPlaying();
+                LastPosition.isRecording = info->getIsRecording();
+                LastPosition.isLooping = info->getIsLooping();
+                if (position.hasTempo)
+                    LastPosition.bpm = position.bpm;
+                if (const auto signature = info->getTimeSignature())
+                {
+                    LastPosition.timeSigNumerator = signature->numerator;
+                    LastPosition.timeSigDenominator = signature->denominator;
+                }
+                if (const auto samples = info->getTimeInSamples())
+                    LastPosition.timeInSamples = *samples;
+                if (const auto seconds = info->getTimeInSeconds())
+                    LastPosition.timeInSeconds = *seconds;
+                if (const auto barStart = info->getPpqPositionOfLastBarStart())
+                    LastPosition.ppqPositionOfLastBarStart = *barStart;
+            }
+        }
+    }
+    if (reported == nullptr)
+        LastPosition.resetToDefault();
+
+    const auto result = hostSync.Process(e, reported, SyncMode.load(std::memory_order_relaxed),
+                                         PanelPlay.load(std::memory_order_relaxed) != 0);
+    if (result.takeHostTempo)
+        Tempo.store(result.hostTempo, std::memory_order_relaxed);
+    if (result.clearPlaying)
+        Playing.store(0, std::memory_order_relaxed);
+    if (result.clearPanelPlay)
+        PanelPlay.store(0, std::memory_order_relaxed);
+}
+
+void PluginProcessor::BuildOutputTable(juce::AudioBuffer<float>& buffer) noexcept
+{
+    outputTable.fill(nullptr);
+    const int buses = std::min(getBusCount(false), kMaxOutputPairs);
+    int firstChannel = 0;
+    for (int bus = 0; bus < buses; ++bus)
+    {
+        const int channels = getChannelCountOfBus(false, bus);
+        if (channels == 2 && firstChannel + 1 < buffer.getNumChannels())
+        {
+            outputTable[static_cast<size_t>(2 * bus)] = buffer.getWritePointer(firstChannel);
+            outputTable[static_cast<size_t>(2 * bus + 1)] = buffer.getWritePointer(firstChannel + 1);
+        }
+        firstChannel += channels;
+    }
+    outputTableSize = 2 * buses;
+}
+
+void PluginProcessor::RenderSegment(Synth808& e, int start, int length, bool midiOutput) noexcept
+{
+    // The host values reach the engine only once the playing pattern's stored values have been
+    // applied to them; each value also lands in the pattern's set and, in automation write mode
+    // on the filter lane, in the automation of the current step.
+    if (e.ParameterPattern == e.CurrentPattern)
+        for (int i = 0; i < kNumParameters; ++i)
+            e.SetParameter(i, engineParameters[static_cast<size_t>(i)]->getValue());
+
+    e.MultioutEnabled = MultioutEnabled.load(std::memory_order_relaxed);
+
+    std::array<float*, 2 * kMaxOutputPairs> pointers {};
+    for (int i = 0; i < outputTableSize; ++i)
+        if (float* channel = outputTable[static_cast<size_t>(i)])
+            pointers[static_cast<size_t>(i)] = channel + start;
+    e.Render(pointers.data(), outputTableSize, length);
+
+    if (midiOutput)
+    {
+        drumNotes.SendFires(e.StepFires, start);
+        if (e.StepFires.Dropped() > 0)
+            drumNotes.SendChanges(e.MidiOutNotes, start + length - 1);
+    }
+}
+
+//==============================================================================
+bool PluginProcessor::IsDrumTriggerNote(int note) noexcept
+{
+    return note >= kFirstDrumTriggerNote && note <= kLastDrumTriggerNote;
+}
+
+void PluginProcessor::HandleMidiMessage(const uint8_t* data, int size) noexcept
+{
+    if (data == nullptr || size < 1 || (data[0] & kStatusBit) == 0)
+        return;
+
+    const int status = data[0];
+    const int type = status & kMessageTypeMask;
+    const bool hasFirstDataByte = size >= 2;
+    const int d1 = hasFirstDataByte ? (data[1] & kDataMask) : 0;
+    const bool isNote = status < kFirstSystemStatus && (type == kNoteOff || type == kNoteOn);
+    const int d2 = isNote && size >= 3 ? (data[2] & kDataMask) : 0;
+    const int channel = status < kFirstSystemStatus ? (status & kChannelMask) + 1 : 0;
+
+    if (hasFirstDataByte)
+        LastMidiNote.store(d1, std::memory_order_relaxed);
+
+    if (!isNote && !(type == kController && status < kFirstSystemStatus))
+        return;
+    if (isNote && !hasFirstDataByte)
+        return;
+
+    if (type == kNoteOn && d2 > 0)
+    {
+        MidiActivity.store(kMidiActivityBlocks, std::memory_order_relaxed);
+        HandleNoteOn(d1, d2, channel);
+        return;
+    }
+    if (isNote)
+    {
+        HandleNoteOff(d1, channel);
+        return;
+    }
+    if (hasFirstDataByte && (d1 == kAllNotesOff || d1 == kAllSoundOff))
+        ResetEngineKitPlayers(*engine);
+    // Other controllers drive parameters through the MIDI controller map.
+}
+
+void PluginProcessor::HandleNoteOn(int note, int velocity, int channel) noexcept
+{
+    Synth808& e = *engine;
+    HeldNoteVelocity[static_cast<size_t>(note)] = velocity;
+    HeldNoteOrder[static_cast<size_t>(note)] = HeldNoteCounter;
+    HeldNoteCounter = HeldNoteCounter < std::numeric_limits<int>::max() ? HeldNoteCounter + 1 : 0;
+
+    const int mode = MidiMode.load(std::memory_order_relaxed);
+    if (mode == 1)
+    {
+        e.NoteOn(note, velocity, channel);
+        return;
+    }
+    if (mode != 0)
+        return;
+
+    if (IsDrumTriggerNote(note) && UseMidiNoteTrigger.load(std::memory_order_relaxed) != 0)
+    {
+        e.NoteOn(note, velocity, channel);
+        return;
+    }
+
+    SelectPatternNow(e, note);
+    if (SyncMode.load(std::memory_order_relaxed) == 0)
+    {
+        Playing.store(1, std::memory_order_relaxed);
+        if (e.Running != 1)
+            ResetTransport(e);
+        e.Running = 1;
+    }
+}
+
+void PluginProcessor::HandleNoteOff(int note, int) noexcept
+{
+    HeldNoteVelocity[static_cast<size_t>(note)] = 0;
+
+    // The most recently pressed note still held (ties go to the lowest note).
+    int latest = -1;
+    for (int k = 0; k < 128; ++k)
+    {
+        const auto index = static_cast<size_t>(k);
+        if (HeldNoteVelocity[index] > 0
+            && (latest < 0 || HeldNoteOrder[index] > HeldNoteOrder[static_cast<size_t>(latest)]))
+            latest = k;
+    }
+    if (latest < 0)
+        return;
+    if (MidiMode.load(std::memory_order_relaxed) == 0 && !IsDrumTriggerNote(note))
+        SelectPatternNow(*engine, latest);
 }
 
 bool PluginProcessor::canAddBus(bool isInput) const
@@ -372,10 +739,7 @@ void PluginProcessor::SetParameterFromEditor(int index, float value, bool alsoEn
         return;
 
     if (alsoEngine && index < kNumParameters)
-    {
-        engine->Parameters[index].target = value; // replaced by the engine's SetParameter once it lands
-        engine->LastTouchedParameter = index;
-    }
+        bridge.Post(EngineCommand::SetParameterTouched(index, value));
 }
 
 void PluginProcessor::SetDefaultParameter(int index, float value)

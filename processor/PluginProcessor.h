@@ -1,12 +1,17 @@
 #pragma once
 
 #include "engine/Synth808.h"
+#include "processor/DrumNoteOutput.h"
+#include "processor/EngineBridge.h"
 #include "processor/HostParameterTable.h"
+#include "processor/HostSync.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace vantrix
@@ -17,8 +22,12 @@ namespace vantrix
     output buses, and finds the data folder and its settings.
 
     Thread use: built and destroyed on the message thread before the first and after the last audio
-    callback. processBlock runs on the audio thread; the editor's calls run on the message thread. */
-class PluginProcessor final : public juce::AudioProcessor
+    callback. processBlock runs on the audio thread; the editor's calls run on the message thread.
+    While audio runs, the engine belongs to the audio thread: other threads hand it edits through
+    `bridge` (see EngineBridge.h), and the option and transport values below are relaxed atomics
+    that any thread may read and write. */
+class PluginProcessor final : public juce::AudioProcessor,
+                              private EngineCommandHandler
 {
 public:
     PluginProcessor();
@@ -28,6 +37,13 @@ public:
     const juce::String getName() const override;
     void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+
+    /** Renders one block (audio thread): follows the host in pattern mode, hands the engine its
+        tempo, sample rate and options, renders between the MIDI events and handles each at its
+        sample, clips the main output with the limiter on, and replaces the MIDI buffer's
+        contents with the drum notes of the sequencer's hits when MIDI output is on. Allocates
+        nothing (as long as the host's MIDI buffer has room for the outgoing notes), takes no
+        lock, prints nothing. */
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
 
@@ -73,7 +89,7 @@ public:
     void SetPartMachineType(int part, int type);
 
     /** Sets a host parameter with host notification; with alsoEngine, also the engine's parameter
-        and its last touched parameter. */
+        and its last touched parameter (at the next block while audio runs). */
     void SetParameterFromEditor(int index, float value, bool alsoEngine);
 
     /** Stores a reset value for an engine parameter; indices outside 0..255 are ignored. */
@@ -88,36 +104,81 @@ public:
     Synth808& GetEngine() noexcept { return *engine; }
 
     //==========================================================================
+    // Transport and pattern operations (editors, state reader: any non-real-time thread). While
+    // audio runs they reach the engine at the start of the next block.
+
+    /** `Playing` := on; starts or stops the sequencer, from step 0 when its state changes. */
+    void SetPlaying(bool on);
+
+    /** Selects a pattern (clamped to 0..127) and applies its stored parameters
+        (ApplyPatternParameters). */
+    void SelectPattern(int pattern);
+
+    /** With `UsePatternParameters` on, sets every host parameter but the master volume to the
+        current pattern's stored value (without notifying the host); in every case the host values
+        reach the engine again from then on (`ParameterPattern` := `CurrentPattern`). */
+    void ApplyPatternParameters();
+
+    /** The setters of the sync and MIDI modes; the block processing reads the modes every block. */
+    void SetSyncMode(int mode);
+    void SetMidiMode(int mode);
+
+    //==========================================================================
+    // MIDI input (audio thread, from processBlock).
+
+    /** Handles one MIDI message at the current position of the block. Notes: in note mode every
+        note plays through the engine; in pattern mode the drum notes 35..51 play their parts
+        (with MIDI note trigger on) and other notes select the pattern of their number, starting
+        playback with sync off; releasing a note selects the most recent note still held.
+        Controllers 120 and 123 silence the kit players. Data bytes are read only when the
+        message has them, seven bits each. */
+    void HandleMidiMessage(const uint8_t* data, int size) noexcept;
+
+    /** True for the drum notes 35..51 that play parts in pattern mode. */
+    static bool IsDrumTriggerNote(int note) noexcept;
+
+    //==========================================================================
     // Members other parts of the instrument read and write by name.
     std::unique_ptr<Synth808> engine;
+    /** The way into `engine` for every thread but the audio thread while audio runs. */
+    EngineBridge bridge;
     juce::AudioProcessorValueTreeState state;
 
     int uiWidth = 760;
     int uiHeight = 897;
+    /** The position the host reported for the last block (audio thread only). */
     juce::AudioPlayHead::CurrentPositionInfo LastPosition;
-    double Tempo = 120.0;
-    double LastPpqTicks = -1.0e8;
-    int SyncMode = 1;
-    int MidiMode = 0;
-    int MidiOutput = 0;
-    int MidiLearn = 0;
+    /** Beats per minute the sequencer runs at; follows the host with sync on. */
+    std::atomic<double> Tempo { 120.0 };
+    /** 1 follows the host's tempo and transport, 0 runs free. */
+    std::atomic<int> SyncMode { 1 };
+    /** 0 pattern mode, 1 note mode. */
+    std::atomic<int> MidiMode { 0 };
+    /** Sends the sequencer's hits as notes on MIDI channel 1. */
+    std::atomic<int> MidiOutput { 0 };
+    std::atomic<int> MidiLearn { 0 };
     int PatternLock = 0;
-    int UsePatternParameters = 1;
-    int UsePitchMode = 0;
-    int UseLatchPitch = 1;
-    int UseOutputLimiter = 1;
-    int UseMidiNoteTrigger = 1;
-    int MultioutEnabled = 0;
-    uint8_t Playing = 0;
-    uint8_t PanelPlay = 0;
+    std::atomic<int> UsePatternParameters { 1 };
+    std::atomic<int> UsePitchMode { 0 };
+    std::atomic<int> UseLatchPitch { 1 };
+    /** Clips the main output to -1..1. */
+    std::atomic<int> UseOutputLimiter { 1 };
+    std::atomic<int> UseMidiNoteTrigger { 1 };
+    std::atomic<int> MultioutEnabled { 0 };
+    /** The start control shows playback on. */
+    std::atomic<uint8_t> Playing { 0 };
+    /** Playback started from the panel's start control: runs on the instrument's own clock. */
+    std::atomic<uint8_t> PanelPlay { 0 };
+    // Held notes (audio thread only): velocity and a rising stamp per note.
     std::array<int, 128> HeldNoteVelocity {};
     std::array<int, 128> HeldNoteOrder {};
     int HeldNoteCounter = 0;
-    std::array<int, 128> LastSentNoteVelocity {};
     std::array<int, 128> MidiCCMap {};
     std::array<int, 128> MidiKeyMap {};
-    int LastMidiNote = 0;
-    int MidiActivity = 0;
+    /** First data byte of the last MIDI message that had one. */
+    std::atomic<int> LastMidiNote { 0 };
+    /** MIDI lamp countdown in blocks. */
+    std::atomic<int> MidiActivity { 0 };
     int LockToPresetLengths = 0;
     int EmulationEngine = 4;
     int CheckForUpdates = 1;
@@ -130,16 +191,44 @@ public:
     std::array<juce::String, kNumPatterns> PatternNames;
     float SampleLoadGain = 1.0f;
 
-    /** The setters of the sync and MIDI modes; the block processing reads the modes every block. */
-    void SetSyncMode(int mode);
-    void SetMidiMode(int mode);
+    /** Host synchronisation state (audio thread only). */
+    HostSync hostSync;
+    /** The drum notes sent on MIDI out, with the velocity last sent per note (audio thread only). */
+    DrumNoteOutput drumNotes;
 
 private:
+    /** Client command codes of the bridge (see HandleClientCommand). */
+    enum ClientCommand : int
+    {
+        ClientSelectPattern = 1,
+        ClientApplyPatternParameters = 2
+    };
+
+    /** Channel pointers of the output buses at the block's first sample: entries 2i and 2i + 1
+        for bus i when it is stereo, else null. */
+    static constexpr int kMaxOutputPairs = 32;
+
+    void HandleClientCommand(Synth808& engine, const EngineCommand& command) noexcept override;
+
+    // Audio thread (or the engine's owner while no audio runs).
+    void SyncToHost(Synth808& engine) noexcept;
+    void BuildOutputTable(juce::AudioBuffer<float>& buffer) noexcept;
+    void RenderSegment(Synth808& engine, int start, int length, bool midiOutput) noexcept;
+    void HandleNoteOn(int note, int velocity, int channel) noexcept;
+    void HandleNoteOff(int note, int channel) noexcept;
+    void SelectPatternNow(Synth808& engine, int pattern) noexcept;
+    void ApplyPatternParametersNow(Synth808& engine) noexcept;
+
     static BusesProperties MakeBusesProperties();
     static juce::AudioProcessorValueTreeState::ParameterLayout MakeNamedParameterLayout();
 
     void SetDefaultSettings();
     void FindDataFolder();
+
+    /** The host parameters that drive the engine, by engine parameter index (0..165). */
+    std::array<juce::AudioProcessorParameter*, kNumParameters> engineParameters {};
+    std::array<float*, 2 * kMaxOutputPairs> outputTable {};
+    int outputTableSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };

@@ -1,4 +1,4 @@
-#include "processor/KitFile.h"
+#include "engine/KitFile.h"
 
 #include "tests/files/TempFolder.h"
 

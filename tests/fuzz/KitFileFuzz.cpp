@@ -3,7 +3,7 @@
 // Beyond the sanitizers' memory checks it requires that a rejected file leaves the paths alone,
 // that every path read fits an engine path slot, and that paths read write and read back the same.
 
-#include "processor/KitFile.h"
+#include "engine/KitFile.h"
 
 #include <cstddef>
 #include <cstdint>

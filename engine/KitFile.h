@@ -3,6 +3,7 @@
 #include "engine/EngineTypes.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,13 +26,21 @@ namespace vantrix
    A file without a single quoted path is not a kit and is refused. The paths are read into a
    fresh set; nothing is loaded here.
 
-   Thread: message thread (file I/O); the text functions may run on any thread. */
+   Both the engine (its kit commands) and the processor's patch files read and write kits through
+   these functions, so there is one reading of the format.
+
+   Thread: message thread (file I/O); the text functions may run on any thread but the audio
+   thread (they allocate). */
 
 /** The sample path of each part of one kit, in part order. */
 using KitPathSet = std::array<std::string, kNumParts>;
 
 /** The longest path kept per part: an engine path slot less its terminating NUL. */
 static constexpr std::size_t kMaxKitPathLength = kPathSlotSize - 1;
+
+/** The largest kit file read. A real one is a few kilobytes; the limit only keeps a wrong or
+    hostile file from filling memory. */
+static constexpr std::size_t kMaxKitFileBytes = 16 * 1024 * 1024;
 
 /** The file's text for `paths`. False, with `text` unchanged, when a path holds a double quote,
     which the format cannot carry. */
@@ -46,7 +55,7 @@ bool ParseKitText(std::string_view text, KitPathSet& paths);
 bool WriteKitFile(const std::string& path, const KitPathSet& paths);
 
 /** Reads the kit file at `path` into `paths`. False, with `paths` unchanged, when the file cannot
-    be opened or read or is not a kit. */
+    be opened or read, holds more than kMaxKitFileBytes, or is not a kit. */
 bool ReadKitFile(const std::string& path, KitPathSet& paths);
 
 } // namespace vantrix

@@ -1,0 +1,645 @@
+#include "engine/voices/PCMPlayer.h"
+
+#include "engine/dsp/ControlValue.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <new>
+#include <utility>
+
+namespace vantrix
+{
+namespace
+{
+
+/** Smoothing of the level, the pan and the pitch factor, per 44.1 kHz sample. */
+constexpr double kLevelSmoothing = 0.01;
+constexpr double kPanSmoothing = 0.01;
+constexpr double kPitchGlide = 0.1;
+/** Pitch-envelope fall per 44.1 kHz sample at pitch-envelope decay 0 and 1. */
+constexpr double kPitchEnvelopeFast = 0.002;
+constexpr double kPitchEnvelopeSlow = 0.0002;
+/** Release coefficient per 44.1 kHz sample after a choke. */
+constexpr double kReleaseCoefficient = 0.001;
+/** Linear decay per 44.1 kHz sample at decay 0. */
+constexpr double kLinearDecayStep = 0.0003;
+/** The brighten stage adds this much of the signal above a half-way one-pole. */
+constexpr double kBrightenAmount = 3.0;
+constexpr double kBrightenSmoothing = 0.5;
+/** The output glide's coefficient rises towards this, covering kOutputRise of the rest per
+    44.1 kHz sample. */
+constexpr float kOutputSmoothingLimit = 0.99999f;
+constexpr double kOutputRise = 0.05;
+/** Fixed gain stage, and the share of it the pan stage applies. */
+constexpr double kOutputGain = 2.0;
+constexpr double kPanStageGain = 0.7;
+/** A strong hit moves the accent state this far towards velocity x accent. */
+constexpr float kAccentApproach = 0.85f;
+/** Largest velocity the step trigger produces ((accent + 1) x lane value); larger ones count as
+    this, so no stray velocity can blow up the accent state. */
+constexpr int kMaxVelocity = 12;
+/** Samples of 44.1 kHz in one second (attack 1 rises over one second). */
+constexpr double kTickRateHz = 44100.0;
+/** The shortest play length, as a fraction of the sample. */
+constexpr float kMinLength = 0.01f;
+/** A note's range is never shorter than this many samples. */
+constexpr int kMinEndIndex = 10;
+/** A sample is produced while the index is this far before the end of the range... */
+constexpr int kEndMargin = 3;
+/** ...and a looping note restarts once the index passes this far before the end. */
+constexpr int kLoopMargin = 10;
+
+// Ranges the setters hold their values to: far beyond what the engine passes, only so that no
+// stray value can overflow a state.
+constexpr float kPitchLimitOctaves = 8.0f;
+constexpr float kDepthLimit = 16.0f;
+constexpr float kGainLimit = 16.0f;
+constexpr float kHoldLimitSamples = 1.0e9f;
+/** Largest level^2 x gain the level smoother follows. */
+constexpr double kMaxLevelTarget = 1.0e4;
+/** Read positions are held inside +-2^40 samples, so the index arithmetic never overflows. */
+constexpr double kMaxPosition = 1099511627776.0;
+/** The lowest and highest playback rates a set takes, in Hz. */
+constexpr double kMinSampleRateHz = 1.0;
+constexpr double kMaxSampleRateHz = 768000.0;
+
+/** 1 - (1 - b)^r: the share per output sample of a one-pole that covers b per 44.1 kHz sample.
+    Exact (no transcendental function) at 44.1 kHz. */
+double RateCorrected(double b, double ratio) noexcept
+{
+    if (ratio == 1.0)
+        return b;
+    if (!(b > 0.0))
+        return 0.0;
+    if (b >= 1.0)
+        return 1.0;
+    return -std::expm1(ratio * std::log1p(-b));
+}
+
+/** Linear interpolation between samples i and i + 1 of a record; samples outside the record
+    (or of a record without samples) read as 0. */
+float ValueAt(const SampleBuffer* record, std::int64_t i, float fraction) noexcept
+{
+    if (record == nullptr)
+        return 0.0f;
+    const float* s = record->samples.get();
+    if (s == nullptr)
+        return 0.0f;
+    const std::int64_t n = record->count;
+    const float s0 = (i >= 0 && i < n) ? s[i] : 0.0f;
+    const float s1 = (i + 1 >= 0 && i + 1 < n) ? s[i + 1] : 0.0f;
+    return s0 * (1.0f - fraction) + s1 * fraction;
+}
+
+/** A copy of `value` held to lo..hi; `current` when it is not a number. */
+float Held(float value, float lo, float hi, float current) noexcept
+{
+    return ClampControl(value, lo, hi, current);
+}
+
+} // namespace
+
+PCMPlayer::PCMPlayer(VoiceContext& voiceContext) noexcept
+    : Generator(voiceContext)
+{
+}
+
+PCMPlayer::~PCMPlayer()
+{
+    // No audio runs any more: the three sets the two threads hold are distinct, and `latest` is
+    // one of them.
+    delete playing;
+    delete incoming.load(std::memory_order_acquire);
+    delete retired.load(std::memory_order_acquire);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rendering (audio thread)
+
+double PCMPlayer::Coefficient(CachedCoefficient& cache, double b) noexcept
+{
+    const std::uint32_t serial = context.RateSerial();
+    if (b != cache.b || serial != cache.rateSerial)
+    {
+        cache.b = b;
+        cache.rateSerial = serial;
+        cache.perSample = RateCorrected(b, context.RateRatio());
+    }
+    return cache.perSample;
+}
+
+double PCMPlayer::PitchFactorFor(float octaves) noexcept
+{
+    if (octaves != pitchFactorInput)
+    {
+        pitchFactorInput = octaves;
+        pitchFactor = std::exp2(static_cast<double>(octaves));
+    }
+    return pitchFactor;
+}
+
+const SampleBuffer* PCMPlayer::PlayingRecord(int index) const noexcept
+{
+    return playing != nullptr ? &playing->records[index] : nullptr;
+}
+
+void PCMPlayer::AdoptPublishedSet() noexcept
+{
+    // The set handed back last time must have been collected first: the audio thread never
+    // frees, and there is one place to hand a set back.
+    if (retired.load(std::memory_order_acquire) != nullptr)
+        return;
+    SampleSet* fresh = incoming.exchange(nullptr, std::memory_order_acq_rel);
+    if (fresh == nullptr)
+        return;
+    SampleSet* previous = playing;
+    playing = fresh;
+    if (previous != nullptr)
+        retired.store(previous, std::memory_order_release);
+}
+
+void PCMPlayer::ApplySilence() noexcept
+{
+    if (!silenceRequested.exchange(false, std::memory_order_acq_rel))
+        return;
+    chokeFlag = 0;
+    stage = kStageRelease;
+    position = kSilentPosition;
+}
+
+void PCMPlayer::UpdateRange() noexcept
+{
+    const SampleBuffer* record = PlayingRecord(slot);
+    const std::int32_t n = record != nullptr ? record->count : 0;
+    // In single precision, as the fractions are: a length of 0.01f then covers exactly 1 % of
+    // a 44100-sample recording (in double it would end one sample short).
+    const float first = std::trunc(static_cast<float>(n) * start);
+    const float last = std::trunc(static_cast<float>(n) * length + first);
+    startIndex = std::min(static_cast<std::int32_t>(first), n);
+    if (last < static_cast<float>(kMinEndIndex))
+        endIndex = kMinEndIndex;
+    else
+        endIndex = static_cast<int>(std::min(static_cast<double>(last), static_cast<double>(n)));
+}
+
+void PCMPlayer::StartNote(int hitVelocity) noexcept
+{
+    if (hitVelocity >= 2)
+    {
+        const auto strength = static_cast<float>(std::min(hitVelocity, kMaxVelocity));
+        accentState += (strength * accent - accentState) * kAccentApproach;
+    }
+    else if ((flags & kFlagAccentGlide) != 0)
+        accentState += (0.0f - accentState) * kAccentApproach;
+    else
+        accentState = 0.0f;
+
+    if (latchPitch)
+        PitchFactorFor(pitch);
+    if (length < kMinLength)
+        length = kMinLength;
+    UpdateRange();
+
+    envelope.y = 0.0;
+    stage = kStageAttack;
+    position = 0.0;
+    pitchEnvelope.y = 1.0;
+    noiseEnvelope.y = 1.0;
+    outputSmoothing = 0.0f;
+    timeSinceTrigger = 0.0f;
+    linearDecay = false;
+}
+
+float PCMPlayer::RenderInto(float* pair) noexcept
+{
+    if (incoming.load(std::memory_order_relaxed) != nullptr)
+        AdoptPublishedSet();
+    if (silenceRequested.load(std::memory_order_relaxed))
+        ApplySilence();
+
+    if (!latchPitch)
+        PitchFactorFor(pitch);
+    const double setRate = playing != nullptr ? playing->sampleRateHz : kDefaultSampleRateHz;
+    sampleRatio = setRate * context.SecondsPerSample();
+
+    const int hitVelocity = TakeTrigger();
+    if (hitVelocity > 0)
+        StartNote(hitVelocity);
+    if (chokeFlag != 0)
+    {
+        stage = kStageRelease;
+        chokeFlag = 0;
+    }
+
+    const float d = denormalOffset;
+    smoothedPitchFactor += (pitchFactor + d - smoothedPitchFactor) * Coefficient(pitchGlideCoefficient, kPitchGlide);
+
+    if (position < 0.0)
+        return 0.0f;
+
+    // Sample fetch.
+    const double whole = std::trunc(position);
+    const std::int64_t i = static_cast<std::int64_t>(startIndex) + static_cast<std::int64_t>(whole);
+    const auto fraction = static_cast<float>(position - whole);
+    const bool inRange = i >= 0 && i < static_cast<std::int64_t>(endIndex) - kEndMargin;
+    double left = 0.0;
+    double right = 0.0;
+    if (!layered)
+    {
+        if (inRange)
+        {
+            left = ValueAt(PlayingRecord(slot), i, fraction);
+            right = ValueAt(PlayingRecord(slot + 1), i, fraction);
+        }
+        if (i > static_cast<std::int64_t>(endIndex) - kLoopMargin && loop > 0.0f)
+        {
+            position = 0.0;
+            if (length < kMinLength)
+                length = kMinLength;
+            UpdateRange();
+        }
+    }
+    else if (inRange)
+    {
+        const double mix = layerMix;
+        left = (1.0 - mix) * ValueAt(PlayingRecord(slot), i, fraction) * layerGain1
+               + mix * ValueAt(PlayingRecord(secondSlot), i, fraction) * layerGain2;
+        right = (1.0 - mix) * ValueAt(PlayingRecord(slot + 1), i, fraction) * layerGain1
+                + mix * ValueAt(PlayingRecord(secondSlot + 1), i, fraction) * layerGain2;
+    }
+    if (!inRange)
+    {
+        GoIdle(); // the note has ended; nothing moves until the next trigger
+        return 0.0f;
+    }
+    active = true; // also when a loop or a new position brought an ended note back
+
+    // Level and accent.
+    const double levelTarget = std::min(static_cast<double>(level) * level * GetGain(), kMaxLevelTarget);
+    OnePoleStepWith(levelSmooth, levelTarget, Coefficient(levelCoefficient, kLevelSmoothing));
+    const double amplitude = kOutputGain * levelSmooth.y * (2.0 * accentState + 1.0);
+
+    // Noise burst.
+    if (noiseLevel > 0.0f)
+    {
+        const double burst = OnePoleStepWith(noiseLow, context.NoiseSample() * noiseEnvelope.y * noiseLevel,
+                                             Coefficient(noiseFilterCoefficient, noiseFilter));
+        OnePoleStepWith(noiseEnvelope, 0.0, Coefficient(noiseDecayCoefficient, noiseDecay));
+        left += burst;
+        right += burst;
+    }
+
+    // Brighten: add the part above a half-way low-pass.
+    if ((flags & kFlagBrighten) != 0)
+    {
+        const double k = Coefficient(brightenCoefficient, kBrightenSmoothing);
+        left += kBrightenAmount * (left - OnePoleStepWith(brightenLeft, left, k));
+        right += kBrightenAmount * (right - OnePoleStepWith(brightenRight, right, k));
+    }
+
+    // Pan, with the envelope value before this sample's step.
+    OnePoleStepWith(panSmooth, pan, Coefficient(panCoefficient, kPanSmoothing));
+    const double gainNow = envelope.y * kPanStageGain * (amplitude + d);
+    left *= std::min(1.0, 1.0 - 2.0 * (panSmooth.y - 0.5)) * gainNow;
+    right *= std::min(1.0, 2.0 * panSmooth.y) * gainNow;
+
+    // Read position.
+    const double bend = 1.0 + pitchEnvelopeAmount * pitchEnvelope.y * (1.0 + pitchEnvelopeAccent * accentState);
+    position += sampleRatio * smoothedPitchFactor * bend;
+    if (position > kMaxPosition)
+        position = kMaxPosition;
+
+    // Pitch envelope.
+    const double pitchFall = (1.0 - pitchEnvelopeDecay) * kPitchEnvelopeFast + pitchEnvelopeDecay * kPitchEnvelopeSlow;
+    OnePoleStepWith(pitchEnvelope, 0.0, Coefficient(pitchEnvelopeCoefficient, pitchFall));
+
+    // Amplitude envelope.
+    const double ratio = context.RateRatio();
+    const double attackIncrement = 1.0 / (attack * kTickRateHz + (1.0 - attack));
+    switch (stage)
+    {
+    case kStageAttack:
+        envelope.y += attackIncrement * ratio;
+        if (envelope.y >= 1.0)
+        {
+            envelope.y = 1.0;
+            if (timeSinceTrigger > hold)
+                stage = kStageDecay;
+        }
+        break;
+    case kStageDecay:
+        if (linearDecay)
+        {
+            envelope.y -= (1.0 - decay) * kLinearDecayStep * ratio;
+        }
+        else
+        {
+            decayCoefficient = (1.0f - decay) * decayRateShort + decay * decayRateLong;
+            OnePoleStepWith(envelope, 0.0, Coefficient(decayStepCoefficient, decayCoefficient));
+        }
+        if (envelope.y < 0.0)
+            envelope.y = 0.0;
+        break;
+    case kStageRelease:
+        OnePoleStepWith(envelope, 0.0, Coefficient(releaseCoefficient, kReleaseCoefficient));
+        break;
+    default:
+        break;
+    }
+
+    if (counter < INT_MAX)
+        ++counter;
+    TakeDenormalOffset();
+    timeSinceTrigger += static_cast<float>(ratio);
+
+    // Output glide: the coefficient opens from 0 after a trigger, so the output moves from the
+    // previous sound to the new one over a few dozen samples instead of jumping.
+    outputSmoothing += (kOutputSmoothingLimit - outputSmoothing)
+                       * static_cast<float>(Coefficient(outputRiseCoefficient, kOutputRise));
+    const double glide = Coefficient(outputGlideCoefficient, outputSmoothing);
+    left = OnePoleStepWith(outputLeft, left, glide);
+    right = OnePoleStepWith(outputRight, right, glide);
+
+    pair[0] += static_cast<float>(left);
+    pair[1] += static_cast<float>(right);
+    return 0.0f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Setters (audio thread)
+
+void PCMPlayer::SetLength(float value) noexcept
+{
+    length = Held(value, 0.0f, 1.0f, length);
+}
+
+void PCMPlayer::SetPan(float value) noexcept
+{
+    pan = Held(value, 0.0f, 1.0f, pan);
+}
+
+void PCMPlayer::SetPitch(float octaves) noexcept
+{
+    pitch = Held(octaves, -kPitchLimitOctaves, kPitchLimitOctaves, pitch);
+}
+
+void PCMPlayer::SetDecay(float value) noexcept
+{
+    decay = Held(value, 0.0f, 1.0f, decay);
+}
+
+void PCMPlayer::SetFilterCutoff(float x) noexcept
+{
+    if (std::isfinite(x))
+        filterCutoff = x * x;
+}
+
+void PCMPlayer::SetPitchEnvelopeDecay(float value) noexcept
+{
+    pitchEnvelopeDecay = Held(value, 0.0f, 1.0f, pitchEnvelopeDecay);
+}
+
+void PCMPlayer::SetHoldRate(float x) noexcept
+{
+    if (std::isfinite(x))
+        holdRate = x * x;
+}
+
+void PCMPlayer::SetStart(float value) noexcept
+{
+    start = Held(value, 0.0f, 1.0f, start);
+}
+
+void PCMPlayer::SetLoop(float value) noexcept
+{
+    loop = Held(value, -1.0f, 1.0f, loop);
+}
+
+void PCMPlayer::SetDecayCoefficient(float value) noexcept
+{
+    decayCoefficient = Held(value, 0.0f, 1.0f, decayCoefficient);
+}
+
+void PCMPlayer::SetDecayRateShort(float value) noexcept
+{
+    decayRateShort = Held(value, 0.0f, 1.0f, decayRateShort);
+}
+
+void PCMPlayer::SetDecayRateLong(float value) noexcept
+{
+    decayRateLong = Held(value, 0.0f, 1.0f, decayRateLong);
+}
+
+void PCMPlayer::SetPitchEnvelopeAmount(float value) noexcept
+{
+    // Below -1 the rate would run backwards at the envelope's peak.
+    pitchEnvelopeAmount = Held(value, -1.0f, kDepthLimit, pitchEnvelopeAmount);
+}
+
+void PCMPlayer::SetPitchEnvelopeAccent(float value) noexcept
+{
+    pitchEnvelopeAccent = Held(value, 0.0f, kDepthLimit, pitchEnvelopeAccent);
+}
+
+void PCMPlayer::SetPosition(float value) noexcept
+{
+    if (std::isnan(value))
+        return;
+    position = std::clamp(static_cast<double>(value), -kMaxPosition, kMaxPosition);
+}
+
+void PCMPlayer::SetNoiseLevel(float value) noexcept
+{
+    noiseLevel = Held(value, 0.0f, kDepthLimit, noiseLevel);
+}
+
+void PCMPlayer::SetNoiseFilter(float value) noexcept
+{
+    noiseFilter = Held(value, 0.0f, 1.0f, noiseFilter);
+}
+
+void PCMPlayer::SetNoiseDecay(float value) noexcept
+{
+    noiseDecay = Held(value, 0.0f, 1.0f, noiseDecay);
+}
+
+void PCMPlayer::SetAttack(float value) noexcept
+{
+    attack = Held(value, 0.0f, 1.0f, attack);
+}
+
+void PCMPlayer::SetHold(float samples) noexcept
+{
+    hold = Held(samples, 0.0f, kHoldLimitSamples, hold);
+}
+
+void PCMPlayer::SelectSlot(int value) noexcept
+{
+    slot = std::clamp(value, 0, kMaxSlot);
+}
+
+void PCMPlayer::SelectSecondSlot(int value) noexcept
+{
+    secondSlot = std::clamp(value, 0, kMaxSlot);
+}
+
+void PCMPlayer::SetLayerMix(float value) noexcept
+{
+    layerMix = Held(value, 0.0f, 1.0f, layerMix);
+}
+
+void PCMPlayer::SetLayerGains(float first, float second) noexcept
+{
+    layerGain1 = Held(first, -kDepthLimit, kDepthLimit, layerGain1);
+    layerGain2 = Held(second, -kDepthLimit, kDepthLimit, layerGain2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Any thread
+
+void PCMPlayer::SetGain(float value) noexcept
+{
+    if (std::isnan(value))
+        return;
+    gain.store(std::clamp(value, 0.0f, kGainLimit), std::memory_order_relaxed);
+}
+
+void PCMPlayer::Silence() noexcept
+{
+    velocity.store(0, std::memory_order_relaxed);
+    silenceRequested.store(true, std::memory_order_release);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading (loading thread)
+
+std::unique_ptr<PCMPlayer::SampleSet> PCMPlayer::NewSet(const SampleSet* original) noexcept
+{
+    // Copying a set shares its arrays; only the counts of their owners change.
+    try
+    {
+        return original != nullptr ? std::make_unique<SampleSet>(*original) : std::make_unique<SampleSet>();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr; // the load fails and changes nothing
+    }
+}
+
+void PCMPlayer::Publish(std::unique_ptr<SampleSet> set) noexcept
+{
+    CollectRetiredSamples();
+    SampleSet* fresh = set.release();
+    // A set still waiting here was never seen by the audio thread, so it can go at once.
+    delete incoming.exchange(fresh, std::memory_order_acq_rel);
+    latest = fresh;
+    // The audio thread may have handed a set back between the first collection and the
+    // exchange; collecting again lets it take the new set at its next render.
+    CollectRetiredSamples();
+}
+
+void PCMPlayer::CollectRetiredSamples() noexcept
+{
+    delete retired.exchange(nullptr, std::memory_order_acq_rel);
+}
+
+bool PCMPlayer::LoadWaveFile(const char* path, int firstRecord, std::FILE* trace)
+{
+    if (path == nullptr || firstRecord < 0 || firstRecord > kMaxSlot)
+        return false;
+    DecodedSample leftChannel;
+    DecodedSample rightChannel;
+    if (!ReadWaveFile(leftChannel, path, firstRecord, trace) || !ReadWaveFile(rightChannel, path, firstRecord + 1, trace))
+        return false;
+
+    std::unique_ptr<SampleSet> next = NewSet(latest);
+    if (next == nullptr)
+        return false;
+    const int fileRate = leftChannel.sampleRate;
+    if (!next->records[firstRecord].Assign(std::move(leftChannel))
+        || !next->records[firstRecord + 1].Assign(std::move(rightChannel)))
+        return false;
+    next->sampleRateHz = std::clamp(static_cast<double>(fileRate), kMinSampleRateHz, kMaxSampleRateHz);
+    Publish(std::move(next));
+    sampleMissing.store(false, std::memory_order_relaxed);
+    return true;
+}
+
+bool PCMPlayer::SetBuffer(int index, SampleBuffer record)
+{
+    if (index < 0 || index >= kRecordCount)
+        return false;
+    std::unique_ptr<SampleSet> next = NewSet(latest);
+    if (next == nullptr)
+        return false;
+    next->records[index] = std::move(record);
+    Publish(std::move(next));
+    return true;
+}
+
+const SampleBuffer* PCMPlayer::GetBuffer(int index) const noexcept
+{
+    static const SampleBuffer kEmpty;
+    if (index < 0 || index >= kRecordCount)
+        return nullptr;
+    return latest != nullptr ? &latest->records[index] : &kEmpty;
+}
+
+bool PCMPlayer::EnsureStaging() noexcept
+{
+    if (staging == nullptr)
+        staging = NewSet(nullptr);
+    return staging != nullptr;
+}
+
+SampleBuffer* PCMPlayer::GetLoadedBuffer(int index) noexcept
+{
+    if (index < 0 || index >= kRecordCount || !EnsureStaging())
+        return nullptr;
+    return &staging->records[index];
+}
+
+void PCMPlayer::SetSampleRate(float rateHz) noexcept
+{
+    if (!(std::isfinite(rateHz) && rateHz > 0.0f))
+        return;
+    stagingRateHz = std::clamp(static_cast<double>(rateHz), kMinSampleRateHz, kMaxSampleRateHz);
+}
+
+bool PCMPlayer::SwapSampleBuffers()
+{
+    std::unique_ptr<SampleSet> next = NewSet(latest);
+    if (next == nullptr || !EnsureStaging())
+        return false;
+    for (int i = 0; i < kSwappedRecords; ++i)
+        std::swap(next->records[i], staging->records[i]);
+    if (stagingRateHz > 0.0)
+        next->sampleRateHz = stagingRateHz;
+    stagingRateHz = 0.0;
+    Publish(std::move(next));
+    sampleMissing.store(false, std::memory_order_relaxed);
+    return true;
+}
+
+bool PCMPlayer::ClearSample(bool markMissing)
+{
+    std::unique_ptr<SampleSet> empty = NewSet(nullptr);
+    if (empty == nullptr)
+        return false;
+    Publish(std::move(empty));
+    sampleMissing.store(markMissing, std::memory_order_relaxed);
+    return true;
+}
+
+double PCMPlayer::GetSampleRate() const noexcept
+{
+    return latest != nullptr ? latest->sampleRateHz : kDefaultSampleRateHz;
+}
+
+double PCMPlayer::GetPlayingSampleRate() const noexcept
+{
+    return playing != nullptr ? playing->sampleRateHz : kDefaultSampleRateHz;
+}
+
+} // namespace vantrix

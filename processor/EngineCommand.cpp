@@ -1,0 +1,93 @@
+#include "processor/EngineCommand.h"
+
+#include "engine/Synth808.h"
+
+namespace vantrix
+{
+namespace
+{
+
+// The key command entry point and the kit player reset arrive with later parts of the engine.
+// These forward to them once they exist and do nothing before, so the command set is complete
+// from the start.
+
+template <typename Engine>
+void ForwardKeyCommand(Engine& engine, int code, int value) noexcept
+{
+    if constexpr (requires { engine.HandleKey(code, value); })
+        engine.HandleKey(code, value);
+}
+
+template <typename Engine>
+void ForwardKitPlayerReset(Engine& engine) noexcept
+{
+    if constexpr (requires { engine.ResetKitPlayers(); })
+        engine.ResetKitPlayers();
+}
+
+} // namespace
+
+void ResetTransport(Synth808& engine) noexcept
+{
+    engine.CurrentStep = 0;
+    engine.StepPhase = 0.0;
+    engine.SampleCount = 0.0;
+    engine.SampleInStep = 0;
+}
+
+void ResetEngineKitPlayers(Synth808& engine) noexcept
+{
+    ForwardKitPlayerReset(engine);
+}
+
+void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
+{
+    switch (command.type)
+    {
+    case EngineCommandType::SetParameter:
+        engine.SetParameter(command.a, command.value);
+        break;
+
+    case EngineCommandType::SetParameterTouched:
+        engine.SetParameterTouched(command.a, command.value);
+        break;
+
+    case EngineCommandType::SetStoredPatternParameter:
+        engine.SetStoredPatternParameter(command.a, command.b, command.value);
+        break;
+
+    case EngineCommandType::QueuePattern:
+        engine.QueuePattern(command.a);
+        break;
+
+    case EngineCommandType::SetRunning:
+    {
+        const int on = command.a != 0 ? 1 : 0;
+        if ((on == 1 && engine.Running != 1) || (on == 0 && engine.Running != 0))
+            ResetTransport(engine);
+        engine.Running = on;
+        break;
+    }
+
+    case EngineCommandType::SetTransportPosition:
+        engine.CurrentStep = command.a >= 0 && command.a < kMaxSteps ? command.a : 0;
+        engine.SampleInStep = command.b;
+        engine.StepPhase = 0.0;
+        engine.SampleCount = 0.0;
+        break;
+
+    case EngineCommandType::NoteOn:
+        engine.NoteOn(command.a, command.b, command.c);
+        break;
+
+    case EngineCommandType::KeyCommand:
+        ForwardKeyCommand(engine, command.a, command.b);
+        break;
+
+    case EngineCommandType::None:
+    case EngineCommandType::Client:
+        break;
+    }
+}
+
+} // namespace vantrix

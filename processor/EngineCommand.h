@@ -1,0 +1,105 @@
+#pragma once
+
+// Small edits of the engine, as plain values that can travel through a lock-free queue from the
+// message thread (editors, host state calls) to the audio thread, which applies them at the start
+// of its next block.
+
+#include <cstdint>
+
+namespace vantrix
+{
+
+class Synth808;
+
+/** What an `EngineCommand` does; the fields it reads are named with each type. */
+enum class EngineCommandType : int32_t
+{
+    /** Does nothing. */
+    None = 0,
+    /** `SetParameter` (index a, value): live target, the current pattern's set and, in automation
+        write mode, the automation of the current step. */
+    SetParameter,
+    /** `SetParameterTouched` (index a, value): as SetParameter, and the index becomes the last
+        touched parameter. */
+    SetParameterTouched,
+    /** `SetStoredPatternParameter` (index a, pattern b, value): the stored set only. */
+    SetStoredPatternParameter,
+    /** `QueuePattern` (pattern a, clamped to 0..127). */
+    QueuePattern,
+    /** Starts (a = 1) or stops (a = 0) the sequencer; when that changes the running state, the
+        transport is reset first (step 0, phase 0, sample in step 0). */
+    SetRunning,
+    /** Moves the sequencer: `CurrentStep` := a, `SampleInStep` := b, `StepPhase` := 0 and the
+        sample count := 0. A step outside 0..31 becomes 0. */
+    SetTransportPosition,
+    /** `NoteOn` (note a, velocity b, MIDI channel c): an audition from an editor. */
+    NoteOn,
+    /** `HandleKey` (code a, value b): a front-panel key command. Ignored while the engine has no
+        key command entry point. */
+    KeyCommand,
+    /** A command for whoever owns the bridge (the processor): code a, fields b, c and value are
+        the owner's. The bridge hands it to its `EngineCommandHandler`. */
+    Client
+};
+
+/** One small edit: a type and up to three integers and a float. Trivially copyable, 20 bytes. */
+struct EngineCommand
+{
+    EngineCommandType type = EngineCommandType::None;
+    int32_t a = 0;
+    int32_t b = 0;
+    int32_t c = 0;
+    float value = 0.0f;
+
+    static constexpr EngineCommand SetParameter(int index, float value) noexcept
+    {
+        return { EngineCommandType::SetParameter, index, 0, 0, value };
+    }
+    static constexpr EngineCommand SetParameterTouched(int index, float value) noexcept
+    {
+        return { EngineCommandType::SetParameterTouched, index, 0, 0, value };
+    }
+    static constexpr EngineCommand SetStoredPatternParameter(int index, int pattern, float value) noexcept
+    {
+        return { EngineCommandType::SetStoredPatternParameter, index, pattern, 0, value };
+    }
+    static constexpr EngineCommand QueuePattern(int pattern) noexcept
+    {
+        return { EngineCommandType::QueuePattern, pattern, 0, 0, 0.0f };
+    }
+    static constexpr EngineCommand SetRunning(bool on) noexcept
+    {
+        return { EngineCommandType::SetRunning, on ? 1 : 0, 0, 0, 0.0f };
+    }
+    static constexpr EngineCommand SetTransportPosition(int step, int sampleInStep) noexcept
+    {
+        return { EngineCommandType::SetTransportPosition, step, sampleInStep, 0, 0.0f };
+    }
+    static constexpr EngineCommand NoteOn(int note, int velocity, int channel) noexcept
+    {
+        return { EngineCommandType::NoteOn, note, velocity, channel, 0.0f };
+    }
+    static constexpr EngineCommand KeyCommand(int code, int value) noexcept
+    {
+        return { EngineCommandType::KeyCommand, code, value, 0, 0.0f };
+    }
+    static constexpr EngineCommand Client(int code, int b = 0, int c = 0, float value = 0.0f) noexcept
+    {
+        return { EngineCommandType::Client, code, b, c, value };
+    }
+};
+
+/** Applies one command of the engine's own types to `engine`; `Client` and `None` do nothing
+    here. Runs on the thread that owns the engine at the moment (the audio thread while audio
+    runs); no allocation, no locks. */
+void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept;
+
+/** The engine's transport reset: `CurrentStep`, `StepPhase`, `SampleCount` and `SampleInStep`
+    := 0. Engine owner's thread. */
+void ResetTransport(Synth808& engine) noexcept;
+
+/** Silences every kit player when the engine has that operation (it arrives with the sample
+    players); does nothing before. Engine owner's thread. */
+void ResetEngineKitPlayers(Synth808& engine) noexcept;
+
+} // namespace vantrix

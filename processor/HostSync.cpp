@@ -1,0 +1,179 @@
+#include "processor/HostSync.h"
+
+#include "engine/PatternOperations.h"
+#include "engine/Synth808.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrix
+{
+namespace
+{
+
+/** Shuffle delays are fractions of a step in units of 1/127, as the step clock counts them. */
+constexpr double kShuffleUnits = 127.0;
+/** The step length the clock starts with (120 BPM at 44.1 kHz), for an engine whose samples per
+    step is not a usable number. */
+constexpr double kFallbackSamplesPerStep = 5512.5;
+/** The lead given to the host's phase, in steps: far above the clock's rounding over a block
+    (about 1e-12) and far below a sample (1e-9 steps is 5.5e-6 samples at 120 BPM). */
+constexpr double kPhaseLead = 1.0e-9;
+/** The largest phase below 1.0: a phase of 1.0 or more is no position within a step. */
+const double kLargestPhase = std::nextafter(1.0, 0.0);
+
+/** The pattern's speed factor by its prescale code, as the step clock plays it. */
+double SpeedFactor(const PatternRecord& pattern) noexcept
+{
+    static constexpr double kFactors[kMaxPrescale + 1] = { 0.75, 1.5, 1.0, 2.0 };
+    return kFactors[GetPrescale(pattern)];
+}
+
+/** The engine's stop: the sequencer halts at phase 0; its step stays. */
+void StopEngine(Synth808& engine) noexcept
+{
+    engine.Running = 0;
+    engine.StepPhase = 0.0;
+    engine.SampleCount = 0.0;
+}
+
+} // namespace
+
+HostSyncResult HostSync::Process(Synth808& engine, const HostPosition* position, int syncMode,
+                                 bool panelPlay) noexcept
+{
+    HostSyncResult result;
+
+    if (panelPlay)
+    {
+        if (engine.Running != 1)
+            ResetTransport(engine);
+        engine.Running = 1;
+    }
+
+    bool syncActive = false;
+    if (position != nullptr && syncMode == 1)
+    {
+        if (position->hasTempo && std::isfinite(position->bpm) && position->bpm > 0.0)
+        {
+            engine.SetTempo(position->bpm);
+            result.takeHostTempo = true;
+            result.hostTempo = position->bpm;
+        }
+
+        const double ticks = position->ppqPosition * kTicksPerQuarterNote;
+        if (position->isPlaying && ticks >= 0.0)
+        {
+            syncActive = true;
+        }
+        else if (ticks != LastPpqTicks && !panelPlay)
+        {
+            // The host moved while stopped: the sequencer stops with it, unless the panel plays
+            // it on its own clock (then the start control keeps showing that).
+            StopEngine(engine);
+            result.clearPlaying = true;
+        }
+
+        const bool run = syncActive || panelPlay;
+        if ((engine.Running != 0) != run)
+            ResetTransport(engine);
+        engine.Running = run ? 1 : 0;
+
+        if (syncActive)
+        {
+            AlignToHost(engine, ticks);
+            LastPpqTicks = ticks;
+        }
+    }
+
+    if (WasSyncActive && !syncActive)
+    {
+        StopEngine(engine);
+        result.clearPanelPlay = true;
+        ResetEngineKitPlayers(engine);
+    }
+    WasSyncActive = syncActive;
+    result.syncActive = syncActive;
+    return result;
+}
+
+void HostSync::AlignToHost(Synth808& engine, double ticks) noexcept
+{
+    int patternIndex = std::clamp(engine.CurrentPattern, 0, kNumPatterns - 1);
+    const double hostStepsFromZero = ticks / kTicksPerStep;
+
+    // The host's step and phase at the block's first sample, for the pattern that plays.
+    double speed = 1.0;
+    int length = 1;
+    int hostStep = 0;
+    double phase = 0.0;
+    const auto locate = [&]() noexcept {
+        const PatternRecord& pattern = engine.PatternStore[patternIndex];
+        speed = SpeedFactor(pattern);
+        length = GetLength(pattern); // 1..32 whatever the record says
+        const double hostSteps = speed * hostStepsFromZero;
+        double wholeSteps = std::floor(hostSteps);
+        phase = hostSteps - wholeSteps;
+        if (!(phase >= 0.0 && phase < 1.0)) // rounding at the very top of a step
+        {
+            wholeSteps += 1.0;
+            phase = 0.0;
+        }
+        hostStep = static_cast<int>(std::fmod(wholeSteps, static_cast<double>(length)));
+    };
+    locate();
+    HostStepPhase = phase;
+
+    // Distance from the sequencer's position to the host's, the short way round the pattern.
+    int engineStep = engine.CurrentStep % length;
+    if (engineStep < 0)
+        engineStep += length;
+    double difference = (hostStep + phase) - (engineStep + engine.StepPhase);
+    difference -= length * std::floor(difference / length + 0.5);
+
+    // The clock adds a phase increment per sample; its rounding can leave a step boundary that
+    // falls exactly on a sample a hair short of 1.0, one sample late. A tiny lead on the host's
+    // phase, renewed every block, keeps such boundaries on their sample.
+    const double leadingPhase = std::min(phase + kPhaseLead, kLargestPhase);
+
+    if (std::fabs(difference) <= kRealignToleranceSteps)
+    {
+        if (engineStep == hostStep)
+        {
+            engine.StepPhase = leadingPhase;
+            return;
+        }
+        if (difference < 0.0)
+            return; // the sequencer has just moved on to the host's next step: leave it
+        // The host has just crossed into the next step and the sequencer is about to: cross now,
+        // so the step fires at the first sample. At the pattern's end the queued pattern takes
+        // over, as at the clock's own wrap.
+        if (engineStep + 1 >= length)
+        {
+            patternIndex = std::clamp(engine.QueuedPattern, 0, kNumPatterns - 1);
+            engine.CurrentPattern = patternIndex;
+            locate();
+            HostStepPhase = phase;
+        }
+    }
+
+    const PatternRecord& pattern = engine.PatternStore[patternIndex];
+    double samplesPerStep = engine.SamplesPerStep;
+    if (!(std::isfinite(samplesPerStep) && samplesPerStep > 0.0))
+        samplesPerStep = kFallbackSamplesPerStep;
+
+    // The samples since the step began, at the speed this step runs; the main fire comes at sample
+    // 0 of the step, or later by the shuffle delay on odd steps.
+    int sampleInStep = static_cast<int>(std::floor(phase * samplesPerStep / speed));
+    if ((hostStep & 1) != 0 && (pattern.shuffleEnabled & 1) != 0)
+        sampleInStep -= static_cast<int>(samplesPerStep * GetShuffle(pattern) / kShuffleUnits);
+
+    engine.CurrentStep = hostStep;
+    engine.StepPhase = std::min(phase + kPhaseLead, kLargestPhase);
+    engine.SampleInStep = sampleInStep;
+    engine.PrescaleFactor = speed;
+    // A flam later in this step repeats this step's flammed lanes.
+    engine.LastStep = pattern.steps[hostStep];
+}
+
+} // namespace vantrix

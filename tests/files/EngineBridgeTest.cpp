@@ -1,0 +1,287 @@
+// The bridge between the editing threads and the audio thread: order of application, bulk
+// changes applied once and freed off the audio thread, the direct path without audio, and
+// consistent reads.
+
+#include "engine/Synth808.h"
+#include "processor/EngineBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace vantrix;
+
+namespace
+{
+
+/** A bulk change that logs where and how often it was applied and destroyed. */
+class LoggedChange final : public BulkChange
+{
+public:
+    struct Log
+    {
+        std::vector<int> applied;
+        std::atomic<int> destroyed { 0 };
+        std::thread::id destroyedOn;
+    };
+
+    LoggedChange(Log& logToWrite, int changeId, int patternLength) : log(logToWrite), id(changeId), length(patternLength) {}
+    ~LoggedChange() override
+    {
+        log.destroyedOn = std::this_thread::get_id();
+        log.destroyed.fetch_add(1);
+    }
+
+    void Apply(Synth808& engine) noexcept override
+    {
+        log.applied.push_back(id); // the test reserves room: no allocation here
+        engine.PatternStore[0].length = static_cast<int8_t>(length);
+    }
+
+private:
+    Log& log;
+    int id;
+    int length;
+};
+
+/** A bulk change that tries to start a block while it is being applied. */
+class BlockProbe final : public BulkChange
+{
+public:
+    BlockProbe(EngineBridge& bridgeToProbe, bool& blockStarted) : bridge(bridgeToProbe), started(blockStarted) {}
+    void Apply(Synth808&) noexcept override { started = bridge.BeginBlock(); }
+
+private:
+    EngineBridge& bridge;
+    bool& started;
+};
+
+class RecordingHandler final : public EngineCommandHandler
+{
+public:
+    void HandleClientCommand(Synth808& engine, const EngineCommand& command) noexcept override
+    {
+        codes.push_back(command.a);
+        engine.CurrentStep = command.b;
+    }
+    std::vector<int> codes;
+};
+
+/** Runs one block on another thread, as the audio thread would. */
+bool BlockOnAudioThread(EngineBridge& bridge)
+{
+    bool started = false;
+    std::thread audio([&] {
+        started = bridge.BeginBlock();
+        if (started)
+            bridge.EndBlock();
+    });
+    audio.join();
+    return started;
+}
+
+struct BridgeFixture : ::testing::Test
+{
+    std::unique_ptr<Synth808> engine = std::make_unique<Synth808>();
+    RecordingHandler handler;
+    EngineBridge bridge { *engine, &handler };
+};
+
+} // namespace
+
+TEST_F(BridgeFixture, WithoutAudioEditsApplyAtOnce)
+{
+    EXPECT_FALSE(bridge.IsAudioRunning());
+    bridge.Post(EngineCommand::SetParameter(6, 0.25f));
+    EXPECT_FLOAT_EQ(engine->Parameters[6].target, 0.25f);
+    bridge.Post(EngineCommand::QueuePattern(300));
+    EXPECT_EQ(engine->CurrentPattern, 127);
+
+    LoggedChange::Log log;
+    log.applied.reserve(4);
+    bridge.PostBulk(std::make_unique<LoggedChange>(log, 1, 7));
+    EXPECT_EQ(log.applied, std::vector<int> { 1 });
+    EXPECT_EQ(log.destroyed.load(), 1);
+    EXPECT_EQ(engine->PatternStore[0].length, 7);
+    EXPECT_EQ(bridge.BulkChangesInFlight(), 0u);
+}
+
+TEST_F(BridgeFixture, WhileAudioRunsEditsWaitForTheNextBlockAndApplyInOrder)
+{
+    ASSERT_TRUE(BlockOnAudioThread(bridge));
+    ASSERT_TRUE(bridge.IsAudioRunning());
+
+    LoggedChange::Log log;
+    log.applied.reserve(4);
+    bridge.Post(EngineCommand::SetParameter(10, 0.2f)); // into pattern 0's set
+    bridge.PostBulk(std::make_unique<LoggedChange>(log, 1, 5));
+    bridge.Post(EngineCommand::QueuePattern(3));
+    bridge.Post(EngineCommand::SetParameter(10, 0.4f)); // into pattern 3's set
+    bridge.PostBulk(std::make_unique<LoggedChange>(log, 2, 9));
+    bridge.Post(EngineCommand::Client(42, 6));
+
+    EXPECT_FLOAT_EQ(engine->PatternParameters[0][10], 0.0f) << "nothing reaches the engine before the block";
+    EXPECT_EQ(engine->CurrentPattern, 0);
+    EXPECT_TRUE(log.applied.empty());
+
+    ASSERT_TRUE(BlockOnAudioThread(bridge));
+    EXPECT_FLOAT_EQ(engine->PatternParameters[0][10], 0.2f);
+    EXPECT_FLOAT_EQ(engine->PatternParameters[3][10], 0.4f);
+    EXPECT_EQ(engine->CurrentPattern, 3);
+    EXPECT_EQ(log.applied, (std::vector<int> { 1, 2 }));
+    EXPECT_EQ(engine->PatternStore[0].length, 9) << "the later bulk change wins";
+    EXPECT_EQ(handler.codes, std::vector<int> { 42 });
+    EXPECT_EQ(engine->CurrentStep, 6);
+
+    // Applied once: a second block applies nothing again.
+    ASSERT_TRUE(BlockOnAudioThread(bridge));
+    EXPECT_EQ(log.applied.size(), 2u);
+
+    // Freed by the posting side, not by the audio thread.
+    EXPECT_EQ(log.destroyed.load(), 0);
+    EXPECT_EQ(bridge.BulkChangesInFlight(), 2u);
+    bridge.CollectGarbage();
+    EXPECT_EQ(log.destroyed.load(), 2);
+    EXPECT_EQ(log.destroyedOn, std::this_thread::get_id());
+    EXPECT_EQ(bridge.BulkChangesInFlight(), 0u);
+}
+
+TEST_F(BridgeFixture, TransportCommandsResetThePositionWhenTheStateChanges)
+{
+    engine->CurrentStep = 9;
+    engine->StepPhase = 0.5;
+    engine->SampleInStep = 100;
+    bridge.Post(EngineCommand::SetRunning(true));
+    EXPECT_EQ(engine->Running, 1);
+    EXPECT_EQ(engine->CurrentStep, 0);
+    EXPECT_EQ(engine->SampleInStep, 0);
+
+    engine->CurrentStep = 4;
+    bridge.Post(EngineCommand::SetRunning(true));
+    EXPECT_EQ(engine->CurrentStep, 4) << "already running: the position stays";
+
+    bridge.Post(EngineCommand::SetTransportPosition(3, -1));
+    EXPECT_EQ(engine->CurrentStep, 3);
+    EXPECT_EQ(engine->SampleInStep, -1);
+    bridge.Post(EngineCommand::SetTransportPosition(99, 0));
+    EXPECT_EQ(engine->CurrentStep, 0);
+
+    bridge.Post(EngineCommand::SetRunning(false));
+    EXPECT_EQ(engine->Running, 0);
+    EXPECT_EQ(engine->StepPhase, 0.0);
+}
+
+TEST_F(BridgeFixture, AfterAudioStopsEditsApplyAtOnceAgain)
+{
+    ASSERT_TRUE(BlockOnAudioThread(bridge));
+    bridge.Post(EngineCommand::SetParameter(8, 0.7f));
+    EXPECT_FLOAT_EQ(engine->Parameters[8].target, 0.0f);
+
+    bridge.AudioStopped();
+    EXPECT_FALSE(bridge.IsAudioRunning());
+    EXPECT_FLOAT_EQ(engine->Parameters[8].target, 0.7f) << "what was queued is applied";
+    bridge.Post(EngineCommand::SetParameter(8, 0.1f));
+    EXPECT_FLOAT_EQ(engine->Parameters[8].target, 0.1f);
+}
+
+TEST_F(BridgeFixture, AudioThatFallsSilentCountsAsStopped)
+{
+    ASSERT_TRUE(BlockOnAudioThread(bridge));
+    bridge.Post(EngineCommand::SetParameter(8, 0.7f));
+    std::this_thread::sleep_for(EngineBridge::kAudioIdleAfter + std::chrono::milliseconds(50));
+    EXPECT_FALSE(bridge.IsAudioRunning());
+    bridge.Post(EngineCommand::SetParameter(9, 0.3f));
+    EXPECT_FLOAT_EQ(engine->Parameters[8].target, 0.7f);
+    EXPECT_FLOAT_EQ(engine->Parameters[9].target, 0.3f);
+}
+
+TEST_F(BridgeFixture, ABlockNeverWaitsForAnEngineHeldElsewhere)
+{
+    bool started = true;
+    bridge.PostBulk(std::make_unique<BlockProbe>(bridge, started)); // applied directly: held here
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(BlockOnAudioThread(bridge)) << "released afterwards";
+}
+
+TEST_F(BridgeFixture, ConsistentReadsSeeEveryEarlierEdit)
+{
+    // Without audio: read directly.
+    bridge.Post(EngineCommand::SetStoredPatternParameter(12, 4, 0.6f));
+    float seen = -1.0f;
+    ASSERT_TRUE(bridge.ReadConsistent([&](const EngineSnapshot& s) { seen = s.PatternParameters[4][12]; }));
+    EXPECT_FLOAT_EQ(seen, 0.6f);
+
+    // With blocks running on an audio thread: served at the end of a block.
+    std::atomic<bool> stop { false };
+    std::atomic<int> served { 0 };
+    std::thread audio([&] {
+        while (!stop.load())
+        {
+            if (bridge.BeginBlock())
+                bridge.EndBlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    while (!bridge.IsAudioRunning())
+        std::this_thread::yield();
+    bridge.Post(EngineCommand::SetStoredPatternParameter(12, 4, 0.8f));
+    bridge.Post(EngineCommand::QueuePattern(9));
+    int pattern = -1;
+    ASSERT_TRUE(bridge.ReadConsistent([&](const EngineSnapshot& s) {
+        seen = s.PatternParameters[4][12];
+        pattern = s.CurrentPattern;
+        served.fetch_add(1);
+    }));
+    stop = true;
+    audio.join();
+    EXPECT_FLOAT_EQ(seen, 0.8f);
+    EXPECT_EQ(pattern, 9);
+    EXPECT_EQ(served.load(), 1);
+}
+
+TEST_F(BridgeFixture, AReadWhoseSnapshotIsNeverServedReadsTheEngineItself)
+{
+    ASSERT_TRUE(BlockOnAudioThread(bridge)); // audio looks alive, then no block comes
+    bridge.Post(EngineCommand::QueuePattern(17));
+    const auto started = std::chrono::steady_clock::now();
+    int pattern = -1;
+    ASSERT_TRUE(bridge.ReadConsistent([&](const EngineSnapshot& s) { pattern = s.CurrentPattern; }));
+    EXPECT_EQ(pattern, 17);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+}
+
+TEST_F(BridgeFixture, TheSnapshotHoldsThePersistentData)
+{
+    engine->PatternStore[5].steps[3].lanes[2] = 2;
+    engine->Automation.count = 1;
+    engine->Automation.entries[0] = { 7, 5, 3, 0.25f };
+    engine->KitPaths[5][PartSD][0] = 'x';
+    engine->Parameters[33].target = 0.4f;
+    engine->Improved808 = 0;
+    auto copy = std::make_unique<EngineSnapshot>(); // too large for the stack
+    ASSERT_TRUE(bridge.ReadConsistent([&](const EngineSnapshot& s) { *copy = s; }));
+    EXPECT_EQ(copy->PatternStore[5].steps[3].lanes[2], 2);
+    EXPECT_EQ(copy->Automation.count, 1);
+    EXPECT_FLOAT_EQ(copy->Automation.entries[0].value, 0.25f);
+    EXPECT_EQ(copy->KitPaths[5][PartSD][0], 'x');
+    EXPECT_FLOAT_EQ(copy->ParameterTargets[33], 0.4f);
+    EXPECT_EQ(copy->Improved808, 0);
+}
+
+TEST_F(BridgeFixture, ChangesStillQueuedAtTheEndAreFreed)
+{
+    LoggedChange::Log log;
+    ASSERT_TRUE(BlockOnAudioThread(bridge));
+    {
+        EngineBridge second(*engine);
+        ASSERT_TRUE(BlockOnAudioThread(second));
+        second.PostBulk(std::make_unique<LoggedChange>(log, 1, 4));
+        EXPECT_EQ(log.destroyed.load(), 0);
+    }
+    EXPECT_EQ(log.destroyed.load(), 1);
+    EXPECT_TRUE(log.applied.empty());
+}
