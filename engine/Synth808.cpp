@@ -47,6 +47,27 @@ Synth808::Synth808()
     for (auto& smoother : MuteSmoothers)
         smoother = OnePoleState { 1.0, OnePoleState::kDefaultOffset };
     std::fill(std::begin(StepAutomation), std::end(StepAutomation), kNoAutomation);
+
+    // The sample machines start on pattern 0's kit.
+    const Generator* routed[kNumParts];
+    for (int part = 0; part < kNumParts; ++part)
+        routed[part] = ActiveKitPlayers[part] = &KitPlayers.Player(0, part);
+    PlayerRouting.SetPlayers(routed);
+
+    // Fixed settings of the voices whose part gives them one role. The renderer repeats them
+    // every sample (cheap when unchanged); setting them here keeps a voice right even before its
+    // first set-up.
+    HighTom606.SetType(Perc606::kHighTom);
+    Cymbal606.SetType(Cy606::kCymbal);
+    OpenHat606.SetType(Cy606::kOpenHat);
+    ClosedHat606.SetType(Cy606::kClosedHat);
+    OpenHat808.SetType(Hihat808::kOpen);
+    ClosedHat808.SetType(Hihat808::kClosed);
+    Cymbal808Voice.SetMode(0);
+    // The metallic loops are constant tables of our sound generator: attached once, here, before
+    // any audio runs.
+    Metal.AttachBuiltInLoops();
+
     SyncSampleRate();
 }
 

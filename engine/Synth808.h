@@ -1,19 +1,45 @@
 #pragma once
 
 #include "engine/AutomationTable.h"
+#include "engine/BuiltInSamples.h"
 #include "engine/EngineTypes.h"
+#include "engine/KitLoader.h"
+#include "engine/KitPlayerSet.h"
+#include "engine/LayerSlotRotation.h"
 #include "engine/MasterChain.h"
 #include "engine/ParameterSlot.h"
+#include "engine/PlayerBank.h"
 #include "engine/PatternRandom.h"
 #include "engine/PatternRecord.h"
+#include "engine/SharedPlayerRouting.h"
 #include "engine/StepFireLog.h"
 #include "engine/dsp/OnePole.h"
 #include "engine/voices/BassDrum808.h"
+#include "engine/voices/BassDrum909.h"
+#include "engine/voices/Bd606.h"
+#include "engine/voices/Clap808.h"
+#include "engine/voices/Clap909.h"
+#include "engine/voices/Claves808.h"
+#include "engine/voices/CowBell808.h"
+#include "engine/voices/Cy606.h"
+#include "engine/voices/Cymbal808.h"
+#include "engine/voices/Hihat808.h"
+#include "engine/voices/Maracas808.h"
+#include "engine/voices/Metal606.h"
+#include "engine/voices/Noise909.h"
+#include "engine/voices/PCF.h"
+#include "engine/voices/PCMPlayer.h"
+#include "engine/voices/Perc606.h"
+#include "engine/voices/Perc808.h"
+#include "engine/voices/Rimshot808.h"
+#include "engine/voices/Sd606.h"
 #include "engine/voices/Snare808.h"
 #include "engine/voices/VoiceContext.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace vantrix
 {
@@ -78,20 +104,29 @@ public:
 
         At the start of the call it takes over a changed `SampleRate` field, checks the clock's
         inputs (a `SamplesPerStep` that is not a positive finite number keeps the previous one; a
-        pattern length outside 1..32 plays as the nearest length) and, with
-        `UsePatternParameters` on, sets every parameter target from the current pattern and the
-        automation of the current step.
+        pattern length outside 1..32 plays as the nearest length), with
+        `UsePatternParameters` on sets every parameter target from the current pattern and the
+        automation of the current step, and, with `Improved909` on, sets up the 909 layers and
+        the snare noise for the whole call.
+
+        Voices at rest cost nothing: they are neither set up nor rendered. The parts routed to
+        the effect path (fx parameter on, "PCF Switch" at 1) reach bus 1 only through the two
+        filters, at twice their level.
 
         Audio thread; no allocation, no locks, no I/O. */
     void Render(float** outputs, int numChannels, int numSamples) noexcept;
 
-    /** Fires one step record: each part's voice for its machine type (see `GetMachineType`) is
-        triggered with v = (accent value + 1) x lane value (value bits only; the accent is lane
-        0). A lane value of 0 starts nothing, and a machine type whose voice for the part is not
-        built yet starts nothing either. `TriggeredStep` := the record as given. When both hats
-        are on, the closed hat lane of `record` is cleared half way through (before the 909 toms
-        and hats), so the 909 closed hat stays silent under the open one; the caller sees that
-        change. Audio thread. */
+    /** Fires one step record: each part's voices for its machine type (see `GetMachineType`)
+        are triggered with v = (accent value + 1) x lane value (value bits only; the accent is
+        lane 0): the analog model and, where the improved model has one, its sample layer (the
+        renderer plays one of the two); on the sample machines the current pattern's kit player
+        or the bank player the part's switch picks (`ActiveKitPlayers`). A lane value of 0 starts
+        nothing; the 606 has no voice for MT, RS, CP and CB, and codes 4, 6 and above none at
+        all. A closed hat chokes the open hats (models, layers, players); the filter lane
+        restarts both filters. `TriggeredStep` := the record as given. When both hats are on, the
+        closed hat lane of `record` is cleared half way through (before the 909 toms and hats),
+        so the 909 closed hat stays silent under the open one; the caller sees that change.
+        Audio thread. */
     void TriggerStep(StepRecord& record) noexcept;
 
     /** Sets the velocities of notes 35..51 in `MidiOutNotes` from the lane values of `record`
@@ -116,12 +151,44 @@ public:
         `Solo`[part] := on and `SoloGate`[part] := 1 - on; with on 0 every `SoloGate` := 0. An
         invalid part changes nothing. Only the panels read these flags. Message thread. */
     void SetSolo(int part, int on) noexcept;
+    void HandleKey(int code, int value = 0) noexcept; // front-panel key 0..75 (value for 30-33, 37); engine owner's thread, see KeyCommands.cpp
 
     /** The machine type code of `part`: the integer part (toward zero) of 16 x the target of its
         select parameter (0 808, 1 909, 2 606, 3 sampler, 5 505, 7 707, 8 727; other codes play
         nothing). -1 for an invalid part or a select value that is not a number or far out of
         range. Any thread; reads one float. */
     int GetMachineType(int part) const noexcept;
+
+    // Kits and built-in samples. Message thread (or a host's state thread); loading is safe
+    // while the audio thread renders (see PCMPlayer), except where said.
+
+    /** Writes the 11 path slots as a kit file. False, the file untouched, for a slot that a kit
+        file cannot carry; false when the file cannot be written. */
+    bool SaveKit(const KitPathSlots& slots, const std::string& filePath);
+
+    /** Reads a kit file into the 11 slots; false, the slots unchanged, when it cannot be read. */
+    bool LoadKit(KitPathSlots& slots, const std::string& filePath);
+
+    /** The old form of a state restore: loads the 11 paths into pattern 0's kit players and
+        pattern 0's `KitPaths` (a part whose sample cannot be found is silenced and keeps its
+        path, marked missing), printing a line per part to `trace`. Returns the parts loaded. */
+    int LoadKitSamples(const KitPathSet& paths, std::FILE* trace = stdout);
+
+    /** Silences every kit player of every pattern at its next render. Any thread; never waits. */
+    void ResetKitPlayers() noexcept;
+
+    /** Loads the 909 sample bank and the 909 bass drum's two recordings from the "909" folder of
+        `SampleFolder` (a missing file leaves its player or recording silent). Returns the number
+        of files read. Before audio starts: the bass drum's recordings are written in place. */
+    int LoadBuiltInSamples(std::FILE* trace = stdout);
+
+    /** The recording of the 909 bass drum model for `index` (0 the body cycle, 1 the click), for
+        the loaders to fill before audio starts; nullptr for any other index. */
+    BassDrum909::Recording* GetBassDrumSample(int index) noexcept;
+
+    /** Replaces `record`'s samples with `count` zeroed samples and marks it loaded; false (the
+        record emptied) for a count of 0, one beyond the record limit, or no memory. */
+    bool AllocateSampleBuffer(SampleBuffer& record, std::uint64_t count);
 
     // Parameters. Valid indices are 0..165 and patterns 0..127; anything else is ignored: getters
     // return 0 (or an empty text) and setters write nothing. Values that are not finite are not
@@ -202,10 +269,76 @@ public:
     int UsePitchMode = 0;
 
     // Voices. The context comes first: every voice keeps a reference to it, so it must be built
-    // before them and destroyed after them.
+    // before them and destroyed after them. The voices follow in the instrument's voice order:
+    // the 808 voices, the 909 bank and models, the sample layers, the 606 voices, the filters,
+    // the 505, 707 and 727 banks, and last the kit players.
     VoiceContext Voices;
+
+    // "808 Analog Emulation": one voice per part, plus the alternates of RS (claves) and CP
+    // (maracas); the conga alternates of the toms are types of the tom voices.
     BassDrum808 BassDrum { Voices };
     Snare808 Snare { Voices };
+    Perc808 LowTom808 { Voices };
+    Perc808 MidTom808 { Voices };
+    Perc808 HighTom808 { Voices };
+    Rimshot808 Rimshot808Voice { Voices };
+    Clap808 Clap808Voice { Voices };
+    CowBell808 CowBell808Voice { Voices };
+    Cymbal808 Cymbal808Voice { Voices };
+    Hihat808 OpenHat808 { Voices };
+    Hihat808 ClosedHat808 { Voices };
+    Claves808 Claves808Voice { Voices };
+    Maracas808 Maracas808Voice { Voices };
+
+    /** The 909 sample bank: [0] bass drum cycle (and the nine variations in its records 0..8),
+        [1] bass drum click, [2] snare body, [3] LT, [4] MT, [5] HT, [6] RS, [7] CP (set up
+        silent), [8] CH, [9] OH, [10] CB (crash), [11] CY (ride), [12] snare noise. */
+    PlayerBank<kBank909Size> Bank909 = MakePlayerBank<kBank909Size>(Voices);
+
+    // "909 Analog Emulation" models: the bass drum and clap (played while the improved 909 model
+    // is off) and the snare's noise layer (played in both models).
+    BassDrum909 BassDrum909Model { Voices };
+    Noise909 SnareNoise909 { Voices };
+    Clap909 Clap909Model { Voices };
+
+    /** Recorded layers that the improved models play: 0..2 the 606 CY, OH, CH; 3..6 the 808 CP,
+        CY, OH, CH; 7..17 the 909 BD, SD, LT, MT, HT, RS, CP, CB, CY, OH, CH. */
+    static constexpr int kSampleLayerCount = 18;
+    PlayerBank<kSampleLayerCount> SampleLayers = MakePlayerBank<kSampleLayerCount>(Voices);
+
+    // "606 Analog Emulation": MT, RS, CP and CB have no 606 voice. The cymbal and hats shape the
+    // shared metallic source, which ticks every sample to keep its loops in phase.
+    Bd606 BassDrum606 { Voices };
+    Sd606 Snare606 { Voices };
+    Perc606 LowTom606 { Voices };
+    Perc606 HighTom606 { Voices };
+    Cy606 Cymbal606 { Voices };
+    Cy606 OpenHat606 { Voices };
+    Cy606 ClosedHat606 { Voices };
+    Metal606 Metal { Voices };
+
+    /** The filter effect, one per output channel: the parts routed to the effect path go through
+        it while the "PCF Switch" is on; the filter lane restarts both envelopes. */
+    PCF FilterLeft { Voices };
+    PCF FilterRight { Voices };
+
+    // The banks of the "505 PCM", "707 PCM" and "727 PCM" machines (the processor loads them).
+    static constexpr int kBank505Size = 11;
+    static constexpr int kBank505AlternateCount = 5;
+    static constexpr int kBank707Size = 15;
+    static constexpr int kBank727Size = 17;
+    PlayerBank<kBank505Size> Bank505 = MakePlayerBank<kBank505Size>(Voices);
+    PlayerBank<kBank505AlternateCount> Bank505Alternates = MakePlayerBank<kBank505AlternateCount>(Voices);
+    PlayerBank<kBank707Size> Bank707 = MakePlayerBank<kBank707Size>(Voices);
+    PlayerBank<kBank727Size> Bank727 = MakePlayerBank<kBank727Size>(Voices);
+
+    /** The "PCM Sampler" kits: one player per pattern and part. */
+    KitPlayerSet KitPlayers { Voices };
+
+    /** The player each part's sample machine plays this step: the part's kit player of the
+        current pattern, or for a 505, 707 or 727 part the bank player the step trigger chose.
+        Not owned. Pattern 0's kit players from construction. */
+    PCMPlayer* ActiveKitPlayers[kNumParts];
 
     // Per-part performance state
     float PartVelocity[kNumParts];
@@ -239,17 +372,26 @@ private:
     void RefreshParameterTargets(bool lookUpAutomation) noexcept;
 
     // Step trigger (StepTrigger.cpp)
-    Generator* Voice808(int part) noexcept;
+    void Fire606Parts(const StepRecord& record, const int (&machines)[kNumParts]) noexcept;
+    void Fire808Parts(const StepRecord& record, const int (&machines)[kNumParts]) noexcept;
     void Fire909Parts(StepRecord& record, const int (&machines)[kNumParts]) noexcept;
+
+    void FireSampleMachineParts(const StepRecord& record, const int (&machines)[kNumParts]) noexcept;
+    PCMPlayer* BankPlayer(int part, int machine) noexcept;
 
     // Voice set-up (VoiceSetup.cpp)
     float PartLevel(int part) const noexcept;
     void RenderVoices(float (&pairs)[kNumParts][2], float masterTune) noexcept;
+    void Render606Voices(float (&pairs)[kNumParts][2]) noexcept;
     void Render808Voices(float (&pairs)[kNumParts][2], float masterTune) noexcept;
+    void Render909Voices(float (&pairs)[kNumParts][2], float masterTune) noexcept;
+    void RenderSampleMachines(float (&pairs)[kNumParts][2], float masterTune) noexcept;
+    void SetUpBlockVoices() noexcept;
+    void SetUpSnareNoisePlayer(PCMPlayer& player, bool latch) noexcept;
+    void SetUpFilters() noexcept;
 
     // Renderer (Synth808Render.cpp)
     void SyncSampleRate() noexcept;
-    float EffectFilterSample(int channel, float input) noexcept;
 
     double RateRatio = 1.0;
 
@@ -271,6 +413,12 @@ private:
 
     // Bit source of the randomise key commands; owned here so no process-wide rand() is touched.
     PatternRandom Randomiser;
+
+    /** Takes of the hat and clap layers, with their own random source. */
+    LayerSlotRotation LayerSlots;
+
+    /** Renders a sample player shared by two parts once per sample (see SharedPlayerRouting). */
+    SharedPlayerRouting PlayerRouting;
 };
 
 } // namespace vantrix

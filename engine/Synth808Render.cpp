@@ -112,14 +112,6 @@ void Synth808::SyncSampleRate() noexcept
     AppliedSampleRate = SampleRate;
 }
 
-float Synth808::EffectFilterSample(int channel, float input) noexcept
-{
-    // The filter voices take their settings and filter the effect sum here; until they exist the
-    // path passes its input on.
-    (void) channel;
-    return input;
-}
-
 void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
 {
     StepFires.Clear();
@@ -130,6 +122,7 @@ void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
     PrepareClock();
     if (UsePatternParameters)
         RefreshParameterTargets(true);
+    SetUpBlockVoices();
 
     const OutputBuses buses = ResolveBuses(outputs, numChannels, MultioutEnabled != 0);
     const auto p = [this](int index) noexcept { return Parameters[index].target; };
@@ -160,6 +153,8 @@ void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
         RenderVoices(pairs, masterTune);
 
         const bool filterOn = p(ParamPcfSwitch) > 0.0f;
+        if (filterOn)
+            SetUpFilters();
         for (int channel = 0; channel < 2; ++channel)
         {
             float dry = 0.0f;
@@ -173,7 +168,7 @@ void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
                     dry += x;
             }
             if (filterOn)
-                effect = EffectFilterSample(channel, effect);
+                effect = (channel == 0 ? FilterLeft : FilterRight).FilterSample(effect);
             MasterChain& master = channel == 0 ? MasterLeft : MasterRight;
             const float out = master.Process(dry + kEffectReturnGain * effect, volumeSquared);
             if (float* bus = channel == 0 ? buses.mainLeft : buses.mainRight)

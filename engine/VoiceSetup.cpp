@@ -2,24 +2,208 @@
 // through its setters and then renders one sample into its part's stereo pair. Audio thread only.
 //
 // Notation in the comments: p(i) is the target of parameter i, L(part) the part's level parameter
-// times its PartVelocity, q(part) its PartPitch in octaves, A the accent level p(5).
+// times its PartVelocity, v(part) the PartVelocity alone, q(part) its PartPitch in octaves, A the
+// accent level p(5) and t the smoothed master tune mapped to -1..1.
 //
-// Groups render in a fixed order: 606, 808, 909, then the sample machines. Every voice renders
-// whatever its part's machine is now, so a voice rings on after its part changes machine. A voice
-// that rests (idle, nothing pending) would only add nothing, so it is neither set up nor rendered;
-// a pending trigger wakes it, and it is set up in the same sample before it renders the hit.
+// Groups render in a fixed order: the 606 metallic source, the 606, 808 and 909 voices, then the
+// sample machines. Every voice renders whatever its part's machine is now, so a voice rings on
+// after its part changes machine. A voice that rests (idle, nothing pending) would only add
+// nothing, so it is neither set up nor rendered; a pending trigger wakes it, and it is set up in
+// the same sample before it renders the hit. The metallic source has no rest: it ticks every
+// sample so its loops keep their phase.
+//
+// The improved-model switches choose, per group, which of two sources a part sounds from: the
+// analog model or a sample layer. The step trigger fires both; the renderer plays only the chosen
+// one, so switching over while a hit rings silences it at once and lets the other source play from
+// its own state.
 
 #include "engine/Synth808.h"
 
 #include "engine/ParameterIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 namespace vantrix
 {
 namespace
 {
 
-/** The engine passes "SD snappy" (0..1) to the snare as 0..10. */
+/** The engine passes "SD snappy" (0..1) to the 808 snare as 0..10. */
 constexpr float kSnappyScale = 10.0f;
+
+/** A switch parameter at or below this picks the 808 alternate voice (the conga types). */
+constexpr float kSwitchAlternate = 0.5f;
+
+/** The rim shot, claves and cowbell sit at tune 0.5, moved by the master tune t (-1..1); the
+    808 clap follows it 1.2 times as far. */
+constexpr float kCentreTune = 0.5f;
+constexpr float kClapTuneSpan = 1.2f;
+/** Fixed settings of the 808 clap and cowbell. */
+constexpr float kClapDecay = 0.5f;
+constexpr float kCowBellDecay = 1.0f;
+
+/** The 909 models' level factors over the part level (they are quieter than the other
+    machines' voices at the same setting). */
+constexpr float kBassDrum909Gain = 1.5f;
+constexpr float kClap909Gain = 1.4f;
+constexpr float kNoise909Gain = 1.96f;
+/** The 909 bass drum's click level is (0.7 x "BD tone" + 0.3)^2, its sweep depth 0.8 x "BD
+    tuning". */
+constexpr float kClickToneSpan = 0.7f;
+constexpr float kClickToneFloor = 0.3f;
+constexpr float kPitchDecaySpan = 0.8f;
+
+/** Half and a quarter: the sample layers' pitch spans in octaves. */
+constexpr float kHalf = 0.5f;
+constexpr float kQuarter = 0.25f;
+
+/** A control 0..1 as -1..1 (a pitch control centred at 0.5). */
+constexpr float Bipolar(float x) noexcept
+{
+    return 2.0f * x - 1.0f;
+}
+
+/** The 808 cymbal layer's dark and bright takes. */
+constexpr float kCymbalDarkGain = 0.4875f;
+constexpr float kCymbalBrightGain = 0.75f;
+/** The 808 open hat layer's decay coefficient at "OH decay" 0, per 44.1 kHz sample. */
+constexpr float kOpenHatLayerShortRate = 0.001f;
+
+// Sample layers by the part they serve (see Synth808::SampleLayers).
+constexpr std::size_t kLayer606Cymbal = 0;
+constexpr std::size_t kLayer606OpenHat = 1;
+constexpr std::size_t kLayer606ClosedHat = 2;
+constexpr std::size_t kLayer808Clap = 3;
+constexpr std::size_t kLayer808Cymbal = 4;
+constexpr std::size_t kLayer808OpenHat = 5;
+constexpr std::size_t kLayer808ClosedHat = 6;
+/** The 909 layers follow the parts: layer 7 + part. */
+constexpr std::size_t kFirst909Layer = 7;
+
+/** 909 bank players by role. */
+constexpr std::size_t kBank909SnareBody = 2;
+constexpr std::size_t kBank909LowTom = 3;
+constexpr std::size_t kBank909MidTom = 4;
+constexpr std::size_t kBank909HighTom = 5;
+constexpr std::size_t kBank909Rim = 6;
+constexpr std::size_t kBank909Clap = 7;
+constexpr std::size_t kBank909ClosedHat = 8;
+constexpr std::size_t kBank909OpenHat = 9;
+constexpr std::size_t kBank909Crash = 10;
+constexpr std::size_t kBank909Ride = 11;
+constexpr std::size_t kBank909SnareNoise = 12;
+
+/** (1 - x)^n complements: the 909 decays that ease toward their long end. */
+constexpr float EaseSquared(float x) noexcept
+{
+    return 1.0f - (1.0f - x) * (1.0f - x);
+}
+constexpr float EaseCubed(float x) noexcept
+{
+    return 1.0f - (1.0f - x) * (1.0f - x) * (1.0f - x);
+}
+
+/** The 909 sample players. Levels over the part level: */
+constexpr float kSnareBodyGain = 1.4f;
+constexpr float kOuterTomGain = 1.2f; // LT and HT; the MT plays at the part level
+constexpr float kRimGain = 1.4f;
+constexpr float kClosedHatGain = 1.2f;
+constexpr float kOpenHatGain = 0.75f;
+constexpr float kCymbalGain = 0.55f;
+constexpr float kLayerGain = 1.5f;
+/** The snare noise player: "SD snappy" x 0.84 x 1.5 x L(SD). */
+constexpr float kSnareNoisePlayerGain = 0.84f * 1.5f;
+/** The rim shot takes a fifth of the accent. */
+constexpr float kRimAccentShare = 0.2f;
+/** The snare body's tune s = 0.48 x "SD tuning" + 0.2 sets its pitch (2 s - 1) and, with the
+    toms' tunings, the decay min(1.9 x tune + 0.1, 1) (0.5 instead of 0.1 for the layers). */
+constexpr float kSnareTuneSpan = 0.48f;
+constexpr float kSnareTuneFloor = 0.2f;
+constexpr float kBodyDecaySpan = 1.9f;
+constexpr float kBodyDecayFloor = 0.1f;
+constexpr float kLayerTomDecayFloor = 0.5f;
+/** The bank's recordings sit 0.4 octave above the drum's pitch at the centre setting. */
+constexpr float kBankPitchOffset = 0.4f;
+/** Balance of the toms and hats: LT left of centre, HT right, the hats further right, the crash
+    and ride either side. */
+constexpr float kLowTomPan = 0.35f;
+constexpr float kCentrePan = 0.5f;
+constexpr float kHighTomPan = 0.65f;
+constexpr float kHatPan = 0.7f;
+constexpr float kCrashPan = 0.55f;
+constexpr float kRidePan = 0.4f;
+/** Decay coefficients per 44.1 kHz sample at decay 0 (the long end is 0: holds). */
+constexpr float kSnareBodyShortRate = 0.0005f;
+constexpr float kSnareNoiseShortRate = 0.002f;
+constexpr float kTomShortRate = 0.0002f;
+constexpr float kClosedHatShortRate = 0.001f;
+constexpr float kOpenHatShortRate = 0.0004f;
+/** The closed hat's decay also follows "OH decay" by this share. */
+constexpr float kOpenDecayShare = 0.2f;
+/** The toms' pitch envelope: a 1 % rate boost that falls slowly. */
+constexpr float kTomPitchEnvelope = 0.01f;
+/** Noise bursts: level, low-pass, fall per 44.1 kHz sample. */
+struct NoiseBurst
+{
+    float level, filter, decay;
+};
+constexpr NoiseBurst kSnareBodyNoise { 0.005f, 0.3f, 0.0014f };
+constexpr NoiseBurst kTomNoise { 1.8f, 0.02f, 0.0014f };
+constexpr NoiseBurst kLayerTomNoise { 0.9f, 0.02f, 0.0014f };
+constexpr NoiseBurst kClapNoise { 0.05f, 0.3f, 0.014f };
+/** The 909 bass drum and snare layers: the attack (in seconds at attack 1) shortens as the tone
+    rises; the bass drum's noise burst follows its tone. */
+constexpr float kBassDrumLayerAttack = 0.008f;
+constexpr float kSnareLayerAttack = 0.01f;
+constexpr float kBassDrumLayerNoise = 0.125f;
+constexpr float kBassDrumLayerNoiseDecay = 0.01f;
+constexpr float kBassDrumLayerNoiseFilter = 0.2f;
+
+/** How the sample machines' players follow each part's parameters: the tuning (pitch offset
+    p - 0.5 octaves; -1: none), the decay, the parameter whose square is the start point (-1:
+    none) and whether the decay is linear. */
+struct SamplePartSetting
+{
+    int tuning;
+    int decay;
+    int startSquared;
+    bool linearDecay;
+};
+constexpr SamplePartSetting kSamplePartSettings[kNumParts] = {
+    { ParamBdTuning, ParamBdDecay, ParamBdTone, false },  // BD
+    { ParamSdTuning, ParamSdSnappy, ParamSdTone, false }, // SD
+    { ParamLtTuning, ParamLtDecay, -1, false },           // LT
+    { ParamMtTuning, ParamMtDecay, -1, false },           // MT
+    { ParamHtTuning, ParamHtDecay, -1, false },           // HT
+    { -1, ParamRsDecay, -1, false },                      // RS
+    { -1, ParamCpDecay, -1, false },                      // CP
+    { ParamCbTuning, ParamCbDecay, -1, true },            // CB
+    { ParamCyTone, ParamCyDecay, -1, true },              // CY
+    { ParamOhTuning, ParamOhDecay, -1, true },            // OH
+    { ParamChTuning, ParamChDecay, -1, true },            // CH
+};
+/** The bass drum's player gets this filter mode (stored by the player; no sound path reads it). */
+constexpr int kBassDrumFilterMode = 32;
+
+/** Every voice renders one sample into its part's pair, unless it rests. */
+template <typename Voice, typename SetUp>
+void RenderIfSounding(Voice& voice, float* pair, SetUp&& setUp) noexcept
+{
+    if (voice.IsResting())
+        return;
+    setUp(voice);
+    voice.RenderInto(pair);
+}
+
+/** Renders a voice that was set up elsewhere, unless it rests. */
+template <typename Voice>
+void RenderUnlessResting(Voice& voice, float* pair) noexcept
+{
+    if (!voice.IsResting())
+        voice.RenderInto(pair);
+}
 
 } // namespace
 
@@ -30,33 +214,534 @@ float Synth808::PartLevel(int part) const noexcept
 
 void Synth808::RenderVoices(float (&pairs)[kNumParts][2], float masterTune) noexcept
 {
+    Render606Voices(pairs);
     Render808Voices(pairs, masterTune);
+    Render909Voices(pairs, masterTune);
+    RenderSampleMachines(pairs, masterTune);
+}
+
+void Synth808::Render606Voices(float (&pairs)[kNumParts][2]) noexcept
+{
+    const float metal = Metal.Tick();
+    const auto p = [this](int index) noexcept { return Parameters[index].target; };
+    const float accent = p(ParamAccentLevel);
+
+    RenderIfSounding(BassDrum606, pairs[PartBD], [&](Bd606& v) noexcept {
+        v.SetLevel(PartLevel(PartBD));
+        v.SetAccent(accent);
+        v.SetTune(p(ParamBdTuning));
+        v.SetTone(p(ParamBdTone));
+        v.SetDecay(p(ParamBdDecay));
+    });
+    RenderIfSounding(Snare606, pairs[PartSD], [&](Sd606& v) noexcept {
+        v.SetLevel(PartLevel(PartSD));
+        v.SetAccent(accent);
+        v.SetTune(p(ParamSdTuning));
+        v.SetTone(p(ParamSdTone));
+        v.SetSnappy(p(ParamSdSnappy));
+    });
+    RenderIfSounding(LowTom606, pairs[PartLT], [&](Perc606& v) noexcept {
+        v.SetLevel(PartLevel(PartLT));
+        v.SetAccent(accent);
+        v.SetDecay(p(ParamLtDecay));
+        v.SetType(Perc606::kLowTom);
+        v.SetTune(p(ParamLtTuning));
+    });
+    RenderIfSounding(HighTom606, pairs[PartHT], [&](Perc606& v) noexcept {
+        v.SetLevel(PartLevel(PartHT));
+        v.SetAccent(accent);
+        v.SetDecay(p(ParamHtDecay));
+        v.SetTune(p(ParamHtTuning));
+        v.SetType(Perc606::kHighTom);
+    });
+
+    if (Improved606)
+    {
+        // The 606 cymbal and hats play their sample layers instead of the models.
+        RenderIfSounding(SampleLayers[kLayer606Cymbal], pairs[PartCY], [&](PCMPlayer& v) noexcept {
+            v.SetLevel(PartLevel(PartCY));
+            v.SetAccent(accent);
+            v.SetPitch(Bipolar(p(ParamCyTone)) * kHalf);
+            v.SetDecay(p(ParamCyDecay));
+            v.SetLatchPitch(UseLatchPitch != 0);
+            v.SelectSlot(0);
+        });
+        RenderIfSounding(SampleLayers[kLayer606OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
+            v.SetLevel(PartLevel(PartOH));
+            v.SetAccent(accent);
+            v.SetPitch(Bipolar(p(ParamOhTuning)) * kHalf);
+            v.SetDecay(p(ParamOhDecay));
+            v.SetLatchPitch(false);
+        });
+        RenderIfSounding(SampleLayers[kLayer606ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
+            v.SetLevel(PartLevel(PartCH));
+            v.SetAccent(accent);
+            v.SetPitch(Bipolar(p(ParamChTuning)) * kHalf);
+            v.SetDecay(p(ParamChDecay));
+            v.SetLatchPitch(false);
+        });
+        return;
+    }
+
+    RenderIfSounding(ClosedHat606, pairs[PartCH], [&](Cy606& v) noexcept {
+        v.SetLevel(PartLevel(PartCH));
+        v.SetAccent(accent);
+        v.SetDecay(p(ParamChDecay));
+        v.SetType(Cy606::kClosedHat);
+        v.SetMetalInput(metal);
+    });
+    RenderIfSounding(OpenHat606, pairs[PartOH], [&](Cy606& v) noexcept {
+        v.SetLevel(PartLevel(PartOH));
+        v.SetAccent(accent);
+        v.SetDecay(p(ParamOhDecay));
+        v.SetType(Cy606::kOpenHat);
+        v.SetMetalInput(metal);
+    });
+    RenderIfSounding(Cymbal606, pairs[PartCY], [&](Cy606& v) noexcept {
+        v.SetLevel(PartLevel(PartCY));
+        v.SetAccent(accent);
+        v.SetDecay(p(ParamCyDecay));
+        v.SetTone(1.0f - p(ParamCyTone));
+        v.SetType(Cy606::kCymbal);
+        v.SetMetalInput(metal);
+    });
 }
 
 void Synth808::Render808Voices(float (&pairs)[kNumParts][2], float masterTune) noexcept
 {
-    (void) masterTune; // read by the 808 voices tuned from the master tune (rim shot, clap, cowbell)
     const auto p = [this](int index) noexcept { return Parameters[index].target; };
     const float accent = p(ParamAccentLevel);
+    const float centredTune = masterTune + kCentreTune;
 
-    if (!BassDrum.IsResting())
+    RenderIfSounding(BassDrum, pairs[PartBD], [&](BassDrum808& v) noexcept {
+        v.SetLevel(PartLevel(PartBD));
+        v.SetAccent(accent);
+        v.SetTune(p(ParamBdTuning) + PartPitch[PartBD]);
+        v.SetTone(p(ParamBdTone));
+        v.SetDecay(p(ParamBdDecay));
+    });
+    RenderIfSounding(Snare, pairs[PartSD], [&](Snare808& v) noexcept {
+        v.SetLevel(PartLevel(PartSD));
+        v.SetAccent(accent);
+        v.SetTune(p(ParamSdTuning));
+        v.SetSnappy(p(ParamSdSnappy) * kSnappyScale);
+        v.SetTone(p(ParamSdTone));
+    });
+
+    // The toms' types: 0/2/4 the toms, 1/3/5 the congas (switch at 0.5 or below).
+    const auto tom = [&](Perc808& voice, int part, int tune, int decay, int switchIndex, int tomType) noexcept {
+        RenderIfSounding(voice, pairs[part], [&](Perc808& v) noexcept {
+            v.SetLevel(PartLevel(part));
+            v.SetAccent(accent);
+            v.SetTune(p(tune));
+            v.SetDecay(p(decay));
+            v.SetType(tomType + (p(switchIndex) <= kSwitchAlternate ? 1 : 0));
+        });
+    };
+    tom(LowTom808, PartLT, ParamLtTuning, ParamLtDecay, ParamLtSwitch, 0);
+    tom(MidTom808, PartMT, ParamMtTuning, ParamMtDecay, ParamMtSwitch, 2);
+    tom(HighTom808, PartHT, ParamHtTuning, ParamHtDecay, ParamHtSwitch, 4);
+
+    RenderIfSounding(Rimshot808Voice, pairs[PartRS], [&](Rimshot808& v) noexcept {
+        v.SetLevel(PartLevel(PartRS));
+        v.SetAccent(accent);
+        v.SetTune(centredTune);
+    });
+    RenderIfSounding(Claves808Voice, pairs[PartRS], [&](Claves808& v) noexcept {
+        v.SetLevel(PartLevel(PartRS));
+        v.SetAccent(accent);
+        v.SetTune(centredTune);
+        v.SetDecay(0.0f);
+    });
+    if (!Improved808)
     {
-        BassDrum.SetLevel(PartLevel(PartBD));
-        BassDrum.SetAccent(accent);
-        BassDrum.SetTune(p(ParamBdTuning) + PartPitch[PartBD]);
-        BassDrum.SetTone(p(ParamBdTone));
-        BassDrum.SetDecay(p(ParamBdDecay));
-        BassDrum.RenderInto(pairs[PartBD]);
+        RenderIfSounding(Clap808Voice, pairs[PartCP], [&](Clap808& v) noexcept {
+            v.SetLevel(PartLevel(PartCP));
+            v.SetAccent(accent);
+            v.SetTune(kClapTuneSpan * masterTune + kCentreTune);
+            v.SetDecay(kClapDecay);
+        });
+    }
+    RenderIfSounding(Maracas808Voice, pairs[PartCP], [&](Maracas808& v) noexcept {
+        v.SetLevel(PartLevel(PartCP));
+        v.SetAccent(accent);
+    });
+    RenderIfSounding(CowBell808Voice, pairs[PartCB], [&](CowBell808& v) noexcept {
+        v.SetLevel(PartLevel(PartCB));
+        v.SetAccent(accent);
+        v.SetTune(centredTune);
+        v.SetTone(p(ParamCbTuning));
+        v.SetDecay(kCowBellDecay);
+    });
+
+    if (Improved808)
+    {
+        // The 808 clap, cymbal and hats play their sample layers instead of the models.
+        RenderIfSounding(SampleLayers[kLayer808Clap], pairs[PartCP], [&](PCMPlayer& v) noexcept {
+            v.SetLevel(PartLevel(PartCP));
+            v.SetAccent(accent);
+            v.SetPitch(0.0f);
+            v.SetDecay(1.0f);
+        });
+        RenderIfSounding(SampleLayers[kLayer808Cymbal], pairs[PartCY], [&](PCMPlayer& v) noexcept {
+            // Two takes, dark and bright, cross-faded by "CY tone".
+            const float tone = p(ParamCyTone);
+            v.SetLevel(PartLevel(PartCY));
+            v.SetAccent(accent);
+            v.SetPitch(0.0f);
+            v.SetDecay(p(ParamCyDecay));
+            v.SetLatchPitch(UseLatchPitch != 0);
+            v.SelectSlot(0);
+            v.SelectSecondSlot(2);
+            v.SetLayered(true);
+            v.SetLayerMix(tone * tone);
+            v.SetLayerGains(kCymbalDarkGain, kCymbalBrightGain);
+        });
+        RenderIfSounding(SampleLayers[kLayer808OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
+            v.SetLevel(PartLevel(PartOH));
+            v.SetAccent(accent);
+            v.SetPitch(Bipolar(p(ParamOhTuning)) * kHalf);
+            v.SetDecay(p(ParamOhDecay));
+            v.SetDecayRateShort(kOpenHatLayerShortRate);
+            v.SetLatchPitch(false);
+        });
+        RenderIfSounding(SampleLayers[kLayer808ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
+            v.SetLevel(PartLevel(PartCH));
+            v.SetAccent(accent);
+            v.SetPitch(Bipolar(p(ParamChTuning)) * kHalf);
+            v.SetDecay(p(ParamChDecay));
+            v.SetLatchPitch(false);
+        });
+        return;
     }
 
-    if (!Snare.IsResting())
+    RenderIfSounding(Cymbal808Voice, pairs[PartCY], [&](Cymbal808& v) noexcept {
+        v.SetLevel(PartLevel(PartCY));
+        v.SetAccent(accent);
+        v.SetTone(p(ParamCyTone));
+        v.SetDecay(p(ParamCyDecay));
+        v.SetMode(0);
+    });
+    RenderIfSounding(OpenHat808, pairs[PartOH], [&](Hihat808& v) noexcept {
+        v.SetLevel(PartLevel(PartOH));
+        v.SetAccent(accent);
+        v.SetDecay(p(ParamOhDecay));
+        v.SetType(Hihat808::kOpen);
+    });
+    RenderIfSounding(ClosedHat808, pairs[PartCH], [&](Hihat808& v) noexcept {
+        v.SetLevel(PartLevel(PartCH));
+        v.SetAccent(accent);
+        v.SetDecay(p(ParamChDecay));
+        v.SetType(Hihat808::kClosed);
+    });
+}
+
+void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) noexcept
+{
+    if (Improved909)
     {
-        Snare.SetLevel(PartLevel(PartSD));
-        Snare.SetAccent(accent);
-        Snare.SetTune(p(ParamSdTuning));
-        Snare.SetSnappy(p(ParamSdSnappy) * kSnappyScale);
-        Snare.SetTone(p(ParamSdTone));
-        Snare.RenderInto(pairs[PartSD]);
+        // Set up once per render call (SetUpBlockVoices); here they only render. The snare noise
+        // and the bank's snare noise player sound in both models.
+        const auto layer = [this](int part) noexcept -> PCMPlayer& { return SampleLayers[kFirst909Layer + static_cast<std::size_t>(part)]; };
+        RenderUnlessResting(layer(PartBD), pairs[PartBD]);
+        RenderUnlessResting(layer(PartSD), pairs[PartSD]);
+        SnareNoise909.RenderInto(pairs[PartSD]);
+        RenderUnlessResting(Bank909[kBank909SnareNoise], pairs[PartSD]);
+        for (int part = PartLT; part < kNumParts; ++part)
+            RenderUnlessResting(layer(part), pairs[part]);
+        return;
+    }
+
+    const auto p = [this](int index) noexcept { return Parameters[index].target; };
+    const float accent = p(ParamAccentLevel);
+    const bool latch = UseLatchPitch != 0;
+
+    RenderIfSounding(BassDrum909Model, pairs[PartBD], [&](BassDrum909& v) noexcept {
+        const float click = kClickToneSpan * p(ParamBdTone) + kClickToneFloor;
+        v.SetLevel(kBassDrum909Gain * PartLevel(PartBD));
+        v.SetAccent(accent);
+        v.SetDecay(p(ParamBdDecay));
+        v.SetClickLevel(click * click); // the click level is the drum's attack
+        v.SetPitchDecay(kPitchDecaySpan * p(ParamBdTuning));
+        v.SetTune(masterTune);
+    });
+    RenderIfSounding(Bank909[kBank909SnareBody], pairs[PartSD], [&](PCMPlayer& v) noexcept {
+        const float s = kSnareTuneSpan * p(ParamSdTuning) + kSnareTuneFloor;
+        v.SetLevel(kSnareBodyGain * PartLevel(PartSD));
+        v.SetAccent(accent);
+        v.SetDecay(std::min(kBodyDecaySpan * s + kBodyDecayFloor, 1.0f));
+        v.SetPitch(Bipolar(s) + masterTune - kBankPitchOffset + PartPitch[PartSD]);
+        v.SetLatchPitch(latch);
+        v.SetNoiseLevel(kSnareBodyNoise.level);
+        v.SetNoiseFilter(kSnareBodyNoise.filter);
+        v.SetNoiseDecay(kSnareBodyNoise.decay);
+        v.SetDecayRateShort(kSnareBodyShortRate);
+        v.SetDecayRateLong(0.0f);
+        v.ClearFlags();
+        v.SetFlags(PCMPlayer::kFlagBrighten); // set again just before it renders
+    });
+    RenderIfSounding(Bank909[kBank909SnareNoise], pairs[PartSD], [&](PCMPlayer& v) noexcept {
+        SetUpSnareNoisePlayer(v, latch);
+    });
+    RenderIfSounding(SnareNoise909, pairs[PartSD], [&](Noise909& v) noexcept {
+        v.SetLevel(kNoise909Gain * p(ParamSdLevel)); // the velocity reaches it as its envelope level
+        v.SetAccent(accent);
+        v.SetEnvelopeLevel(PartVelocity[PartSD]);
+        v.SetNoiseGain(2.0f * p(ParamSdSnappy));
+        v.SetDecay(EaseCubed(p(ParamSdTone)));
+        v.SetOutputGains(1.0f, 1.0f);
+    });
+
+    const auto tom = [&](std::size_t player, int part, float gain, int tune, int decay, float pan) noexcept {
+        RenderIfSounding(Bank909[player], pairs[part], [&](PCMPlayer& v) noexcept {
+            v.SetLevel(gain * PartLevel(part));
+            v.SetAccent(accent);
+            v.SetDecay(std::min(kBodyDecaySpan * p(tune) + kBodyDecayFloor, 1.0f) * p(decay));
+            v.SetPitch(p(tune) - kHalf + masterTune - kBankPitchOffset);
+            v.SetLatchPitch(latch);
+            v.SetPan(pan);
+            v.SetNoiseLevel(kTomNoise.level);
+            v.SetNoiseFilter(kTomNoise.filter);
+            v.SetNoiseDecay(kTomNoise.decay);
+            v.SetDecayRateShort(kTomShortRate);
+            v.SetDecayRateLong(0.0f);
+            v.SetFlags(PCMPlayer::kFlagAccentGlide);
+            v.SetPitchEnvelopeAmount(kTomPitchEnvelope);
+            v.SetPitchEnvelopeDecay(1.0f);
+            v.SetPitchEnvelopeAccent(accent);
+        });
+    };
+    tom(kBank909LowTom, PartLT, kOuterTomGain, ParamLtTuning, ParamLtDecay, kLowTomPan);
+    tom(kBank909MidTom, PartMT, 1.0f, ParamMtTuning, ParamMtDecay, kCentrePan);
+    tom(kBank909HighTom, PartHT, kOuterTomGain, ParamHtTuning, ParamHtDecay, kHighTomPan);
+
+    RenderIfSounding(Bank909[kBank909Rim], pairs[PartRS], [&](PCMPlayer& v) noexcept {
+        v.SetLevel(kRimGain * PartLevel(PartRS));
+        v.SetAccent(kRimAccentShare * accent);
+        v.SetDecay(1.0f);
+        v.SetPitch(masterTune);
+        v.SetLatchPitch(latch);
+    });
+    // The bank's clap is set up silent: the clap model plays the part.
+    RenderIfSounding(Bank909[kBank909Clap], pairs[PartCP], [&](PCMPlayer& v) noexcept {
+        v.SetLevel(0.0f);
+        v.SetAccent(accent);
+        v.SetDecay(1.0f);
+        v.SetPitch(masterTune);
+        v.SetLatchPitch(latch);
+        v.SetNoiseLevel(kClapNoise.level);
+        v.SetNoiseFilter(kClapNoise.filter);
+        v.SetNoiseDecay(kClapNoise.decay);
+    });
+    RenderIfSounding(Clap909Model, pairs[PartCP], [&](Clap909& v) noexcept {
+        v.SetLevel(kClap909Gain * PartLevel(PartCP));
+        v.SetAccent(accent);
+        v.SetReverbAttack(1.0f);
+    });
+    RenderIfSounding(Bank909[kBank909ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
+        v.SetLevel(kClosedHatGain * PartLevel(PartCH));
+        v.SetAccent(accent);
+        v.SetDecay(EaseSquared(p(ParamChDecay)) * (kOpenDecayShare * p(ParamOhDecay) + 1.0f - kOpenDecayShare));
+        v.SetPitch(Bipolar(p(ParamChTuning)) + masterTune);
+        v.SetLatchPitch(latch);
+        v.SetPan(kHatPan);
+        v.SetDecayRateShort(kClosedHatShortRate);
+        v.SetDecayRateLong(0.0f);
+    });
+    RenderIfSounding(Bank909[kBank909OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
+        v.SetLevel(kOpenHatGain * PartLevel(PartOH));
+        v.SetAccent(accent);
+        v.SetDecay(EaseSquared(p(ParamOhDecay)));
+        v.SetPitch(Bipolar(p(ParamOhTuning)) + masterTune);
+        v.SetLatchPitch(latch);
+        v.SetPan(kHatPan);
+        v.SetDecayRateShort(kOpenHatShortRate);
+        v.SetDecayRateLong(0.0f);
+    });
+    RenderIfSounding(Bank909[kBank909Crash], pairs[PartCB], [&](PCMPlayer& v) noexcept {
+        v.SetLevel(kCymbalGain * PartLevel(PartCB));
+        v.SetAccent(accent);
+        v.SetPitch(Bipolar(p(ParamCbTuning)) + masterTune);
+        v.SetLatchPitch(latch);
+        v.SetPan(kCrashPan);
+        v.SetDecay(1.0f);
+    });
+    RenderIfSounding(Bank909[kBank909Ride], pairs[PartCY], [&](PCMPlayer& v) noexcept {
+        v.SetLevel(kCymbalGain * PartLevel(PartCY));
+        v.SetAccent(accent);
+        v.SetPitch(Bipolar(p(ParamCyTone)) + masterTune);
+        v.SetLatchPitch(latch);
+        v.SetPan(kRidePan);
+        v.SetDecay(p(ParamCyDecay));
+    });
+}
+
+void Synth808::SetUpSnareNoisePlayer(PCMPlayer& v, bool latch) noexcept
+{
+    const float snappy = Parameters[ParamSdSnappy].target;
+    v.SetLevel(snappy * kSnareNoisePlayerGain * PartLevel(PartSD));
+    v.SetAccent(Parameters[ParamAccentLevel].target);
+    v.SetDecay(EaseCubed(Parameters[ParamSdTone].target));
+    v.SetPitch(0.0f);
+    v.ClearFlags();
+    v.SetDecayRateShort(kSnareNoiseShortRate);
+    v.SetDecayRateLong(0.0f);
+    v.SetLatchPitch(latch);
+}
+
+void Synth808::SetUpBlockVoices() noexcept
+{
+    if (!Improved909)
+        return;
+    // With the improved 909 model on, its voices are set up once per render call, with the
+    // master tune's target rather than its smoothed value.
+    const auto p = [this](int index) noexcept { return Parameters[index].target; };
+    const float accent = p(ParamAccentLevel);
+    const float tune = 2.0f * p(ParamMasterTune) - 1.0f;
+    const auto layer = [this](int part) noexcept -> PCMPlayer& { return SampleLayers[kFirst909Layer + static_cast<std::size_t>(part)]; };
+
+    PCMPlayer& bassDrum = layer(PartBD);
+    bassDrum.SetLevel(kLayerGain * PartLevel(PartBD));
+    bassDrum.SetAccent(accent);
+    bassDrum.SetAttack((1.0f - p(ParamBdTone)) * kBassDrumLayerAttack);
+    bassDrum.SetPitch((Bipolar(p(ParamBdTuning)) + PartPitch[PartBD]) * kQuarter);
+    bassDrum.SetDecay(p(ParamBdDecay));
+    bassDrum.SetLatchPitch(false);
+    bassDrum.SetNoiseLevel(kBassDrumLayerNoise * p(ParamBdTone));
+    bassDrum.SetNoiseDecay(kBassDrumLayerNoiseDecay);
+    bassDrum.SetNoiseFilter(kBassDrumLayerNoiseFilter);
+
+    PCMPlayer& snare = layer(PartSD);
+    snare.SetLevel(kLayerGain * PartLevel(PartSD));
+    snare.SetAccent(accent);
+    snare.SetAttack((1.0f - p(ParamSdTone)) * kSnareLayerAttack);
+    snare.SetPitch((Bipolar(p(ParamSdTuning)) + PartPitch[PartSD]) * kQuarter);
+    snare.SetDecay(p(ParamSdTone));
+    snare.SetLatchPitch(false);
+    snare.SelectSlot(0);
+    snare.SelectSecondSlot(2);
+    snare.SetFlags(PCMPlayer::kFlagAccentGlide);
+
+    SnareNoise909.SetLevel(kNoise909Gain * PartLevel(PartSD));
+    SnareNoise909.SetAccent(accent);
+    SnareNoise909.SetEnvelopeLevel(PartVelocity[PartSD]);
+    SnareNoise909.SetNoiseGain(2.0f * p(ParamSdSnappy));
+    SnareNoise909.SetDecay(EaseCubed(p(ParamSdTone)));
+    SnareNoise909.SetOutputGains(1.0f, 1.0f);
+
+    SetUpSnareNoisePlayer(Bank909[kBank909SnareNoise], UseLatchPitch != 0);
+
+    const auto tom = [&](int part, float gain, int tuneIndex, int decayIndex, float pan) noexcept {
+        PCMPlayer& v = layer(part);
+        v.SetLevel(gain * PartLevel(part));
+        v.SetAccent(accent);
+        v.SetDecay(std::min(kBodyDecaySpan * p(tuneIndex) + kLayerTomDecayFloor, 1.0f) * p(decayIndex));
+        v.SetPitch((p(tuneIndex) - kHalf + tune) * kHalf);
+        v.SetLatchPitch(false);
+        v.SetPan(pan);
+        v.SetNoiseLevel(kLayerTomNoise.level);
+        v.SetNoiseFilter(kLayerTomNoise.filter);
+        v.SetNoiseDecay(kLayerTomNoise.decay);
+        v.SetDecayRateShort(kTomShortRate);
+        v.SetDecayRateLong(0.0f);
+        v.SetFlags(PCMPlayer::kFlagAccentGlide);
+        v.SetPitchEnvelopeAmount(kTomPitchEnvelope);
+        v.SetPitchEnvelopeDecay(1.0f);
+        v.SetPitchEnvelopeAccent(accent);
+    };
+    tom(PartLT, kOuterTomGain, ParamLtTuning, ParamLtDecay, kLowTomPan);
+    tom(PartMT, 1.0f, ParamMtTuning, ParamMtDecay, kCentrePan);
+    tom(PartHT, kOuterTomGain, ParamHtTuning, ParamHtDecay, kHighTomPan);
+
+    // Rim shot, clap, cowbell (crash) and cymbal: their recordings at the part's own decay.
+    const auto plain = [&](int part, float gain, float pitch, int decayIndex) noexcept {
+        PCMPlayer& v = layer(part);
+        v.SetLevel(gain * PartLevel(part));
+        v.SetAccent(accent);
+        v.SetPitch(pitch);
+        v.SetDecay(p(decayIndex));
+        v.SetLatchPitch(false);
+    };
+    plain(PartRS, kLayerGain, 0.0f, ParamRsDecay);
+    plain(PartCP, kLayerGain, 0.0f, ParamCpDecay);
+    plain(PartCB, 1.0f, Bipolar(p(ParamCbTuning)) * kQuarter, ParamCbDecay);
+    plain(PartCY, 1.0f, Bipolar(p(ParamCyTone)) * kQuarter, ParamCyDecay);
+
+    PCMPlayer& openHat = layer(PartOH);
+    openHat.SetLevel(PartLevel(PartOH));
+    openHat.SetAccent(accent);
+    openHat.SetDecay(EaseSquared(p(ParamOhDecay)));
+    openHat.SetPitch((Bipolar(p(ParamOhTuning)) + tune) * kQuarter);
+    openHat.SetLatchPitch(false);
+    openHat.SetPan(kHatPan);
+    openHat.SetDecayRateShort(kOpenHatShortRate);
+    openHat.SetDecayRateLong(0.0f);
+
+    PCMPlayer& closedHat = layer(PartCH);
+    closedHat.SetLevel(kLayerGain * PartLevel(PartCH));
+    closedHat.SetAccent(accent);
+    closedHat.SetDecay(EaseSquared(p(ParamChDecay)) * (kOpenDecayShare * p(ParamOhDecay) + 1.0f - kOpenDecayShare));
+    closedHat.SetPitch((Bipolar(p(ParamChTuning)) + tune) * kQuarter);
+    closedHat.SetPan(kHatPan);
+    closedHat.SetLatchPitch(false);
+    closedHat.SetDecayRateShort(kClosedHatShortRate);
+    closedHat.SetDecayRateLong(0.0f);
+}
+
+void Synth808::RenderSampleMachines(float (&pairs)[kNumParts][2], float masterTune) noexcept
+{
+    const auto p = [this](int index) noexcept { return Parameters[index].target; };
+    const float accent = p(ParamAccentLevel);
+    const bool latch = UseLatchPitch != 0;
+
+    for (int part = 0; part < kNumParts; ++part)
+    {
+        // A player shared by two parts renders once, with the set-up and into the pair of the
+        // part that fired it last.
+        const int target = PlayerRouting.RenderingPart(part);
+        if (target < 0)
+            continue;
+        PCMPlayer& v = *ActiveKitPlayers[part];
+        if (v.IsResting())
+            continue;
+
+        const SamplePartSetting& setting = kSamplePartSettings[target];
+        const float tuning = setting.tuning >= 0 ? p(setting.tuning) - kHalf : 0.0f;
+        v.SetLevel(PartLevel(target));
+        v.SetStart(setting.startSquared >= 0 ? p(setting.startSquared) * p(setting.startSquared) : 0.0f);
+        v.SetLength(1.0f);
+        v.SetLoop(0.0f);
+        v.SetAttack(0.0f);
+        v.SetLatchPitch(latch);
+        v.SetPitch(tuning + masterTune + PartPitch[target]);
+        v.SetDecay(p(setting.decay));
+        if (setting.linearDecay)
+            v.SetLinearDecay(true);
+        if (target == PartBD)
+            v.SetFilterMode(kBassDrumFilterMode);
+        v.SetPan(kCentrePan);
+        v.SetAccent(accent);
+        v.RenderInto(pairs[target]);
+    }
+}
+
+void Synth808::SetUpFilters() noexcept
+{
+    const auto p = [this](int index) noexcept { return Parameters[index].target; };
+    // "PCF Mode" 0 selects the band-pass (type 1), 1 the low-pass (type 0).
+    // (A value too far out to convert, or not a number, reads as the low-pass.)
+    static constexpr float kLargestMode = 1.0e6f;
+    const float mode = 1.0f - p(ParamPcfMode);
+    const int filterType = std::fabs(mode) < kLargestMode ? static_cast<int>(mode) : PCF::kLowPass;
+    for (PCF* filter : { &FilterLeft, &FilterRight })
+    {
+        filter->SetCutoff(p(ParamPcfCutoff));
+        filter->SetResonance(p(ParamPcfResonance));
+        filter->SetFilterType(filterType);
+        filter->SetAttackTime(p(ParamPcfAttack));
+        filter->SetDecayTime(p(ParamPcfDecay));
+        filter->SetDrive(p(ParamPcfMangle));
+        filter->SetEnvelopeAmount(p(ParamPcfAmount));
     }
 }
 

@@ -189,6 +189,10 @@ PluginProcessor::PluginProcessor()
     for (auto& name : PatternNames)
         name = {};
 
+    // The 909 bank's folder files first, then the embedded recordings over them (the bank's
+    // player 1 keeps the folder's click).
+    engine->LoadBuiltInSamples();
+    LoadEmbeddedContent();
     SampleLoadGain = 1.0f;
 }
 
@@ -628,13 +632,6 @@ int PluginProcessor::getCurrentProgram() { return 0; }
 void PluginProcessor::setCurrentProgram(int) {}
 const juce::String PluginProcessor::getProgramName(int) { return "Default"; }
 void PluginProcessor::changeProgramName(int, const juce::String&) {}
-
-void PluginProcessor::getStateInformation(juce::MemoryBlock& destData)
-{
-    destData.reset();
-}
-
-void PluginProcessor::setStateInformation(const void*, int) {}
 
 float PluginProcessor::getParameterDefaultValue(int index)
 {

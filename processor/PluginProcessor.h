@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/KitLoader.h"
 #include "engine/Synth808.h"
 #include "processor/DrumNoteOutput.h"
 #include "processor/EngineBridge.h"
@@ -11,11 +12,14 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace vantrix
 {
+
+struct InstrumentState;
 
 /** The audio processor that every deliverable (standalone, VST3, VST2) creates through
     createPluginFilter. It owns the sound engine, exposes the 278 host parameters and the 25 stereo
@@ -124,6 +128,48 @@ public:
     void SetMidiMode(int mode);
 
     //==========================================================================
+    // Sample loading: the message thread (or a host's state thread), one loading thread at a
+    // time, while audio may play. New samples are decoded into fresh memory and published to the
+    // players atomically; a failed load changes nothing. See SampleDecoding.h for what a file
+    // must pass.
+
+    /** Loads a sample file into the kit player of `pattern` (0..127) and `part` (0..10), looking
+        for it under the sample and patterns folders first (see PartSampleSearch.h), and on
+        success records `path` as given in the engine's `KitPaths`. False for an empty path, a
+        path that a kit slot cannot hold (256 bytes or more, a double quote), an invalid part or
+        pattern, or when no candidate loads. With `keepOnFailure` a failure changes nothing; with
+        `stateRestore` (a saved state being restored) an empty path silences the part and empties
+        its slot, a path a slot cannot hold silences it, marks it missing and empties the slot,
+        and a sample that is not found silences it, marks it missing and keeps the path. */
+    bool LoadSampleForPart(int part, int pattern, const juce::String& path,
+                           KitLoadMode mode = KitLoadMode::keepOnFailure);
+
+    /** LoadSampleForPart for parts 0..10 of `pattern` with `paths` (UTF-8). Returns true. */
+    bool LoadKitOfPattern(int pattern, const KitPathSet& paths, KitLoadMode mode = KitLoadMode::keepOnFailure);
+
+    /** Decodes a WAV, AIFF, FLAC or Ogg Vorbis file into `player`'s records 0 and 1, at the file's
+        rate and `SampleLoadGain`. False, nothing changed, when the file cannot be read. */
+    bool LoadSampleFile(PCMPlayer& player, const juce::String& path);
+
+    /** As LoadSampleFile, from a byte block in memory. */
+    bool LoadEmbeddedSample(PCMPlayer& player, const void* data, std::size_t size);
+
+    /** Decodes a byte block and makes its channel `channel` (the last one when it has fewer) the
+        player's record `record`; no rate, no gain. False, nothing changed, on failure. */
+    bool LoadEmbeddedSampleChannel(PCMPlayer& player, int record, const void* data, std::size_t size, int channel);
+
+    /** As above, into a 909 bass drum recording: before audio starts only (written in place). */
+    bool LoadEmbeddedSampleChannel(BassDrum909::Recording& recording, const void* data, std::size_t size,
+                                   int channel);
+
+    /** The folder the editor's sample choosers open (`SamplesFolder`); the search of
+        LoadSampleForPart keeps using `SampleFolderPath`. */
+    void SetSampleFolder(const juce::String& path);
+
+    /** The gain the whole-file loaders give the players they load. */
+    void SetSampleLoadGain(float gain) noexcept { SampleLoadGain = gain; }
+
+    //==========================================================================
     // MIDI input (audio thread, from processBlock).
 
     /** Handles one MIDI message at the current position of the block. Notes: in note mode every
@@ -210,6 +256,10 @@ private:
 
     void HandleClientCommand(Synth808& engine, const EngineCommand& command) noexcept override;
 
+    /** Fills a state with the instrument's current state: the engine's share through a consistent
+        snapshot, then the processor's own options, parameters, maps and names. Message thread. */
+    void CaptureState(InstrumentState& captured);
+
     // Audio thread (or the engine's owner while no audio runs).
     void SyncToHost(Synth808& engine) noexcept;
     void BuildOutputTable(juce::AudioBuffer<float>& buffer) noexcept;
@@ -224,6 +274,14 @@ private:
 
     void SetDefaultSettings();
     void FindDataFolder();
+
+    /** Decodes the embedded recordings into the engine's banks, layers and 909 bass drum, at the
+        load gains of their groups. Returns the number of loads that succeeded. Construction. */
+    int LoadEmbeddedContent();
+
+    /** Hands the engine a kit slot's new text (and, after a load, the player's start index 0) in
+        the engine's own order of edits. */
+    void StoreKitSlot(int pattern, int part, const juce::String& path, bool loaded);
 
     /** The host parameters that drive the engine, by engine parameter index (0..165). */
     std::array<juce::AudioProcessorParameter*, kNumParameters> engineParameters {};

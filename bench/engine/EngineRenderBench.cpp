@@ -2,19 +2,22 @@
 // set-up and render, the mix, the master chain and the buses, as the processor calls it.
 //
 // "Busy808" plays all eleven parts on the 808 machine on every step, with accents and flams, at
-// normal and double speed ("speed" 2 and 3); parts whose voices are not built yet cost only their
-// place in the mix. "Idle" is a running sequencer on an empty pattern with nothing sounding.
+// normal and double speed ("speed" 2 and 3). "BusyMachine" plays the same pattern with every part
+// on one machine type (0 808, 1 909, 2 606, 3 sampler, 5 505, 7 707, 8 727), the improved models
+// on or off, and the effect path on or off; every sample player holds a 0.5 s recording. "Idle" is a running sequencer on an empty pattern with nothing sounding.
 // "FullAutomation" adds a full automation table (1024 entries) and short blocks, the worst case
 // for the once-per-call and once-per-step automation scans. "time_per_sample" is the time per
 // rendered sample; a real-time factor is 1 / (that x the sample rate).
 
 #include "engine/ParameterIndex.h"
 #include "engine/PatternOperations.h"
+#include "engine/SampleBuffer.h"
 #include "engine/Synth808.h"
 #include "processor/HostParameterTable.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -54,6 +57,35 @@ void WriteBusyPattern(Synth808& engine, int speed)
     }
 }
 
+/** Every sample player of the banks, the layers and pattern 0's kit holds a 0.5 s recording
+    (a sine), so the sample machines and the improved models' layers play real notes. */
+void FillSamplePlayers(Synth808& engine)
+{
+    static constexpr int kCount = 22050;
+    SampleBuffer record;
+    float* samples = record.Allocate(kCount);
+    for (int i = 0; i < kCount; ++i)
+        samples[i] = 0.5f * std::sin(0.094f * static_cast<float>(i)); // about 660 Hz at 44.1 kHz
+    const auto fill = [&record](PCMPlayer& player) {
+        for (int index = 0; index < PCMPlayer::kRecordCount; ++index)
+            player.SetBuffer(index, record);
+    };
+    for (auto& player : engine.Bank909)
+        fill(player);
+    for (auto& player : engine.SampleLayers)
+        fill(player);
+    for (auto& player : engine.Bank505)
+        fill(player);
+    for (auto& player : engine.Bank505Alternates)
+        fill(player);
+    for (auto& player : engine.Bank707)
+        fill(player);
+    for (auto& player : engine.Bank727)
+        fill(player);
+    for (int part = 0; part < kNumParts; ++part)
+        fill(engine.KitPlayers.Player(0, part));
+}
+
 void RenderBlocks(benchmark::State& state, Synth808& engine, int blockSamples, bool multiOutput)
 {
     engine.MultioutEnabled = multiOutput ? 1 : 0;
@@ -81,6 +113,24 @@ void BM_Engine_Busy808(benchmark::State& state)
     RenderBlocks(state, *engine, 512, state.range(2) != 0);
 }
 
+/** Args: machine code, improved models (0/1), effect path (0/1). 44.1 kHz, normal speed,
+    blocks of 512, multi-output on. */
+void BM_Engine_BusyMachine(benchmark::State& state)
+{
+    auto engine = MakeEngine(44100.0);
+    const float select = static_cast<float>(state.range(0)) / 16.0f;
+    for (int pattern = 0; pattern < kNumPatterns; ++pattern)
+        for (int part = 0; part < kNumParts; ++part)
+            engine->PatternParameters[pattern][ParamFirstSelect + part] = select;
+    engine->Improved606 = engine->Improved808 = engine->Improved909 = static_cast<int>(state.range(1));
+    FillSamplePlayers(*engine);
+    if (state.range(2) != 0)
+        for (int pattern = 0; pattern < kNumPatterns; ++pattern)
+            engine->PatternParameters[pattern][ParamPcfSwitch] = 1.0f; // every part's fx is on by default
+    WriteBusyPattern(*engine, 2);
+    RenderBlocks(state, *engine, 512, true);
+}
+
 /** Args: sample rate. A running sequencer with nothing to play. */
 void BM_Engine_Idle(benchmark::State& state)
 {
@@ -103,3 +153,8 @@ void BM_Engine_Busy808FullAutomation(benchmark::State& state)
 BENCHMARK(BM_Engine_Idle)->Arg(44100)->Arg(96000);
 BENCHMARK(BM_Engine_Busy808)->Args({ 44100, 2, 0 })->Args({ 44100, 3, 0 })->Args({ 44100, 2, 1 })->Args({ 96000, 2, 0 });
 BENCHMARK(BM_Engine_Busy808FullAutomation)->Arg(512)->Arg(64)->Arg(16);
+BENCHMARK(BM_Engine_BusyMachine)
+    ->ArgNames({ "machine", "improved", "fx" })
+    ->ArgsProduct({ { 0, 1, 2, 3, 5, 7, 8 }, { 0, 1 }, { 0 } })
+    ->Args({ 0, 0, 1 })
+    ->Args({ 2, 0, 1 });

@@ -1,6 +1,6 @@
-// The block renderer measured: silence, the master chain's bound and volume, mutes, the effect
-// routing, the part buses and the channel count it is given, the sample rate it runs at, and
-// automation playback and recording.
+// The block renderer measured: silence, the master chain's bound and volume, mutes, the part
+// buses and the channel count it is given, the sample rate it runs at, and automation playback
+// and recording. The effect path has its own tests (EffectPathTest.cpp).
 
 #include "AudioMeasure.h"
 #include "EngineTestRig.h"
@@ -264,26 +264,6 @@ TEST(Render, AbsentAndAliasedBusesAreSkipped)
     blind.Start();
     blind->Render(nullptr, 0, 6000);
     EXPECT_EQ(blind->CurrentStep, 1);
-}
-
-TEST(Render, TheEffectSwitchRoutesTheFxPartsThroughTheEffectPath)
-{
-    // With the switch at 1 a part with its fx on is heard only through the effect path, which
-    // returns at twice the level; at 0 the part is heard dry. (Low level: the saturator stays linear.)
-    auto rms = [](float pcfSwitch, float fx) {
-        EngineRig rig;
-        rig.SetParameter(ParamPcfSwitch, pcfSwitch);
-        rig.SetParameter(ParamFirstFx + PartBD, fx);
-        rig.SetParameter(ParamBdLevel, 0.05f);
-        rig.SetPart(0, 0, PartBD, 1);
-        rig.Start();
-        const auto out = rig.Render(8000);
-        return Rms(out.left, 0, out.left.size());
-    };
-    const double dry = rms(0.0f, 1.0f);
-    EXPECT_NEAR(rms(1.0f, 1.0f) / dry, 2.0, 0.01);
-    EXPECT_NEAR(rms(1.0f, 0.0f) / dry, 1.0, 1e-6);
-    EXPECT_NEAR(rms(0.5f, 1.0f) / dry, 1.0, 1e-6) << "a switch value below 1 routes nothing";
 }
 
 TEST(Render, AChangedSampleRateFieldIsTakenOverAtTheNextCall)

@@ -215,6 +215,34 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& option
                 options.shuffleOn = integer > 0;
             }
         }
+        else if (option == "--samples")
+        {
+            options.samplesFolder = value;
+            if (options.samplesFolder.empty())
+            {
+                error = "empty samples folder";
+                return false;
+            }
+        }
+        else if (option == "--improved")
+        {
+            if (!ParseInt(value, integer) || integer < 0 || integer > 1)
+            {
+                error = "--improved takes 1 (sample layers where the improved models have them) or 0 (models)";
+                return false;
+            }
+            options.improved = integer == 1;
+        }
+        else if (option == "--param")
+        {
+            if (!SplitAssignment(value, name, text) || !ParseInt(name.c_str(), integer) || integer < 0
+                || integer >= kNumParameters || !ParseNumber(text.c_str(), number))
+            {
+                error = "--param takes INDEX=VALUE with an index from 0 to 165";
+                return false;
+            }
+            options.parameters.emplace_back(integer, static_cast<float>(number));
+        }
         else if (option == "--speed")
         {
             if (!ParseInt(value, integer) || integer < 0 || integer > 3)
@@ -249,7 +277,14 @@ const char* RenderUsage()
            "  --clear              start from an empty pattern instead of the built-in groove\n"
            "  --flam N             flam amount 0..127 (default 64)\n"
            "  --shuffle N          shuffle amount 0..127, on when above 0 (default 0)\n"
-           "  --speed N            0 3/4, 1 1.5x, 2 normal, 3 double (default 2)\n";
+           "  --speed N            0 3/4, 1 1.5x, 2 normal, 3 double (default 2)\n"
+           "  --improved N         1 improved 606/808/909 models (default), 0 the analog models\n"
+           "  --samples DIR        loads the built-in recordings (the 909, 505, 707 and 727 banks,\n"
+           "                       the layers) from DIR, as vantrix_soundgen --wav writes them;\n"
+           "                       without it the sample players are empty\n"
+           "  --param INDEX=VALUE  sets engine parameter 0..165 (for example 0=1 .. 4=1: toms,\n"
+           "                       rim shot and clap instead of congas, claves and maracas)\n"
+           "After writing, it prints the peak of each part's own bus (multi-output), or \"silent\".\n";
 }
 
 } // namespace vantrix::render

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vantrix::render
 {
@@ -28,6 +30,13 @@ struct RenderOptions
     int shuffle = 0;
     bool shuffleOn = false;
     int speed = 2;
+    /** Folder of the built-in recordings (as the sound generator writes them); empty: none,
+        so the sample players stay silent. */
+    std::string samplesFolder;
+    /** The improved 606, 808 and 909 models (sample layers for the parts that have them). */
+    bool improved = true;
+    /** Parameter values set over the initial ones (index 0..165, value), in command line order. */
+    std::vector<std::pair<int, float>> parameters;
     bool help = false;
 };
 

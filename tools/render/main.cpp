@@ -1,10 +1,17 @@
 // vantrix_render: plays one pattern on the engine's own clock and writes bus 1 to a 16-bit stereo
 // WAV file. Every part starts from the instrument's initial parameter values, as a new instance
-// does; parts whose machine has no voice yet stay silent.
+// does, with the command line's machines, improved-model flags and parameters over them. The
+// parts' own buses (multi-output) are rendered too, and the peak of each is printed, one line per
+// part ("BD peak -23.4 dBFS", or "MT silent" below -120 dBFS), so scripts can tell which parts
+// sounded.
+//
+// With --samples, the built-in recordings are loaded first (see SampleContent.h); a recording that
+// cannot be read is reported and leaves its player silent.
 //
 // Exit status: 0 written, 1 the file could not be written, 2 bad command line.
 
 #include "RenderOptions.h"
+#include "SampleContent.h"
 #include "WavWriter.h"
 
 #include "engine/ParameterIndex.h"
@@ -77,6 +84,8 @@ void SetInitialParameters(Synth808& engine, const RenderOptions& options)
     for (int part = 0; part < kNumParts; ++part)
         values[static_cast<std::size_t>(ParamFirstSelect + part)] =
             static_cast<float>(options.machines[static_cast<std::size_t>(part)]) / 16.0f;
+    for (const auto& [index, value] : options.parameters)
+        values[static_cast<std::size_t>(index)] = value;
     for (int pattern = 0; pattern < kNumPatterns; ++pattern)
         for (int index = 0; index < kNumParameters; ++index)
             engine.PatternParameters[pattern][index] = values[static_cast<std::size_t>(index)];
@@ -109,7 +118,17 @@ int main(int argc, char** argv)
     engine->SetTempo(options.tempoBpm);
     SetInitialParameters(*engine, options);
     const int length = WritePattern(engine->PatternStore[0], options);
+    if (!options.samplesFolder.empty())
+    {
+        std::string missing;
+        const int loaded = LoadSampleContent(*engine, options.samplesFolder, missing);
+        std::printf("%d recordings loaded from %s\n", loaded, options.samplesFolder.c_str());
+        if (!missing.empty())
+            std::fprintf(stderr, "vantrix_render: not loaded:\n%s", missing.c_str());
+    }
     engine->QueuePattern(0);
+    engine->Improved606 = engine->Improved808 = engine->Improved909 = options.improved ? 1 : 0;
+    engine->MultioutEnabled = 1;
     engine->Running = 1;
 
     double seconds = options.seconds;
@@ -119,13 +138,22 @@ int main(int argc, char** argv)
     const auto frames = static_cast<std::size_t>(std::llround(seconds * options.sampleRate));
 
     std::vector<float> left(frames, 0.0f), right(frames, 0.0f);
+    // Bus 1 is written into the whole-file channels; the part buses are overwritten block by
+    // block, and only their peaks are kept.
+    std::vector<float> partBlock(2 * kNumParts * kBlockSamples, 0.0f);
+    float partPeak[kNumParts] = {};
     int fires = 0;
     for (std::size_t start = 0; start < frames; start += kBlockSamples)
     {
         const int n = static_cast<int>(std::min<std::size_t>(kBlockSamples, frames - start));
-        float* outputs[2] = { left.data() + start, right.data() + start };
-        engine->Render(outputs, 2, n);
+        float* outputs[2 + 2 * kNumParts] = { left.data() + start, right.data() + start };
+        for (int channel = 0; channel < 2 * kNumParts; ++channel)
+            outputs[2 + channel] = partBlock.data() + static_cast<std::size_t>(channel) * kBlockSamples;
+        engine->Render(outputs, 2 + 2 * kNumParts, n);
         fires += engine->StepFires.Count();
+        for (int channel = 0; channel < 2 * kNumParts; ++channel)
+            for (int i = 0; i < n; ++i)
+                partPeak[channel / 2] = std::max(partPeak[channel / 2], std::fabs(outputs[2 + channel][i]));
     }
 
     float peak = 0.0f;
@@ -143,5 +171,17 @@ int main(int argc, char** argv)
         std::printf("peak %.1f dBFS\n", 20.0 * std::log10(peak));
     else
         std::printf("silent\n");
+
+    static constexpr const char* kPartNames[kNumParts] = { "BD", "SD", "LT", "MT", "HT", "RS",
+                                                           "CP", "CB", "CY", "OH", "CH" };
+    // Below this a part only carries denormal guards (a player fired with nothing loaded).
+    static constexpr float kSilentBelow = 1e-6f; // -120 dBFS
+    for (int part = 0; part < kNumParts; ++part)
+    {
+        if (partPeak[part] >= kSilentBelow)
+            std::printf("%s peak %.1f dBFS\n", kPartNames[part], 20.0 * std::log10(partPeak[part]));
+        else
+            std::printf("%s silent\n", kPartNames[part]);
+    }
     return 0;
 }

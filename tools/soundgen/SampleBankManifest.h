@@ -1,5 +1,7 @@
 #pragma once
 
+#include "soundgen/EmbeddedLoadTable.h"
+
 #include <string>
 #include <vector>
 
@@ -88,50 +90,8 @@ const std::vector<BankRecording>& BankRecordings();
 /** The recording called `fileName`, or nullptr. */
 const BankRecording* FindBankRecording(const std::string& fileName);
 
-/** The engine's sample players and records that receive recordings. */
-enum class SampleTarget
-{
-    Bank909,
-    Bank505,
-    Bank505Alternates,
-    Bank707,
-    Bank727,
-    /** The 909 bass drum's two sample records: 0 the body cycle, 1 the click. */
-    BassDrum909,
-    SampleLayers
-};
-
 /** Name of a target as the engine calls it ("Bank909", ...). */
 const char* NameOf(SampleTarget target);
-
-/** How one recording reaches its target. */
-enum class LoadKind
-{
-    /** The whole file into a player's two active records 0 and 1 (a mono file fills both), at
-        the load gain. */
-    WholeFile,
-    /** Channel 0 into record `record`, channel 1 into record + 1 (a mono file gives its only
-        channel to both); no gain. */
-    ChannelPair,
-    /** Channel 0 alone into record `record`; no gain. */
-    FirstChannel
-};
-
-/** One load of the processor's construction. */
-struct EmbeddedLoad
-{
-    /** Step of the construction table ('a' to 'f'). */
-    char step;
-    SampleTarget target;
-    /** Player index in its bank (0 for BassDrum909). */
-    int player;
-    /** First record written (0 for whole-file loads). */
-    int record;
-    LoadKind kind;
-    /** The processor's sample load gain in force (whole-file loads apply it). */
-    float loadGain;
-    const char* fileName;
-};
 
 /** The loads of the processor's construction, in order. */
 const std::vector<EmbeddedLoad>& EmbeddedLoads();

@@ -1,0 +1,130 @@
+#pragma once
+
+// The plug-in state block the host saves and restores: a "VC2!" container (the framework's binary
+// XML form) around a "MYPLUGINSETTINGS" document.
+//
+// The document holds the processor's options, the tempo, the 166 host parameter values, the
+// engine's 128 pattern records, its per-pattern parameter sets and its two automation tables (as
+// base-64 blocks of their raw memory images), the sample paths of the 128 per-pattern kits, the
+// pattern names and the two MIDI maps. The reader also takes three older element forms (patterns
+// as elements, a single kit, the controller map as elements) that the writer no longer produces.
+//
+// `InstrumentState` is the whole of it as plain data, so the processor can fill one from an engine
+// snapshot for a save and, for a restore, build one aside (off the audio thread) and hand it to the
+// audio thread to apply in one step. Nothing here touches a processor or an engine.
+
+#include "engine/AutomationTable.h"
+#include "engine/EngineTypes.h"
+#include "engine/PatternRecord.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <string>
+
+namespace vantrix
+{
+
+class Synth808;
+struct EngineSnapshot;
+
+/** Everything the plug-in state carries. About 600 kB: allocate it on the heap. */
+struct InstrumentState
+{
+    static constexpr int kDefaultUiWidth = 760;
+    static constexpr int kDefaultUiHeight = 897;
+    static constexpr double kDefaultTempo = 120.0;
+    static constexpr int kMidiMapSize = 128;
+
+    // Root options (processor members, and the engine's model flags and multi-output switch).
+    int uiWidth = kDefaultUiWidth;
+    int uiHeight = kDefaultUiHeight;
+    int MidiMode = 0;
+    int SyncMode = 1;
+    int MidiOutput = 0;
+    int PatternLock = 0;
+    int Improved909 = 1;
+    int Improved808 = 1;
+    int Improved606 = 1;
+    int MultioutEnabled = 0;
+    /** Beats per minute; always finite and above 0 after a read. */
+    double Tempo = kDefaultTempo;
+
+    /** True when the document had its engine section; a restore without it changes only the
+        root options and the MIDI maps. */
+    bool HasEngineSection = true;
+
+    // Engine section.
+    /** 0..127 after a read. The restore queues it and applies its stored parameters. */
+    int CurrentPattern = 0;
+    /** How many of `Parameters` the document set (0..166); a restore applies only these, in
+        index order, and leaves the host parameters from here on as they are. A save writes all. */
+    int ParameterCount = kNumParameters;
+    /** Host parameter values 0..1 by host index. */
+    float Parameters[kNumParameters] {};
+    int PatternWriteMode = 1;
+    int UsePitchMode = 0;
+    int UseLatchPitch = 1;
+    int UseOutputLimiter = 1;
+    int UsePatternParameters = 1;
+    int UseMidiNoteTrigger = 1;
+
+    /** Raw images of the engine's structures; values are sanitised after a read. */
+    float PatternParameters[kNumPatterns][kParameterSlots] {};
+    PatternRecord PatternStore[kNumPatterns] {};
+    AutomationTable Automation {};
+    AutomationTable AutomationClipboard {};
+
+    /** The samples folder (a full path); a restore takes a saved one only if that folder exists
+        on this computer. */
+    std::string SamplesFolder;
+    /** Sample paths of the per-pattern kits, parts in the order BD SD LT MT HT RS CP CB CY OH CH,
+        each NUL-terminated within its slot. */
+    char KitPaths[kNumPatterns][kNumParts][kPathSlotSize] {};
+    /** Patterns whose kit the document set: the restore reloads these kits from disk. */
+    std::array<bool, kNumPatterns> KitsToLoad {};
+
+    std::array<std::string, kNumPatterns> PatternNames;
+
+    /** Host parameter index (0..165) per controller / note, or -1 for none. */
+    int MidiCCMap[kMidiMapSize];
+    int MidiKeyMap[kMidiMapSize];
+
+    InstrumentState() noexcept;
+};
+
+/** Builds the document from `state` and writes the container into `destination` (replacing its
+    contents). Every parameter slot is written (`ParameterCount` is not consulted); the samples
+    folder goes into every kit element. Any non-real-time thread; allocates. */
+void WriteInstrumentState(const InstrumentState& state, juce::MemoryBlock& destination);
+
+/** Reads a state block into `out`, which should hold the instrument's current state on entry:
+    values the document does not hold either keep what `out` had (the ui size, parameters beyond
+    the document's count, a byte block that is missing, does not decode or has the wrong size,
+    kits and pattern names without their element, map entries the older map form leaves out) or
+    take their fixed defaults (everything else, as a missing attribute).
+
+    Returns false, and leaves `out` exactly as it was, when the block is null, 8 bytes or
+    shorter, has the wrong magic, a text length of 0 or less, text that does not parse, or a root
+    other than "MYPLUGINSETTINGS". On success every value in `out` is in range: pattern records
+    and automation tables sanitised, parameter values finite and within 0..1, map entries -1 or
+    0..165, paths cut to their slot. Any non-real-time thread; allocates; no engine is touched. */
+bool ReadInstrumentState(const void* data, int sizeInBytes, InstrumentState& out);
+
+/** Fills the engine's share of `state` from a consistent engine snapshot: current pattern, write
+    mode, tempo, the model flags, multi-output, the pattern-parameter, latch and pitch options,
+    the pattern store, the per-pattern parameter sets, both automation tables, the samples folder
+    and the kit paths. The processor adds its own members (ui size, MIDI and sync modes, MIDI
+    output, pattern lock, output limiter, MIDI note trigger, the host parameter values, the maps
+    and the pattern names). Non-real-time thread; allocates (the folder text). */
+void CaptureEngineState(const EngineSnapshot& snapshot, InstrumentState& state);
+
+/** Writes the engine's share of a restored `state` into `engine` when the state had its engine
+    section (else only the model flags, multi-output and the tempo): the stores and tables, the
+    kit paths, the samples folder, the options, then queues `CurrentPattern`. It does not apply
+    the host parameters, the current pattern's stored parameters or load any kit: those are the
+    processor's. Thread that owns the engine (the audio thread inside a bulk change): plain
+    copies, no allocation, no locks, no I/O. */
+void ApplyEngineState(const InstrumentState& state, Synth808& engine) noexcept;
+
+} // namespace vantrix
