@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <limits>
 
 namespace vantrix
 {
@@ -22,23 +21,6 @@ namespace
     constexpr int kFirstSelectParameter = 47;
     constexpr int kMasterVolumeParameter = 33;
     constexpr int kMaxPatternIndex = kNumPatterns - 1;
-
-    /** MIDI: status bytes have bit 7 set; data bytes carry seven bits. */
-    constexpr int kStatusBit = 0x80;
-    constexpr int kDataMask = 0x7F;
-    constexpr int kMessageTypeMask = 0xF0;
-    constexpr int kChannelMask = 0x0F;
-    constexpr int kNoteOff = 0x80;
-    constexpr int kNoteOn = 0x90;
-    constexpr int kController = 0xB0;
-    constexpr int kFirstSystemStatus = 0xF0;
-    constexpr int kAllSoundOff = 120;
-    constexpr int kAllNotesOff = 123;
-    /** Blocks the editors' MIDI lamp stays lit after a note or a controller. */
-    constexpr int kMidiActivityBlocks = 25;
-    /** The drum notes that play parts in pattern mode. */
-    constexpr int kFirstDrumTriggerNote = 35;
-    constexpr int kLastDrumTriggerNote = 51;
 
     /** Output bus names. The thirteenth bus repeats "#12" and none is numbered 22: hosts that saved
         routings by bus name know them like this. */
@@ -127,9 +109,6 @@ PluginProcessor::PluginProcessor()
     MidiOutput = 0;
     MultioutEnabled = 0;
     SampleLoadGain = 1.0f;
-    HeldNoteVelocity.fill(0);
-    HeldNoteOrder.fill(0);
-    HeldNoteCounter = 0;
 
     SetMidiMode(0);
     SetSyncMode(1);
@@ -144,8 +123,7 @@ PluginProcessor::PluginProcessor()
         engineParameters[static_cast<size_t>(i)] = getParameters()[i];
 
     MidiLearn = 0;
-    MidiCCMap.fill(-1);
-    MidiKeyMap.fill(-1);
+    midiInput.ClearMidiMaps();
     LockToPresetLengths = 0;
     EmulationEngine = 4;
     UsePatternParameters = 1;
@@ -380,9 +358,8 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
         }
     }
 
-    const int activity = MidiActivity.load(std::memory_order_relaxed);
-    if (activity > 0)
-        MidiActivity.store(activity - 1, std::memory_order_relaxed);
+    midiInput.CountDownActivity();
+    MidiActivity.store(midiInput.GetMidiActivity(), std::memory_order_relaxed);
 
     // The incoming events are consumed; the outgoing drum notes take their place.
     midi.clear();
@@ -499,97 +476,53 @@ void PluginProcessor::RenderSegment(Synth808& e, int start, int length, bool mid
 }
 
 //==============================================================================
-bool PluginProcessor::IsDrumTriggerNote(int note) noexcept
-{
-    return note >= kFirstDrumTriggerNote && note <= kLastDrumTriggerNote;
-}
-
 void PluginProcessor::HandleMidiMessage(const uint8_t* data, int size) noexcept
 {
-    if (data == nullptr || size < 1 || (data[0] & kStatusBit) == 0)
-        return;
+    MidiInputOptions options;
+    options.MidiMode = MidiMode.load(std::memory_order_relaxed);
+    options.SyncMode = SyncMode.load(std::memory_order_relaxed);
+    options.UseMidiNoteTrigger = UseMidiNoteTrigger.load(std::memory_order_relaxed);
+    midiInput.SetLearn(MidiLearn.load(std::memory_order_relaxed) != 0);
 
-    const int status = data[0];
-    const int type = status & kMessageTypeMask;
-    const bool hasFirstDataByte = size >= 2;
-    const int d1 = hasFirstDataByte ? (data[1] & kDataMask) : 0;
-    const bool isNote = status < kFirstSystemStatus && (type == kNoteOff || type == kNoteOn);
-    const int d2 = isNote && size >= 3 ? (data[2] & kDataMask) : 0;
-    const int channel = status < kFirstSystemStatus ? (status & kChannelMask) + 1 : 0;
+    midiInput.HandleMessage(data, size, options, *this);
 
-    if (hasFirstDataByte)
-        LastMidiNote.store(d1, std::memory_order_relaxed);
-
-    if (!isNote && !(type == kController && status < kFirstSystemStatus))
-        return;
-    if (isNote && !hasFirstDataByte)
-        return;
-
-    if (type == kNoteOn && d2 > 0)
-    {
-        MidiActivity.store(kMidiActivityBlocks, std::memory_order_relaxed);
-        HandleNoteOn(d1, d2, channel);
-        return;
-    }
-    if (isNote)
-    {
-        HandleNoteOff(d1, channel);
-        return;
-    }
-    if (hasFirstDataByte && (d1 == kAllNotesOff || d1 == kAllSoundOff))
-        ResetEngineKitPlayers(*engine);
-    // Other controllers drive parameters through the MIDI controller map.
+    LastMidiNote.store(midiInput.GetLastMidiNote(), std::memory_order_relaxed);
+    MidiActivity.store(midiInput.GetMidiActivity(), std::memory_order_relaxed);
 }
 
-void PluginProcessor::HandleNoteOn(int note, int velocity, int channel) noexcept
+void PluginProcessor::TriggerNote(int note, int velocity, int channel) noexcept
+{
+    engine->NoteOn(note, velocity, channel);
+}
+
+void PluginProcessor::SelectPattern(int pattern, bool startPlayback) noexcept
 {
     Synth808& e = *engine;
-    HeldNoteVelocity[static_cast<size_t>(note)] = velocity;
-    HeldNoteOrder[static_cast<size_t>(note)] = HeldNoteCounter;
-    HeldNoteCounter = HeldNoteCounter < std::numeric_limits<int>::max() ? HeldNoteCounter + 1 : 0;
-
-    const int mode = MidiMode.load(std::memory_order_relaxed);
-    if (mode == 1)
-    {
-        e.NoteOn(note, velocity, channel);
+    SelectPatternNow(e, pattern);
+    if (!startPlayback)
         return;
-    }
-    if (mode != 0)
-        return;
-
-    if (IsDrumTriggerNote(note) && UseMidiNoteTrigger.load(std::memory_order_relaxed) != 0)
-    {
-        e.NoteOn(note, velocity, channel);
-        return;
-    }
-
-    SelectPatternNow(e, note);
-    if (SyncMode.load(std::memory_order_relaxed) == 0)
-    {
-        Playing.store(1, std::memory_order_relaxed);
-        if (e.Running != 1)
-            ResetTransport(e);
-        e.Running = 1;
-    }
+    Playing.store(1, std::memory_order_relaxed);
+    if (e.Running != 1)
+        ResetTransport(e);
+    e.Running = 1;
 }
 
-void PluginProcessor::HandleNoteOff(int note, int) noexcept
+int PluginProcessor::GetLastTouchedParameter() const noexcept
 {
-    HeldNoteVelocity[static_cast<size_t>(note)] = 0;
+    return engine->LastTouchedParameter;
+}
 
-    // The most recently pressed note still held (ties go to the lowest note).
-    int latest = -1;
-    for (int k = 0; k < 128; ++k)
-    {
-        const auto index = static_cast<size_t>(k);
-        if (HeldNoteVelocity[index] > 0
-            && (latest < 0 || HeldNoteOrder[index] > HeldNoteOrder[static_cast<size_t>(latest)]))
-            latest = k;
-    }
-    if (latest < 0)
-        return;
-    if (MidiMode.load(std::memory_order_relaxed) == 0 && !IsDrumTriggerNote(note))
-        SelectPatternNow(*engine, latest);
+void PluginProcessor::SetHostParameter(int index, float value) noexcept
+{
+    // setValue stores the value in the parameter (an integer one rounds it) without calling
+    // listeners or the host, so it is safe here; the next render segment hands it to the engine.
+    if (index >= 0 && index < kNumParameters && std::isfinite(value))
+        engineParameters[static_cast<size_t>(index)]->setValue(std::clamp(value, 0.0f, 1.0f));
+}
+
+void PluginProcessor::ResetKitPlayers() noexcept
+{
+    ResetEngineKitPlayers(*engine);
 }
 
 bool PluginProcessor::canAddBus(bool isInput) const

@@ -6,6 +6,7 @@
 #include "processor/EngineBridge.h"
 #include "processor/HostParameterTable.h"
 #include "processor/HostSync.h"
+#include "processor/MidiInput.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -31,9 +32,61 @@ struct InstrumentState;
     `bridge` (see EngineBridge.h), and the option and transport values below are relaxed atomics
     that any thread may read and write. */
 class PluginProcessor final : public juce::AudioProcessor,
-                              private EngineCommandHandler
+                              private EngineCommandHandler,
+                              private MidiInputTarget
 {
 public:
+    /** A processor map member (`MidiCCMap`, `MidiKeyMap`) that reads and writes one of the MIDI
+        input's maps in place: the state, the option menu and the audio thread all see one map, so
+        nothing has to be copied back and forth (and a learn on the audio thread is saved with the
+        next state). Entries are the input's atomics; any thread. */
+    class MidiMapView
+    {
+    public:
+        enum class Kind { controllers, keys };
+
+        /** One entry: reads as the int it holds; assigning stores it (the input turns a value
+            outside 0..165 into -1). */
+        class Entry
+        {
+        public:
+            operator int() const noexcept { return map->Get(index); }
+            Entry& operator=(int value) noexcept { map->Set(index, value); return *this; }
+            Entry& operator=(const Entry& other) noexcept { return *this = static_cast<int>(other); }
+
+        private:
+            friend class MidiMapView;
+            Entry(MidiMapView& owner, int entry) noexcept : map(&owner), index(entry) {}
+            MidiMapView* map;
+            int index;
+        };
+
+        MidiMapView(MidiInput& owner, Kind which) noexcept : input(owner), kind(which) {}
+        MidiMapView(const MidiMapView&) = delete;
+        MidiMapView& operator=(const MidiMapView&) = delete;
+
+        /** Entry `index` (0..127); an index outside reads -1 and ignores writes. */
+        Entry operator[](std::size_t index) noexcept { return Entry(*this, static_cast<int>(index)); }
+        int operator[](std::size_t index) const noexcept { return Get(static_cast<int>(index)); }
+        static constexpr std::size_t size() noexcept { return MidiInput::kMapSize; }
+
+    private:
+        int Get(int index) const noexcept
+        {
+            return kind == Kind::controllers ? input.GetCCMapEntry(index) : input.GetKeyMapEntry(index);
+        }
+        void Set(int index, int value) noexcept
+        {
+            if (kind == Kind::controllers)
+                input.SetCCMapEntry(index, value);
+            else
+                input.SetKeyMapEntry(index, value);
+        }
+
+        MidiInput& input;
+        const Kind kind;
+    };
+
     PluginProcessor();
     ~PluginProcessor() override;
 
@@ -172,16 +225,15 @@ public:
     //==========================================================================
     // MIDI input (audio thread, from processBlock).
 
-    /** Handles one MIDI message at the current position of the block. Notes: in note mode every
-        note plays through the engine; in pattern mode the drum notes 35..51 play their parts
-        (with MIDI note trigger on) and other notes select the pattern of their number, starting
-        playback with sync off; releasing a note selects the most recent note still held.
-        Controllers 120 and 123 silence the kit players. Data bytes are read only when the
-        message has them, seven bits each. */
+    /** Hands one MIDI message at the current position of the block to the MIDI input (see
+        MidiInput.h) with the current `MidiMode`, `SyncMode`, `UseMidiNoteTrigger` and
+        `MidiLearn`, then publishes its `LastMidiNote` and `MidiActivity`. Notes: in note mode
+        every note plays through the engine; in pattern mode the drum notes 35..51 play their
+        parts (with MIDI note trigger on) and other notes select the pattern of their number,
+        starting playback with sync off; releasing a note selects the most recent note still
+        held. Controllers drive host parameters through `MidiCCMap` (learning with `MidiLearn`
+        on); controllers 120 and 123 silence the kit players. */
     void HandleMidiMessage(const uint8_t* data, int size) noexcept;
-
-    /** True for the drum notes 35..51 that play parts in pattern mode. */
-    static bool IsDrumTriggerNote(int note) noexcept;
 
     //==========================================================================
     // Members other parts of the instrument read and write by name.
@@ -202,6 +254,7 @@ public:
     std::atomic<int> MidiMode { 0 };
     /** Sends the sequencer's hits as notes on MIDI channel 1. */
     std::atomic<int> MidiOutput { 0 };
+    /** MIDI learn on (any thread); the MIDI input follows it from the next message on. */
     std::atomic<int> MidiLearn { 0 };
     int PatternLock = 0;
     std::atomic<int> UsePatternParameters { 1 };
@@ -215,15 +268,13 @@ public:
     std::atomic<uint8_t> Playing { 0 };
     /** Playback started from the panel's start control: runs on the instrument's own clock. */
     std::atomic<uint8_t> PanelPlay { 0 };
-    // Held notes (audio thread only): velocity and a rising stamp per note.
-    std::array<int, 128> HeldNoteVelocity {};
-    std::array<int, 128> HeldNoteOrder {};
-    int HeldNoteCounter = 0;
-    std::array<int, 128> MidiCCMap {};
-    std::array<int, 128> MidiKeyMap {};
-    /** First data byte of the last MIDI message that had one. */
+    /** Controller number -> host parameter index (0..165) or -1: the MIDI input's own map. */
+    MidiMapView MidiCCMap { midiInput, MidiMapView::Kind::controllers };
+    /** Note number -> value or -1 (saved and restored only): the MIDI input's own map. */
+    MidiMapView MidiKeyMap { midiInput, MidiMapView::Kind::keys };
+    /** First data byte of the last MIDI message that had one (written by the audio thread). */
     std::atomic<int> LastMidiNote { 0 };
-    /** MIDI lamp countdown in blocks. */
+    /** MIDI lamp countdown in blocks (written by the audio thread). */
     std::atomic<int> MidiActivity { 0 };
     int LockToPresetLengths = 0;
     int EmulationEngine = 4;
@@ -256,6 +307,13 @@ private:
 
     void HandleClientCommand(Synth808& engine, const EngineCommand& command) noexcept override;
 
+    // What the MIDI input acts on (audio thread, inside HandleMidiMessage; see MidiInput.h).
+    void TriggerNote(int note, int velocity, int channel) noexcept override;
+    void SelectPattern(int pattern, bool startPlayback) noexcept override;
+    int GetLastTouchedParameter() const noexcept override;
+    void SetHostParameter(int index, float value) noexcept override;
+    void ResetKitPlayers() noexcept override;
+
     /** Fills a state with the instrument's current state: the engine's share through a consistent
         snapshot, then the processor's own options, parameters, maps and names. Message thread. */
     void CaptureState(InstrumentState& captured);
@@ -264,8 +322,6 @@ private:
     void SyncToHost(Synth808& engine) noexcept;
     void BuildOutputTable(juce::AudioBuffer<float>& buffer) noexcept;
     void RenderSegment(Synth808& engine, int start, int length, bool midiOutput) noexcept;
-    void HandleNoteOn(int note, int velocity, int channel) noexcept;
-    void HandleNoteOff(int note, int channel) noexcept;
     void SelectPatternNow(Synth808& engine, int pattern) noexcept;
     void ApplyPatternParametersNow(Synth808& engine) noexcept;
 
@@ -287,6 +343,11 @@ private:
     std::array<juce::AudioProcessorParameter*, kNumParameters> engineParameters {};
     std::array<float*, 2 * kMaxOutputPairs> outputTable {};
     int outputTableSize = 0;
+
+    /** Notes, controllers, the controller and key maps and the learn flag. The held-note table
+        inside belongs to the audio thread; the maps are atomics any thread may use (through
+        `MidiCCMap` and `MidiKeyMap`). */
+    MidiInput midiInput;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };

@@ -181,7 +181,13 @@ float Cy606::RenderSounding(float* pair) noexcept
     if (const int hitVelocity = TakeTrigger())
         StartHit(hitVelocity);
     if (closedHatHit.load(std::memory_order_relaxed) != 0 && closedHatHit.exchange(0, std::memory_order_acquire) != 0)
-        envelopeA = 0.0f; // the open hat is cut at once
+    {
+        // The open hat is cut at once; a cut during the first fall also ends that fall, which would
+        // otherwise lift the envelope straight back to its floor on the next tick.
+        envelopeA = 0.0f;
+        if (stageA == kStageFirst)
+            stageA = kStageSecond;
+    }
     if (!active)
         return 0.0f;
     if (counter > TickLimit(kActiveSeconds))
