@@ -1,6 +1,7 @@
 #include "engine/KitFile.h"
 
-#include <cstdio>
+#include "engine/TextFileIo.h"
+
 #include <utility>
 
 namespace vantrix
@@ -70,51 +71,6 @@ private:
     std::size_t position = 0;
 };
 
-/** Reads the whole file into `text`; false (text unchanged) when it cannot be opened or read or
-    holds more than kMaxKitFileBytes. */
-bool ReadWholeTextFile(const std::string& path, std::string& text)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-
-    // Chunked, so a small file costs little and a huge one stops one chunk past the limit.
-    static constexpr std::size_t kChunkBytes = 64 * 1024;
-    std::string contents;
-    bool tooLarge = false;
-    for (;;)
-    {
-        const std::size_t used = contents.size();
-        contents.resize(used + kChunkBytes);
-        const std::size_t got = std::fread(contents.data() + used, 1, kChunkBytes, file);
-        contents.resize(used + got);
-        if (contents.size() > kMaxKitFileBytes)
-        {
-            tooLarge = true;
-            break;
-        }
-        if (got < kChunkBytes)
-            break;
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed || tooLarge)
-        return false;
-    text = std::move(contents);
-    return true;
-}
-
-/** Replaces the file with `text` (text mode); false when it cannot be opened, written or closed. */
-bool WriteWholeTextFile(const std::string& path, std::string_view text)
-{
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr)
-        return false;
-    const bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
-}
-
 } // namespace
 
 bool MakeKitText(const KitPathSet& paths, std::string& text)
@@ -171,13 +127,13 @@ bool WriteKitFile(const std::string& path, const KitPathSet& paths)
     std::string text;
     if (!MakeKitText(paths, text))
         return false;
-    return WriteWholeTextFile(path, text);
+    return WriteTextFile(path, text);
 }
 
 bool ReadKitFile(const std::string& path, KitPathSet& paths)
 {
     std::string text;
-    if (!ReadWholeTextFile(path, text))
+    if (!ReadTextFile(path, text, kMaxKitFileBytes))
         return false;
     return ParseKitText(text, paths);
 }

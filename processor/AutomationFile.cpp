@@ -1,6 +1,6 @@
 #include "processor/AutomationFile.h"
 
-#include "processor/TextFileIo.h"
+#include "engine/TextFileIo.h"
 #include "processor/TextScanner.h"
 
 #include <algorithm>

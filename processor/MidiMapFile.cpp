@@ -1,7 +1,7 @@
 #include "processor/MidiMapFile.h"
 
 #include "engine/EngineTypes.h"
-#include "processor/TextFileIo.h"
+#include "engine/TextFileIo.h"
 #include "processor/TextScanner.h"
 
 #include <cerrno>

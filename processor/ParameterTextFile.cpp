@@ -1,7 +1,7 @@
 #include "processor/ParameterTextFile.h"
 
 #include "processor/HostParameterTable.h"
-#include "processor/TextFileIo.h"
+#include "engine/TextFileIo.h"
 #include "processor/TextScanner.h"
 
 #include <algorithm>

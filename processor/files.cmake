@@ -10,7 +10,6 @@ add_library(vantrix_files STATIC
     ${CMAKE_CURRENT_LIST_DIR}/PatternImport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SysExImport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RebirthImport.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TextFileIo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextScanner.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ControlParameterMap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParameterTextFile.cpp

@@ -7,7 +7,7 @@
 namespace vantrix
 {
 
-/* Whole-file reading and writing for the processor's own small text files (parameter text,
+/* Whole-file reading and writing for the instrument's own small text files (parameter text,
    automation, kit and MIDI map files).
 
    Reading takes the whole file into memory first, so the parsers work on bounded text and never

@@ -1,4 +1,4 @@
-#include "processor/TextFileIo.h"
+#include "engine/TextFileIo.h"
 
 #include <cstdio>
 #include <utility>
