@@ -1,8 +1,11 @@
 // The front-panel key commands: every editor edits patterns and moves the sequencer through
 // Synth808::HandleKey. Runs on the thread that owns the engine (the audio thread while audio runs,
-// where the processor posts each key as a command): no allocation, no locks, no I/O.
+// where the processor posts each key as a command): no allocation, no locks, no I/O. The clipboard
+// keys (see KeyCommandCodes.h) touch the clipboards every instance shares: the processor serves
+// those on the message thread instead and never posts them to the audio thread.
 
 #include "engine/AutomationTable.h"
+#include "engine/KeyCommandCodes.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
 
@@ -30,15 +33,15 @@ static constexpr int kToggleFlamEdit = 35;
 static constexpr int kSetPrescale = 37;
 static constexpr int kToggleWriteMode = 38;
 static constexpr int kClearPattern = 41;
-static constexpr int kCopyPattern = 42;
-static constexpr int kPastePattern = 43;
+static constexpr int kCopyPattern = kKeyCopyPattern;
+static constexpr int kPastePattern = kKeyPastePattern;
 static constexpr int kShiftPatternEarlier = 44;
 static constexpr int kShiftPatternLater = 45;
 static constexpr int kRandomizePattern = 46;
 static constexpr int kRepeatSteps = 47;
 static constexpr int kClearPart = 48;
-static constexpr int kCopyPart = 49;
-static constexpr int kPastePart = 50;
+static constexpr int kCopyPart = kKeyCopyPart;
+static constexpr int kPastePart = kKeyPastePart;
 static constexpr int kShiftPartEarlier = 51;
 static constexpr int kShiftPartLater = 52;
 static constexpr int kRandomizePart = 53;

@@ -53,20 +53,30 @@ void ClearPart(PatternRecord& record, int lane) noexcept
         record.steps[step].lanes[lane] = 0;
 }
 
-void CopyPart(const PatternRecord& record, int lane) noexcept
+void CopyPartTo(const PatternRecord& record, int lane, PartLaneBytes& clipboard) noexcept
 {
     if (!IsEditLane(lane))
         return;
     for (int step = 0; step < kMaxSteps; ++step)
-        PartClipboard[step] = record.steps[step].lanes[lane];
+        clipboard[step] = record.steps[step].lanes[lane];
+}
+
+void PastePartFrom(PatternRecord& record, int lane, const PartLaneBytes& clipboard) noexcept
+{
+    if (!IsEditLane(lane))
+        return;
+    for (int step = 0; step < kMaxSteps; ++step)
+        record.steps[step].lanes[lane] = clipboard[step];
+}
+
+void CopyPart(const PatternRecord& record, int lane) noexcept
+{
+    CopyPartTo(record, lane, PartClipboard);
 }
 
 void PastePart(PatternRecord& record, int lane) noexcept
 {
-    if (!IsEditLane(lane))
-        return;
-    for (int step = 0; step < kMaxSteps; ++step)
-        record.steps[step].lanes[lane] = PartClipboard[step];
+    PastePartFrom(record, lane, PartClipboard);
 }
 
 void RandomizePatternPart(PatternRecord& record, int lane, PatternRandom& random) noexcept

@@ -79,6 +79,16 @@ void ClearPatternSteps(PatternRecord& record) noexcept;
 /** Clears one lane in the steps below length. */
 void ClearPart(PatternRecord& record, int lane) noexcept;
 
+/** One lane of all 32 steps, as the part clipboard holds it. */
+using PartLaneBytes = uint8_t[kMaxSteps];
+
+/** Copies one lane of all 32 steps (also beyond the length) into `clipboard`; a lane outside
+    the edit lanes copies nothing. */
+void CopyPartTo(const PatternRecord& record, int lane, PartLaneBytes& clipboard) noexcept;
+
+/** Writes `clipboard` into one lane of all 32 steps; a lane outside the edit lanes is left. */
+void PastePartFrom(PatternRecord& record, int lane, const PartLaneBytes& clipboard) noexcept;
+
 /** Copies one lane of all 32 steps (also beyond the length) into PartClipboard. */
 void CopyPart(const PatternRecord& record, int lane) noexcept;
 

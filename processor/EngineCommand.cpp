@@ -1,5 +1,6 @@
 #include "processor/EngineCommand.h"
 
+#include "engine/KeyCommandCodes.h"
 #include "engine/Synth808.h"
 
 namespace vantrix
@@ -7,22 +8,14 @@ namespace vantrix
 namespace
 {
 
-// The key command entry point and the kit player reset arrive with later parts of the engine.
-// These forward to them once they exist and do nothing before, so the command set is complete
-// from the start.
-
-template <typename Engine>
-void ForwardKeyCommand(Engine& engine, int code, int value) noexcept
+/** A key command on the engine's own thread. The clipboard keys are refused here: the clipboards
+    are shared by every instance in the process, so the processor serves those keys on the message
+    thread (see KeyCommandPosting) and a clipboard key arriving here would race with other
+    instances' audio threads. */
+void ForwardKeyCommand(Synth808& engine, int code, int value) noexcept
 {
-    if constexpr (requires { engine.HandleKey(code, value); })
+    if (!IsClipboardKey(code))
         engine.HandleKey(code, value);
-}
-
-template <typename Engine>
-void ForwardKitPlayerReset(Engine& engine) noexcept
-{
-    if constexpr (requires { engine.ResetKitPlayers(); })
-        engine.ResetKitPlayers();
 }
 
 } // namespace
@@ -37,7 +30,7 @@ void ResetTransport(Synth808& engine) noexcept
 
 void ResetEngineKitPlayers(Synth808& engine) noexcept
 {
-    ForwardKitPlayerReset(engine);
+    engine.ResetKitPlayers();
 }
 
 void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept

@@ -34,8 +34,8 @@ enum class EngineCommandType : int32_t
     SetTransportPosition,
     /** `NoteOn` (note a, velocity b, MIDI channel c): an audition from an editor. */
     NoteOn,
-    /** `HandleKey` (code a, value b): a front-panel key command. Ignored while the engine has no
-        key command entry point. */
+    /** `HandleKey` (code a, value b): a front-panel key command. The clipboard keys are ignored
+        here: post keys through `PostKeyCommand`, which serves those on the message thread. */
     KeyCommand,
     /** A command for whoever owns the bridge (the processor): code a, fields b, c and value are
         the owner's. The bridge hands it to its `EngineCommandHandler`. */
@@ -98,8 +98,7 @@ void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
     := 0. Engine owner's thread. */
 void ResetTransport(Synth808& engine) noexcept;
 
-/** Silences every kit player when the engine has that operation (it arrives with the sample
-    players); does nothing before. Engine owner's thread. */
+/** Silences every kit player. Engine owner's thread. */
 void ResetEngineKitPlayers(Synth808& engine) noexcept;
 
 } // namespace vantrix

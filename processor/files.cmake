@@ -19,6 +19,7 @@ add_library(vantrix_files STATIC
     ${CMAKE_CURRENT_LIST_DIR}/EngineCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineSnapshot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineBridge.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeyCommandPosting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostSync.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DrumNoteOutput.cpp)
 add_library(vantrix::files ALIAS vantrix_files)
