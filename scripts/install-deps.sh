@@ -12,6 +12,7 @@ packages=(
   fonts-paratype xvfb xauth
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 locales
+  ardour  # the DAW tests: ardour7-lua and its plug-in scanners
 )
 
 missing=()

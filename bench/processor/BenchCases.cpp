@@ -1,0 +1,108 @@
+#include "BenchCases.h"
+
+#include <iterator>
+
+namespace vantrix::bench
+{
+
+namespace
+{
+
+/** The two host settings every case runs at: a common mixing setting and a small-block,
+    low-latency one. */
+struct RateAndBlock
+{
+    double sampleRateHz;
+    int blockSamples;
+    const char* name;
+};
+constexpr RateAndBlock kSettings[] = { { 44100.0, 512, "44k-512" }, { 48000.0, 64, "48k-64" } };
+
+/** Instances of the many-instances case: a session with a drum machine on many tracks. */
+constexpr int kManyInstances = 16;
+
+const char* OutputsName(Outputs outputs) noexcept
+{
+    switch (outputs)
+    {
+        case Outputs::mainBus: return "main";
+        case Outputs::allBuses: return "25bus";
+        case Outputs::multiOutput: return "multi";
+    }
+    return "?";
+}
+
+BenchCase MakeCase(const std::string& what, Activity activity, int machine, Outputs outputs,
+                   const RateAndBlock& setting, int instances = 1)
+{
+    BenchCase c;
+    c.name = what + "-" + OutputsName(outputs) + "-" + setting.name;
+    c.activity = activity;
+    c.machine = machine;
+    c.outputs = outputs;
+    c.sampleRateHz = setting.sampleRateHz;
+    c.blockSamples = setting.blockSamples;
+    c.instances = instances;
+    return c;
+}
+
+} // namespace
+
+std::vector<BenchCase> AllCases()
+{
+    std::vector<BenchCase> cases;
+    for (const auto activity : { Activity::idleStopped, Activity::idlePlaying })
+        for (const auto outputs : { Outputs::mainBus, Outputs::allBuses })
+            for (const auto& setting : kSettings)
+                cases.push_back(MakeCase(activity == Activity::idleStopped ? "idle-stopped" : "idle-playing", activity,
+                                         Machine808, outputs, setting));
+
+    // Machine order as the table reads best: the analog models, the sample machines, the sampler.
+    for (const int machine : { Machine808, Machine909, Machine606, Machine505, Machine707, Machine727, MachineSampler })
+        for (const auto outputs : { Outputs::mainBus, Outputs::multiOutput })
+            for (const auto& setting : kSettings)
+                cases.push_back(MakeCase(std::string("busy-") + MachineName(machine), Activity::busy, machine, outputs, setting));
+    for (const auto& setting : kSettings)
+        cases.push_back(MakeCase("busy-808", Activity::busy, Machine808, Outputs::allBuses, setting));
+
+    for (const auto& setting : kSettings)
+        cases.push_back(MakeCase("automation-808", Activity::busyAutomated, Machine808, Outputs::mainBus, setting));
+
+    cases.push_back(MakeCase(std::to_string(kManyInstances) + "x-busy-mix", Activity::busy, kMixedMachines,
+                             Outputs::mainBus, kSettings[1], kManyInstances));
+    return cases;
+}
+
+int MachineOfInstance(const BenchCase& benchCase, int instance) noexcept
+{
+    if (benchCase.machine != kMixedMachines)
+        return benchCase.machine;
+    return kMachineOrder[static_cast<std::size_t>(instance) % std::size(kMachineOrder)];
+}
+
+const char* MachineName(int machine) noexcept
+{
+    switch (machine)
+    {
+        case Machine808: return "808";
+        case Machine909: return "909";
+        case Machine606: return "606";
+        case Machine505: return "505";
+        case Machine707: return "707";
+        case Machine727: return "727";
+        case MachineSampler: return "pcm";
+        case kMixedMachines: return "mix";
+        default: return "?";
+    }
+}
+
+HostSetup HostSetupOf(const BenchCase& benchCase) noexcept
+{
+    HostSetup setup;
+    setup.sampleRateHz = benchCase.sampleRateHz;
+    setup.blockSamples = benchCase.blockSamples;
+    setup.allBuses = benchCase.outputs != Outputs::mainBus;
+    return setup;
+}
+
+} // namespace vantrix::bench

@@ -1,0 +1,425 @@
+// The instrument's real-time cost as a host sees it: PluginProcessor::processBlock driven block by
+// block with a host transport, on one thread, timed by that thread's CPU time. It prints one table
+// row per case (see BenchCases.h) and the construction time and resident memory of an instance.
+//
+//   vantrix_processor_bench                 every case, each long enough for a steady figure
+//   vantrix_processor_bench --quick         every case, very short (CI: it only has to run)
+//   vantrix_processor_bench --case NAME     one case ("construction" for the instance section)
+//   vantrix_processor_bench --seconds S     S seconds of audio per case, exactly
+//   vantrix_processor_bench --list          the case names
+//
+// Real-time factor: seconds of audio rendered per CPU second of the rendering thread (one core).
+// "% core" is its inverse in percent; "ns/sample" is CPU time per sample frame of the case (all of
+// its instances together). The instrument prints traces to standard output at construction; they
+// are discarded so the table stays readable.
+//
+// bench/callgrind.sh runs single cases under callgrind and counts only what RenderMeasured runs.
+
+#include "BenchCases.h"
+#include "BenchClock.h"
+#include "BenchContent.h"
+#include "BenchDataFolder.h"
+#include "HostedInstance.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#ifndef VANTRIX_BENCH_909_DIR
+#define VANTRIX_BENCH_909_DIR ""
+#endif
+
+namespace vantrix::bench
+{
+
+using Instances = std::vector<std::unique_ptr<HostedInstance>>;
+
+/** Renders `blocks` blocks of every instance in turn, as a host runs its tracks on one core. The
+    timed work and nothing else: bench/callgrind.sh collects instructions inside this function
+    only (--toggle-collect), so it must stay a function of its own. */
+[[gnu::noinline]] void RenderMeasured(Instances& instances, long blocks) noexcept;
+
+void RenderMeasured(Instances& instances, long blocks) noexcept
+{
+    for (long block = 0; block < blocks; ++block)
+        for (auto& instance : instances)
+            instance->RenderBlock();
+}
+
+namespace
+{
+
+constexpr double kMegabyte = 1024.0 * 1024.0;
+constexpr const char* kConstructionCase = "construction";
+
+/** How long things run. */
+struct Durations
+{
+    /** Audio rendered before timing starts: the level smoothing settles, the pattern starts. */
+    double warmUpSeconds = 0.5;
+    /** Each case renders at least this much audio and at least minCpuSeconds of CPU time... */
+    double minAudioSeconds = 10.0;
+    double minCpuSeconds = 0.5;
+    /** ... but never more than this much audio. */
+    double maxAudioSeconds = 3600.0;
+    /** Instances built for the construction and memory figures (besides the first). */
+    int constructedInstances = 7;
+    /** Audio each of them plays before its memory is read again. */
+    double playSeconds = 1.0;
+};
+
+struct Options
+{
+    Durations durations;
+    std::string caseName;
+    bool list = false;
+};
+
+[[noreturn]] void Usage(const char* problem)
+{
+    std::fprintf(stderr, "%s\nusage: vantrix_processor_bench [--quick] [--case NAME] [--seconds S] [--list]\n", problem);
+    std::exit(2);
+}
+
+Options ParseOptions(int argc, char** argv)
+{
+    Options options;
+    double seconds = -1.0;
+    bool quick = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (arg == "--quick")
+            quick = true;
+        else if (arg == "--list")
+            options.list = true;
+        else if (arg == "--case" && i + 1 < argc)
+            options.caseName = argv[++i];
+        else if (arg == "--seconds" && i + 1 < argc)
+        {
+            char* end = nullptr;
+            seconds = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || !std::isfinite(seconds) || seconds < 0.0 || seconds > 1.0e5)
+                Usage("--seconds takes a number of seconds from 0 to 100000");
+        }
+        else
+            Usage(("unknown or incomplete option: " + arg).c_str());
+    }
+
+    Durations& d = options.durations;
+    if (quick)
+    {
+        d.warmUpSeconds = 0.05;
+        d.minAudioSeconds = d.maxAudioSeconds = 0.2;
+        d.minCpuSeconds = 0.0;
+        d.constructedInstances = 2;
+        d.playSeconds = 0.1;
+    }
+    if (seconds >= 0.0)
+    {
+        d.minAudioSeconds = d.maxAudioSeconds = seconds;
+        d.minCpuSeconds = 0.0;
+    }
+    return options;
+}
+
+/** Blocks that hold at least `seconds` of audio. */
+long BlocksFor(double seconds, const BenchCase& c)
+{
+    return static_cast<long>(std::ceil(seconds * c.sampleRateHz / c.blockSamples));
+}
+
+//==============================================================================
+// Setting up and running a case
+
+void SetUp(HostedInstance& instance, const BenchCase& c, int index, const KitSamplePaths& kit)
+{
+    instance.Prepare(HostSetupOf(c));
+    PluginProcessor& processor = instance.Processor();
+    processor.MultioutEnabled = c.outputs == Outputs::multiOutput ? 1 : 0;
+    if (c.activity == Activity::busy || c.activity == Activity::busyAutomated)
+    {
+        WriteBusyPattern(processor);
+        SetMachine(processor, MachineOfInstance(c, index), kit);
+    }
+    if (c.activity == Activity::busyAutomated)
+        WriteStepAutomation(processor);
+    instance.Transport().playing = c.activity != Activity::idleStopped;
+}
+
+struct CaseResult
+{
+    double audioSeconds = 0.0; // of the session: each instance rendered this much
+    double cpuSeconds = 0.0;
+    double frames = 0.0;       // sample frames of all instances together
+    float peak = 0.0f;         // main output during the warm-up
+};
+
+CaseResult RunCase(const BenchCase& c, const Durations& d, const KitSamplePaths& kit)
+{
+    Instances instances;
+    for (int i = 0; i < c.instances; ++i)
+    {
+        instances.push_back(std::make_unique<HostedInstance>());
+        SetUp(*instances.back(), c, i, kit);
+    }
+
+    CaseResult result;
+    for (long block = BlocksFor(d.warmUpSeconds, c); block > 0; --block)
+        for (auto& instance : instances)
+        {
+            instance->RenderBlock();
+            result.peak = std::max(result.peak, instance->MainPeak());
+        }
+
+    const long minBlocks = BlocksFor(d.minAudioSeconds, c);
+    const long maxBlocks = BlocksFor(d.maxAudioSeconds, c);
+    const long chunk = std::max(1L, BlocksFor(1.0, c)); // the clock is read once per second of audio
+    long rendered = 0;
+    const double start = ThreadCpuSeconds();
+    while (rendered < maxBlocks)
+    {
+        const long blocks = std::min(chunk, maxBlocks - rendered);
+        RenderMeasured(instances, blocks);
+        rendered += blocks;
+        if (rendered >= minBlocks && ThreadCpuSeconds() - start >= d.minCpuSeconds)
+            break;
+    }
+    result.cpuSeconds = ThreadCpuSeconds() - start;
+    result.audioSeconds = static_cast<double>(rendered) * c.blockSamples / c.sampleRateHz;
+    result.frames = static_cast<double>(rendered) * c.blockSamples * c.instances;
+    return result;
+}
+
+//==============================================================================
+// Construction and memory
+
+struct ConstructionResult
+{
+    double firstMs = 0.0;
+    double meanMs = 0.0;
+    double minMs = 0.0;
+    double maxMs = 0.0;
+    int count = 0;
+    double builtBytesPerInstance = 0.0;
+    double playingBytesPerInstance = 0.0;
+};
+
+ConstructionResult MeasureConstruction(const Durations& d, const KitSamplePaths& kit)
+{
+    ConstructionResult result;
+    double t = WallSeconds();
+    // The first instance also computes the process's one-time tables; it stays alive so the
+    // instances after it are measured alone.
+    const auto first = std::make_unique<HostedInstance>();
+    result.firstMs = 1000.0 * (WallSeconds() - t);
+
+    Instances instances;
+    std::vector<double> times;
+    const std::size_t before = ResidentBytes();
+    for (int i = 0; i < d.constructedInstances; ++i)
+    {
+        t = WallSeconds();
+        instances.push_back(std::make_unique<HostedInstance>());
+        times.push_back(1000.0 * (WallSeconds() - t));
+    }
+    const std::size_t built = ResidentBytes();
+
+    // Each then plays the busy pattern on a machine of its own (the sampler with the user kit) and
+    // so touches the memory its voices and players use.
+    BenchCase playing;
+    playing.activity = Activity::busy;
+    playing.machine = kMixedMachines;
+    for (int i = 0; i < d.constructedInstances; ++i)
+    {
+        SetUp(*instances[static_cast<std::size_t>(i)], playing, i, kit);
+        for (long block = BlocksFor(d.playSeconds, playing); block > 0; --block)
+            instances[static_cast<std::size_t>(i)]->RenderBlock();
+    }
+    const std::size_t played = ResidentBytes();
+
+    result.count = d.constructedInstances;
+    if (!times.empty())
+    {
+        result.minMs = *std::min_element(times.begin(), times.end());
+        result.maxMs = *std::max_element(times.begin(), times.end());
+        double sum = 0.0;
+        for (const double ms : times)
+            sum += ms;
+        result.meanMs = sum / static_cast<double>(times.size());
+        result.builtBytesPerInstance = (static_cast<double>(built) - static_cast<double>(before)) / result.count;
+        result.playingBytesPerInstance = (static_cast<double>(played) - static_cast<double>(before)) / result.count;
+    }
+    return result;
+}
+
+//==============================================================================
+// Report
+
+/** The instrument prints traces at construction on standard output: the report gets a stream of
+    its own on the original output, and standard output goes to /dev/null. */
+std::FILE* OpenReport()
+{
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    std::FILE* report = saved >= 0 ? fdopen(saved, "w") : nullptr;
+    if (report == nullptr)
+        return stdout;
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0)
+    {
+        dup2(null, STDOUT_FILENO);
+        close(null);
+    }
+    return report;
+}
+
+std::string CpuModel()
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line))
+        if (line.rfind("model name", 0) == 0)
+        {
+            const auto colon = line.find(':');
+            return colon == std::string::npos ? line : line.substr(colon + 2);
+        }
+    return "unknown";
+}
+
+std::string LoadAverage()
+{
+    std::ifstream loadavg("/proc/loadavg");
+    std::string one, five, fifteen;
+    loadavg >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+void PrintHeader(std::FILE* out, const BenchDataFolder& folder)
+{
+    std::fprintf(out, "Vantrix processor benchmark: processBlock as a host calls it, one thread, timed by its CPU time\n");
+    std::fprintf(out, "machine: %u cores, %s; load average %s\n", std::thread::hardware_concurrency(),
+                 CpuModel().c_str(), LoadAverage().c_str());
+#ifndef NDEBUG
+    std::fprintf(out, "warning: assertions are on (not a release build); the figures mean little\n");
+#endif
+    if (folder.Files909() == 0)
+        std::fprintf(out, "note: no \"Samples/909\" files found; the built-in content is the embedded recordings alone\n");
+    std::fprintf(out, "x real time = seconds of audio per CPU second; %% core = CPU per audio; "
+                      "ns/sample = CPU per sample frame of all the case's instances;\n"
+                      "44k-512 = 44.1 kHz in blocks of 512, 48k-64 = 48 kHz in blocks of 64; "
+                      "peak = largest main-output sample in the warm-up (0: silent)\n");
+}
+
+void PrintTableHead(std::FILE* out)
+{
+    std::fprintf(out, "%-30s %-10s %12s %10s %8s %8s %6s\n", "case", "outputs", "x real time", "ns/sample", "% core",
+                 "audio s", "peak");
+}
+
+const char* OutputsText(Outputs outputs)
+{
+    switch (outputs)
+    {
+        case Outputs::mainBus: return "main";
+        case Outputs::allBuses: return "25 buses";
+        case Outputs::multiOutput: return "25 multi";
+    }
+    return "?";
+}
+
+void PrintRow(std::FILE* out, const BenchCase& c, const CaseResult& r)
+{
+    const double factor = r.cpuSeconds > 0.0 ? r.audioSeconds / r.cpuSeconds : 0.0;
+    const double nsPerSample = r.frames > 0.0 ? 1.0e9 * r.cpuSeconds / r.frames : 0.0;
+    const double percentCore = r.audioSeconds > 0.0 ? 100.0 * r.cpuSeconds / r.audioSeconds : 0.0;
+    std::fprintf(out, "%-30s %-10s %12.1f %10.2f %8.3f %8.1f %6.3f\n", c.name.c_str(), OutputsText(c.outputs), factor,
+                 nsPerSample, percentCore, r.audioSeconds, static_cast<double>(r.peak));
+    std::fflush(out);
+}
+
+void PrintConstruction(std::FILE* out, const ConstructionResult& r)
+{
+    std::fprintf(out, "\nconstruction (all built-in content): first instance %.1f ms; next %d: mean %.1f ms (min %.1f, max %.1f)\n",
+                 r.firstMs, r.count, r.meanMs, r.minMs, r.maxMs);
+    std::fprintf(out, "resident memory per instance: %.1f MB built, %.1f MB after playing the busy pattern "
+                      "(one machine type each, the sampler with its kit)\n",
+                 r.builtBytesPerInstance / kMegabyte, r.playingBytesPerInstance / kMegabyte);
+    std::fflush(out);
+}
+
+int Run(const Options& options)
+{
+    const auto cases = AllCases();
+    if (options.list)
+    {
+        std::printf("%s\n", kConstructionCase);
+        for (const auto& c : cases)
+            std::printf("%s\n", c.name.c_str());
+        return 0;
+    }
+
+    const BenchCase* only = nullptr;
+    const bool constructionOnly = options.caseName == kConstructionCase;
+    if (!options.caseName.empty() && !constructionOnly)
+    {
+        const auto found = std::find_if(cases.begin(), cases.end(), [&](const BenchCase& c) { return c.name == options.caseName; });
+        if (found == cases.end())
+            Usage(("no case named \"" + options.caseName + "\" (--list names them)").c_str());
+        only = &*found;
+    }
+
+    const BenchDataFolder folder(VANTRIX_BENCH_909_DIR);
+    std::FILE* out = OpenReport();
+    PrintHeader(out, folder);
+
+    // Construction first, in a process that has built nothing yet.
+    if (options.caseName.empty() || constructionOnly)
+        PrintConstruction(out, MeasureConstruction(options.durations, folder.KitSamples()));
+    if (constructionOnly)
+        return 0;
+
+    std::fprintf(out, "\n");
+    PrintTableHead(out);
+    for (const auto& c : cases)
+    {
+        if (only != nullptr && only != &c)
+            continue;
+        const CaseResult result = RunCase(c, options.durations, folder.KitSamples());
+        PrintRow(out, c, result);
+        if (only != nullptr)
+            std::fprintf(out, "audio-seconds %s %.6f\n", c.name.c_str(), result.audioSeconds);
+    }
+    std::fflush(out);
+    return 0;
+}
+
+} // namespace
+} // namespace vantrix::bench
+
+int main(int argc, char** argv)
+{
+    const auto options = vantrix::bench::ParseOptions(argc, argv);
+    // The processor's parameter tree and timers want JUCE's message manager.
+    juce::ScopedJuceInitialiser_GUI juce;
+    try
+    {
+        return vantrix::bench::Run(options);
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "vantrix_processor_bench: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,194 @@
+-- Helpers shared by the Ardour session scripts (run by ardour7-lua, Ardour's headless Lua session
+-- tool). Everything here runs on the interpreter's own thread; Ardour processes audio on its
+-- backend's thread meanwhile, so waits poll shared state instead of assuming timings.
+
+local M = {}
+
+-- The dummy backend: no sound card, no display, and audio processed in real time.
+M.kSampleRate = 48000
+M.kBlockFrames = 512
+
+M.kTrackName = "Drums"
+M.kProbeName = "Vantrix Output Probe"
+M.kInstrumentName = "Vantrix"
+
+-- The host parameter the tests edit, its default and the value they set. The bass drum's level
+-- scales the bass drum hit, so the edit must show in the measured peak.
+M.kEditedParameter = "BD level"
+M.kEditedParameterDefault = 0.75
+M.kEditedParameterValue = 0.2
+
+-- General MIDI bass drum on the drum channel (10). Like the analog circuit it models, the bass drum
+-- plays an instance's first hit differently from later ones (its start pitch and gain depend on the
+-- previous hit), so the scripts compare only hits that follow another hit.
+M.kBassDrumNote = 36
+M.kDrumChannel = 9
+M.kVelocity = 100
+
+-- One hit per window. At the default decay the bass drum has fallen by about 36 dB after a second,
+-- so a window holds its hit and what is left of the previous one hardly colours the next.
+M.kHitWindowMs = 1000
+M.kSilenceWindowMs = 300
+
+function M.log (...)
+	print (...)
+	io.stdout:flush ()
+end
+
+function M.fail (message)
+	error ("FAIL: " .. message, 0)
+end
+
+function M.check (condition, message)
+	if not condition then
+		M.fail (message)
+	end
+end
+
+function M.sleep_ms (ms)
+	ARDOUR.LuaAPI.usleep (math.floor (ms * 1000))
+end
+
+-- Polls `condition` every 5 ms until it holds; fails with `what` after `timeout_ms`.
+function M.wait_until (condition, timeout_ms, what)
+	local waited = 0
+	while not condition () do
+		if waited >= timeout_ms then
+			M.fail ("timed out waiting for " .. what)
+		end
+		M.sleep_ms (5)
+		waited = waited + 5
+	end
+end
+
+function M.start_dummy_engine ()
+	local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
+	M.check (backend and not backend:isnil (), "the \"None (Dummy)\" audio backend is missing")
+	backend:set_device_name ("Silence")
+	backend:set_sample_rate (M.kSampleRate)
+	backend:set_buffer_size (M.kBlockFrames)
+	M.check (AudioEngine:start (false) == 0, "the dummy audio engine did not start")
+	M.check (AudioEngine:running (), "the dummy audio engine is not running")
+end
+
+-- Ardour's plug-in type for a format name given on the command line.
+function M.plugin_type (format)
+	if format == "VST3" then
+		return ARDOUR.PluginType.VST3
+	elseif format == "VST2" then
+		return ARDOUR.PluginType.LXVST -- Linux VST2
+	end
+	M.fail ("unknown plug-in format " .. tostring (format))
+end
+
+-- The index Ardour's parameter calls take (the n-th control port) of the input control whose label
+-- is `label`; fails when the plug-in has none.
+function M.control_index (insert, label)
+	local plugin = insert:to_insert ():plugin (0)
+	local control = 0
+	for j = 0, plugin:parameter_count () - 1 do
+		if plugin:parameter_is_control (j) then
+			if plugin:parameter_is_input (j) and plugin:parameter_label (j) == label then
+				return control
+			end
+			control = control + 1
+		end
+	end
+	M.fail ("the instrument shows no parameter \"" .. label .. "\"")
+end
+
+function M.get_parameter (insert, label)
+	return ARDOUR.LuaAPI.get_processor_param (insert, M.control_index (insert, label), true)
+end
+
+function M.set_parameter (insert, label, value)
+	M.check (ARDOUR.LuaAPI.set_processor_param (insert, M.control_index (insert, label), value),
+		"Ardour refused to set \"" .. label .. "\"")
+end
+
+-- The probe's shared memory (see a-vantrix-output-probe.lua for the slots).
+local function probe_memory (probe)
+	return probe:to_insert ():plugin (0):to_luaproc ():shmem ()
+end
+
+-- Waits until the probe runs (the engine is processing the track).
+function M.wait_for_probe (probe)
+	local shm = probe_memory (probe)
+	local first = shm:atomic_get_int (2)
+	M.wait_until (function () return shm:atomic_get_int (2) >= first + 4 end, 5000,
+		"the probe to run (is the track processing?)")
+end
+
+-- Measures the track's output over the next `window_ms` of audio while `play` (if given) sends its
+-- notes at the start. Returns peak magnitude and RMS over every channel.
+function M.measure (probe, window_ms, play)
+	local shm = probe_memory (probe)
+	local window_frames = math.floor (window_ms * M.kSampleRate / 1000)
+	shm:atomic_set_int (7, window_frames)
+	local request = shm:atomic_get_int (0) + 1
+	shm:atomic_set_int (0, request)
+	M.wait_until (function () return shm:atomic_get_int (1) == request end, 5000,
+		"the probe to start a measurement")
+	if play then
+		play ()
+	end
+	-- Audio runs in real time; a loaded machine may run late, so wait for the frames, not the clock.
+	M.wait_until (function () return shm:atomic_get_int (4) >= window_frames end, 4 * window_ms + 5000,
+		"the probe to measure " .. window_frames .. " frames")
+	local values = shm:to_float (0):array ()
+	local channels = shm:atomic_get_int (3)
+	M.check (channels > 0, "the probe measured no channel")
+	return values[6], math.sqrt (values[7] / (window_frames * channels))
+end
+
+-- Sends a MIDI message to the track's input, as a keyboard on its MIDI input would.
+local parser = ARDOUR.RawMidiParser ()
+function M.send_midi (midi_track, bytes)
+	for _, byte in ipairs (bytes) do
+		if parser:process_byte (byte) then
+			midi_track:write_immediate_event (Evoral.EventType.MIDI_EVENT, parser:buffer_size (),
+				parser:midi_buffer ())
+		end
+	end
+end
+
+-- One bass drum hit, measured: note on, held briefly, note off. Returns peak and RMS.
+function M.measure_bass_drum_hit (probe, midi_track)
+	return M.measure (probe, M.kHitWindowMs, function ()
+		M.send_midi (midi_track, { 0x90 | M.kDrumChannel, M.kBassDrumNote, M.kVelocity })
+		M.sleep_ms (50)
+		M.send_midi (midi_track, { 0x80 | M.kDrumChannel, M.kBassDrumNote, 0 })
+	end)
+end
+
+function M.roll ()
+	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
+	M.wait_until (function () return Session:transport_rolling () end, 5000, "the transport to roll")
+end
+
+function M.stop ()
+	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
+	M.wait_until (function () return not Session:transport_rolling () end, 5000, "the transport to stop")
+end
+
+-- "<peak> <rms>" of a measurement, for the results file the second process compares against.
+function M.write_results (path, peak, rms)
+	local file = assert (io.open (path, "w"))
+	file:write (string.format ("%.9g %.9g\n", peak, rms))
+	file:close ()
+end
+
+function M.read_results (path)
+	local file = io.open (path, "r")
+	M.check (file ~= nil, "no results from the first session run at " .. path)
+	local peak, rms = file:read ("n", "n")
+	file:close ()
+	M.check (peak ~= nil and rms ~= nil, "unreadable results in " .. path)
+	return peak, rms
+end
+
+function M.db (ratio)
+	return 20 * math.log (ratio, 10)
+end
+
+return M
