@@ -53,6 +53,10 @@ public:
         return std::tanh(drive) * kOutputGain;
     }
 
+    /** True while both filter states are exactly 0: an input of 0 then gives 0 and changes
+        nothing. */
+    bool AtRest() const noexcept { return presenceLow == 0.0 && dcLow == 0.0; }
+
     /** Forgets the filter states. */
     void Reset() noexcept
     {

@@ -93,6 +93,7 @@ void Synth808::PrepareClock() noexcept
         StepPhase = std::isfinite(StepPhase) && StepPhase > 0.0 ? StepPhase - std::floor(StepPhase) : 0.0;
     const int sampleLimit = static_cast<int>(kMaxSamplesPerStep);
     SampleInStep = std::clamp(SampleInStep, -sampleLimit, sampleLimit);
+    ClockFlamPosition = FlamPosition(PatternStore[CurrentPattern], ClockSamplesPerStep);
 }
 
 int Synth808::SamplesLeftInStep(double speedFactor) const noexcept
@@ -112,7 +113,7 @@ void Synth808::RunStepFireTest(int sampleOffset) noexcept
         return;
 
     const PatternRecord& pattern = PatternStore[PlayingPatternIndex()];
-    const int flamPosition = FlamPosition(pattern, ClockSamplesPerStep);
+    const int flamPosition = ClockFlamPosition;
 
     // The main fire wins when the flam position is also 0, so a flam of 0 fires once.
     if (SampleInStep == 0)
@@ -176,6 +177,8 @@ void Synth808::FireStep(int sampleOffset, bool flam) noexcept
     if (UsePatternParameters)
         RefreshParameterTargets(!flam);
 
+    SetUpVoicesSoon();
+
     const StepRecord asFired = fired;
     TriggerStep(fired);
 
@@ -219,6 +222,7 @@ void Synth808::AdvanceStepClock() noexcept
     {
         CurrentStep = 0;
         CurrentPattern = std::clamp(QueuedPattern, 0, kNumPatterns - 1);
+        ClockFlamPosition = FlamPosition(PatternStore[CurrentPattern], ClockSamplesPerStep);
     }
 }
 

@@ -116,6 +116,11 @@ public:
         Audio thread; no allocation, no locks, no I/O. */
     void Render(float** outputs, int numChannels, int numSamples) noexcept;
 
+    /** Switches the reference rendering on or off (see `VoiceContext::SetReferenceRendering`):
+        the plain every-voice, every-sample render that the render's shortcuts must match. For
+        tests and benchmarks; owning engine's audio thread, or while no audio runs. */
+    void SetReferenceRendering(bool on) noexcept { Voices.SetReferenceRendering(on); }
+
     /** Fires one step record: each part's voices for its machine type (see `GetMachineType`)
         are triggered with v = (accent value + 1) x lane value (value bits only; the accent is
         lane 0): the analog model and, where the improved model has one, its sample layer (the
@@ -220,6 +225,12 @@ public:
         current step. */
     void SetParameter(int index, float value) noexcept;
 
+    /** SetParameter for every engine parameter from `values` (the host's values, index
+        0..kNumParameters - 1), skipping each value that is already both the live target and the
+        current pattern's stored copy: SetParameter would change nothing for it (and record no
+        automation). Audio thread; one call per render segment. */
+    void SetParametersFromHost(const float (&values)[kNumParameters]) noexcept;
+
     /** SetParameter, then `index` becomes the last touched parameter. */
     void SetParameterTouched(int index, float value) noexcept;
 
@@ -228,6 +239,20 @@ public:
 
     /** The value stored for `index` in the set of `pattern`. */
     float GetStoredPatternParameter(int index, int pattern) const noexcept;
+
+    /** How the voice groups treat the voices in one sample: `renderResting` (the reference
+        rendering) renders voices at rest too; `setUp` runs the voices' setters. The setters only
+        store values, so they run only when a value may have changed: on the first two samples of
+        a render call and of each step fire (a hit taken in one sample may reset a setting that
+        the next sample's set-up restores), when the smoothed master tune moves, and always under
+        the reference rendering. Audio thread. */
+    struct VoicePass
+    {
+        bool renderResting = false;
+        bool setUp = true;
+        /** Voices rendered so far in this sample (the groups count what they render). */
+        int rendered = 0;
+    };
 
     // Sequencer and edit state
     int Running = 0;
@@ -382,16 +407,53 @@ private:
     // Voice set-up (VoiceSetup.cpp)
     float PartLevel(int part) const noexcept;
     void RenderVoices(float (&pairs)[kNumParts][2], float masterTune) noexcept;
-    void Render606Voices(float (&pairs)[kNumParts][2]) noexcept;
+    void Render606Voices(float (&pairs)[kNumParts][2], float metal) noexcept;
     void Render808Voices(float (&pairs)[kNumParts][2], float masterTune) noexcept;
     void Render909Voices(float (&pairs)[kNumParts][2], float masterTune) noexcept;
     void RenderSampleMachines(float (&pairs)[kNumParts][2], float masterTune) noexcept;
     void SetUpBlockVoices() noexcept;
     void SetUpSnareNoisePlayer(PCMPlayer& player, bool latch) noexcept;
     void SetUpFilters() noexcept;
+    /** True when no voice that the render plays now would do anything if rendered (see
+        `IsQuiet`); it looks at exactly the voices the voice groups render for the current
+        improved-model switches and sample-machine players. */
+    bool AllVoicesRest() const noexcept;
 
     // Renderer (Synth808Render.cpp)
+    struct OutputBuses;
+
+    /** What one sample's mix reads besides the voices: the squared master volume, each part's
+        mute gain and whether it goes through the effect path. */
+    struct SampleControls
+    {
+        float volumeSquared;
+        float muteGain[kNumParts];
+        bool toEffect[kNumParts];
+    };
+
     void SyncSampleRate() noexcept;
+    /** Decides this sample's `Pass` for the master tune `masterTune` (see VoicePass). */
+    void BeginVoicePass(float masterTune) noexcept;
+    /** The set-up runs on this sample and the next: called when the values may have changed. */
+    void SetUpVoicesSoon() noexcept { SetUpSamplesLeft = kSetUpSamplesAfterChange; }
+    /** Takes the mute targets over from the parameter targets (after every refresh of those). */
+    void RefreshMuteTargets() noexcept;
+    static OutputBuses ResolveBuses(float** outputs, int numChannels, bool multiOutput) noexcept;
+    /** The master volume smoothing, the mute gains (when `stepMutes`) and the effect routing. */
+    void BeginSample(SampleControls& controls, bool stepMutes) noexcept;
+    /** The noise, the master tune, the voices, the mix, the master chain and the buses. */
+    void FinishSample(const SampleControls& controls, const OutputBuses& buses, int i) noexcept;
+    void StepMuteSmoothers(SampleControls& controls) noexcept;
+    double MuteTarget(int part) const noexcept { return MuteTargets[part]; }
+    bool FilterRuns() const noexcept;
+    /** True when a sample without a step fire would render exact silence and change nothing but
+        the clock, the noise, the metallic source and the mute smoothers' two-step cycles: no
+        voice sounds, the master volume and tune have arrived, the filters are off, the master
+        chains rest and every mute smoother repeats every other step. Never under the reference
+        rendering. */
+    bool IsQuiet() const noexcept;
+    void CatchUpQuietMutes(SampleControls& controls, int quietSamples) noexcept;
+    static void WriteSilentPartBuses(const OutputBuses& buses, int from, int to) noexcept;
 
     double RateRatio = 1.0;
 
@@ -402,11 +464,34 @@ private:
         the last one that was. */
     double ClockSamplesPerStep = 5512.5;
 
+    /** The playing pattern's flam position in samples (see StepClock.cpp), worked out when the
+        clock's inputs are checked at the start of a render call and when the pattern changes at
+        a wrap: the pattern and its flam change only between render calls or there. */
+    int ClockFlamPosition = 0;
+
     /** The automation of one step, parameter by parameter (-1: none), and the pattern and step it
         was looked up for. Filled by one scan of the table per step change and per render call. */
     float StepAutomation[kParameterSlots];
     int StepAutomationPattern = -1;
     int StepAutomationStep = -1;
+
+    /** This sample's voice pass, the samples left that set the voices up, and the master tune
+        the voices were last set up with. */
+    static constexpr int kSetUpSamplesAfterChange = 2;
+    VoicePass Pass;
+
+    /** Per voice group (606, 808, 909, sample machines): whether it rendered a voice in the last
+        sample it ran (see RenderVoices). */
+    static constexpr int kGroup606 = 0;
+    static constexpr int kGroup808 = 1;
+    static constexpr int kGroup909 = 2;
+    static constexpr int kGroupSampleMachines = 3;
+    bool GroupSounding[4] = { true, true, true, true };
+    int SetUpSamplesLeft = kSetUpSamplesAfterChange;
+    float SetUpMasterTune = 0.0f;
+
+    /** What each part's mute smoother moves toward: 1 - the clamped mute target. */
+    double MuteTargets[kNumParts] {};
 
     MasterChain MasterLeft;
     MasterChain MasterRight;

@@ -77,6 +77,16 @@ void Synth808::SetParameter(int index, float value) noexcept
         SetAutomation(Automation, index, CurrentPattern, CurrentStep, value);
 }
 
+void Synth808::SetParametersFromHost(const float (&values)[kNumParameters]) noexcept
+{
+    if (!IsPattern(CurrentPattern))
+        return;
+    const float* stored = PatternParameters[CurrentPattern];
+    for (int i = 0; i < kNumParameters; ++i)
+        if (values[i] != Parameters[i].target || values[i] != stored[i])
+            SetParameter(i, values[i]);
+}
+
 void Synth808::SetParameterTouched(int index, float value) noexcept
 {
     if (!IsParameter(index) || !IsPattern(CurrentPattern) || !std::isfinite(value))

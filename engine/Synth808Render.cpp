@@ -16,7 +16,9 @@
 #include "engine/ParameterIndex.h"
 #include "engine/dsp/ControlValue.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace vantrix
 {
@@ -30,8 +32,64 @@ constexpr float kEffectReturnGain = 2.0f;
 /** Mute gains move this share of the way per output sample (a fade of a few hundred samples). */
 constexpr double kMuteSmoothing = 0.01;
 
+/** The value a smoothed parameter's `current` takes at its next step toward its target by its
+    coefficient. Once within `kSettled` it lands on the target (so a volume of 0 becomes exact
+    silence and the value never creeps through denormal numbers). A target that is not a number
+    is not followed. */
+float NextSmoothed(const ParameterSlot& slot) noexcept
+{
+    static constexpr float kSettled = 1e-7f;
+    float current = slot.current;
+    if (std::isfinite(slot.target))
+    {
+        current += (slot.target - current) * ClampControl(slot.coefficient, 0.0f, 1.0f, 0.0f);
+        if (std::fabs(slot.target - current) < kSettled)
+            current = slot.target;
+    }
+    if (!std::isfinite(current))
+        current = 0.0f;
+    return current;
+}
+
+/** Moves a smoothed parameter one step (see NextSmoothed) and returns its new value. */
+float Smooth(ParameterSlot& slot) noexcept
+{
+    slot.current = NextSmoothed(slot);
+    return slot.current;
+}
+
+/** True when the next step leaves a smoothed parameter where it is (arrived, or stuck a rounding
+    step short of its target), so every further step does too while the target stays. */
+bool StandsStill(const ParameterSlot& slot) noexcept
+{
+    return NextSmoothed(slot) == slot.current;
+}
+
+/** True when two more steps of the one-pole toward `x` would bring `state` back to exactly where
+    it is: it has settled into the two values its flipping offset alternates between, so it
+    repeats with period 2 for as long as `x` stays. */
+bool RepeatsEveryOtherStep(const OnePoleState& state, double x, double k) noexcept
+{
+    OnePoleState next = state;
+    OnePoleStepWith(next, x, k);
+    OnePoleStepWith(next, x, k);
+    return next.y == state.y;
+}
+
+/** The effect routing switch: on while the integer part of the "PCF Switch" value is odd (the
+    switch at 1.0). */
+bool EffectSwitchOdd(float value) noexcept
+{
+    static constexpr float kLargestSwitchValue = 1.0e9f; // keeps the cast defined
+    if (!(std::fabs(value) < kLargestSwitchValue))
+        return false;
+    return (static_cast<int>(value) & 1) != 0;
+}
+
+} // namespace
+
 /** The channels one render call writes; null where a bus is absent or not to be written. */
-struct OutputBuses
+struct Synth808::OutputBuses
 {
     float* mainLeft = nullptr;
     float* mainRight = nullptr;
@@ -39,9 +97,9 @@ struct OutputBuses
     float* partRight[kNumParts] {};
 };
 
-OutputBuses ResolveBuses(float** outputs, int numChannels, bool multiOutput) noexcept
+Synth808::OutputBuses Synth808::ResolveBuses(float** outputs, int numChannels, bool multiOutput) noexcept
 {
-    OutputBuses buses;
+    Synth808::OutputBuses buses;
     if (outputs == nullptr)
         return buses;
     const auto channel = [&](int index) noexcept { return index < numChannels ? outputs[index] : nullptr; };
@@ -69,35 +127,6 @@ OutputBuses ResolveBuses(float** outputs, int numChannels, bool multiOutput) noe
     return buses;
 }
 
-/** Moves a smoothed parameter's `current` toward its target by its coefficient and returns it.
-    Once within `kSettled` it lands on the target (so a volume of 0 becomes exact silence and the
-    value never creeps through denormal numbers). A target that is not a number is not followed. */
-float Smooth(ParameterSlot& slot) noexcept
-{
-    static constexpr float kSettled = 1e-7f;
-    if (std::isfinite(slot.target))
-    {
-        slot.current += (slot.target - slot.current) * ClampControl(slot.coefficient, 0.0f, 1.0f, 0.0f);
-        if (std::fabs(slot.target - slot.current) < kSettled)
-            slot.current = slot.target;
-    }
-    if (!std::isfinite(slot.current))
-        slot.current = 0.0f;
-    return slot.current;
-}
-
-/** The effect routing switch: on while the integer part of the "PCF Switch" value is odd (the
-    switch at 1.0). */
-bool EffectSwitchOdd(float value) noexcept
-{
-    static constexpr float kLargestSwitchValue = 1.0e9f; // keeps the cast defined
-    if (!(std::fabs(value) < kLargestSwitchValue))
-        return false;
-    return (static_cast<int>(value) & 1) != 0;
-}
-
-} // namespace
-
 void Synth808::SyncSampleRate() noexcept
 {
     if (SampleRate == AppliedSampleRate)
@@ -112,6 +141,99 @@ void Synth808::SyncSampleRate() noexcept
     AppliedSampleRate = SampleRate;
 }
 
+bool Synth808::IsQuiet() const noexcept
+{
+    if (Voices.ReferenceRendering())
+        return false;
+    if (!StandsStill(Parameters[ParamMasterVolume]) || !StandsStill(Parameters[ParamMasterTune]))
+        return false;
+    if (FilterRuns() || !MasterLeft.AtRest() || !MasterRight.AtRest())
+        return false;
+    for (int part = 0; part < kNumParts; ++part)
+        if (!RepeatsEveryOtherStep(MuteSmoothers[part], MuteTarget(part), kMuteSmoothing))
+            return false;
+    return AllVoicesRest();
+}
+
+void Synth808::RefreshMuteTargets() noexcept
+{
+    for (int part = 0; part < kNumParts; ++part)
+        MuteTargets[part] = 1.0 - ClampControl(Parameters[ParamFirstMute + part].target, 0.0f, 1.0f, 0.0f);
+}
+
+void Synth808::BeginVoicePass(float masterTune) noexcept
+{
+    Pass.renderResting = Voices.ReferenceRendering();
+    Pass.rendered = 0;
+    Pass.setUp = SetUpSamplesLeft > 0 || !(masterTune == SetUpMasterTune) || Pass.renderResting;
+    if (SetUpSamplesLeft > 0)
+        --SetUpSamplesLeft;
+    SetUpMasterTune = masterTune;
+}
+
+bool Synth808::FilterRuns() const noexcept
+{
+    return Parameters[ParamPcfSwitch].target > 0.0f;
+}
+
+void Synth808::StepMuteSmoothers(SampleControls& controls) noexcept
+{
+    for (int part = 0; part < kNumParts; ++part)
+        controls.muteGain[part] = static_cast<float>(OnePoleStepWith(MuteSmoothers[part], MuteTarget(part), kMuteSmoothing));
+}
+
+void Synth808::BeginSample(SampleControls& controls, bool stepMutes) noexcept
+{
+    const float volume = Smooth(Parameters[ParamMasterVolume]);
+    controls.volumeSquared = volume * volume;
+    if (stepMutes)
+        StepMuteSmoothers(controls);
+    const bool effectRouting = EffectSwitchOdd(Parameters[ParamPcfSwitch].target);
+    for (int part = 0; part < kNumParts; ++part)
+        controls.toEffect[part] = effectRouting && Parameters[ParamFirstFx + part].target > 0.0f;
+}
+
+void Synth808::FinishSample(const SampleControls& controls, const OutputBuses& buses, int i) noexcept
+{
+    Voices.AdvanceNoise();
+    const float masterTune = 2.0f * Smooth(Parameters[ParamMasterTune]) - 1.0f;
+
+    BeginVoicePass(masterTune);
+    float pairs[kNumParts][2] = {};
+    RenderVoices(pairs, masterTune);
+
+    const bool filterOn = FilterRuns();
+    if (filterOn && Pass.setUp)
+        SetUpFilters();
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        float dry = 0.0f;
+        float effect = 0.0f;
+        for (int part = 0; part < kNumParts; ++part)
+        {
+            const float x = controls.muteGain[part] * pairs[part][channel];
+            if (controls.toEffect[part])
+                effect += x;
+            else
+                dry += x;
+        }
+        if (filterOn)
+            effect = (channel == 0 ? FilterLeft : FilterRight).FilterSample(effect);
+        MasterChain& master = channel == 0 ? MasterLeft : MasterRight;
+        const float out = master.Process(dry + kEffectReturnGain * effect, controls.volumeSquared);
+        if (float* bus = channel == 0 ? buses.mainLeft : buses.mainRight)
+            bus[i] += out;
+    }
+
+    for (int part = 0; part < kNumParts; ++part)
+    {
+        if (buses.partLeft[part] == nullptr)
+            continue;
+        buses.partLeft[part][i] = controls.muteGain[part] * pairs[part][0] * kPartBusGain;
+        buses.partRight[part][i] = controls.muteGain[part] * pairs[part][1] * kPartBusGain;
+    }
+}
+
 void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
 {
     StepFires.Clear();
@@ -122,68 +244,103 @@ void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
     PrepareClock();
     if (UsePatternParameters)
         RefreshParameterTargets(true);
+    RefreshMuteTargets();
+    SetUpVoicesSoon(); // anything may have changed between the calls
     SetUpBlockVoices();
 
     const OutputBuses buses = ResolveBuses(outputs, numChannels, MultioutEnabled != 0);
-    const auto p = [this](int index) noexcept { return Parameters[index].target; };
+    SampleControls controls {};
+
+    // While the engine is quiet (see IsQuiet) a sample only moves the clock, the noise and the
+    // metallic source: the mix is exact silence, the volume and tune smoothers stand still and
+    // each mute smoother alternates between two states, so only the parity of the quiet samples
+    // is kept. A step fire ends the quiet stretch: the mute smoothers catch up and that sample
+    // goes on through the voices as any other; after it the engine may be quiet again (an empty
+    // step wakes nothing).
+    bool quiet = false;
+    int quietStart = 0;
+    const auto enterQuietIfPossible = [&](int from) noexcept {
+        quiet = IsQuiet();
+        quietStart = from;
+        if (quiet)
+            BeginSample(controls, false); // the volume and the routing the quiet samples would see
+    };
+    enterQuietIfPossible(0);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float volume = Smooth(Parameters[ParamMasterVolume]);
-        const float volumeSquared = volume * volume;
-
-        float muteGain[kNumParts];
-        for (int part = 0; part < kNumParts; ++part)
+        if (quiet && !Running)
         {
-            const float muted = ClampControl(p(ParamFirstMute + part), 0.0f, 1.0f, 0.0f);
-            muteGain[part] = static_cast<float>(OnePoleStepWith(MuteSmoothers[part], 1.0 - muted, kMuteSmoothing));
+            // Stopped, nothing can fire for the rest of the call, so its quiet samples are taken
+            // in one go. The stopped clock only renews its speed factor at the step start, the
+            // same value every sample.
+            const int remaining = numSamples - i;
+            Voices.AdvanceNoiseBy(remaining);
+            Metal.AdvanceBy(remaining);
+            AdvanceStepClock();
+            break;
         }
-
-        const bool effectRouting = EffectSwitchOdd(p(ParamPcfSwitch));
-        bool toEffect[kNumParts];
-        for (int part = 0; part < kNumParts; ++part)
-            toEffect[part] = effectRouting && p(ParamFirstFx + part) > 0.0f;
-
-        RunStepFireTest(i);
-
-        Voices.AdvanceNoise();
-        const float masterTune = 2.0f * Smooth(Parameters[ParamMasterTune]) - 1.0f;
-
-        float pairs[kNumParts][2] = {};
-        RenderVoices(pairs, masterTune);
-
-        const bool filterOn = p(ParamPcfSwitch) > 0.0f;
-        if (filterOn)
-            SetUpFilters();
-        for (int channel = 0; channel < 2; ++channel)
+        if (quiet)
         {
-            float dry = 0.0f;
-            float effect = 0.0f;
-            for (int part = 0; part < kNumParts; ++part)
+            const int firesBefore = StepFires.Count() + StepFires.Dropped();
+            RunStepFireTest(i);
+            if (StepFires.Count() + StepFires.Dropped() == firesBefore)
             {
-                const float x = muteGain[part] * pairs[part][channel];
-                if (toEffect[part])
-                    effect += x;
-                else
-                    dry += x;
-            }
-            if (filterOn)
-                effect = (channel == 0 ? FilterLeft : FilterRight).FilterSample(effect);
-            MasterChain& master = channel == 0 ? MasterLeft : MasterRight;
-            const float out = master.Process(dry + kEffectReturnGain * effect, volumeSquared);
-            if (float* bus = channel == 0 ? buses.mainLeft : buses.mainRight)
-                bus[i] += out;
-        }
-
-        for (int part = 0; part < kNumParts; ++part)
-        {
-            if (buses.partLeft[part] == nullptr)
+                Voices.AdvanceNoise();
+                Metal.Tick();
+                AdvanceStepClock();
                 continue;
-            buses.partLeft[part][i] = muteGain[part] * pairs[part][0] * kPartBusGain;
-            buses.partRight[part][i] = muteGain[part] * pairs[part][1] * kPartBusGain;
+            }
+            // The mute smoothers took this sample's step before the fire, toward the targets
+            // from before it.
+            CatchUpQuietMutes(controls, i + 1 - quietStart);
+            WriteSilentPartBuses(buses, quietStart, i);
+            FinishSample(controls, buses, i);
+            AdvanceStepClock();
+            RefreshMuteTargets(); // the fire may have changed them; they count from the next sample
+            enterQuietIfPossible(i + 1);
+            continue;
         }
-
+        BeginSample(controls, true);
+        const int firesBefore = StepFires.Count() + StepFires.Dropped();
+        RunStepFireTest(i);
+        FinishSample(controls, buses, i);
         AdvanceStepClock();
+        if (StepFires.Count() + StepFires.Dropped() != firesBefore)
+        {
+            RefreshMuteTargets();
+            enterQuietIfPossible(i + 1);
+        }
+    }
+
+    if (quiet)
+    {
+        CatchUpQuietMutes(controls, numSamples - quietStart);
+        WriteSilentPartBuses(buses, quietStart, numSamples);
+    }
+}
+
+void Synth808::CatchUpQuietMutes(SampleControls& controls, int quietSamples) noexcept
+{
+    // Two steps bring every mute smoother back to where it was; an odd count leaves one to take.
+    if (quietSamples % 2 != 0)
+        StepMuteSmoothers(controls);
+    else
+        for (int part = 0; part < kNumParts; ++part)
+            controls.muteGain[part] = static_cast<float>(MuteSmoothers[part].y);
+}
+
+void Synth808::WriteSilentPartBuses(const OutputBuses& buses, int from, int to) noexcept
+{
+    if (to <= from)
+        return;
+    const auto count = static_cast<std::size_t>(to - from);
+    for (int part = 0; part < kNumParts; ++part)
+    {
+        if (buses.partLeft[part] == nullptr)
+            continue;
+        std::fill_n(buses.partLeft[part] + from, count, 0.0f);
+        std::fill_n(buses.partRight[part] + from, count, 0.0f);
     }
 }
 

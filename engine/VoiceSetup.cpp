@@ -187,22 +187,48 @@ constexpr SamplePartSetting kSamplePartSettings[kNumParts] = {
 /** The bass drum's player gets this filter mode (stored by the player; no sound path reads it). */
 constexpr int kBassDrumFilterMode = 32;
 
-/** Every voice renders one sample into its part's pair, unless it rests. */
-template <typename Voice, typename SetUp>
-void RenderIfSounding(Voice& voice, float* pair, SetUp&& setUp) noexcept
+/** True when rendering `voice` now would do nothing: it is idle with no hit pending. */
+template <typename Voice>
+bool Rests(const Voice& voice) noexcept
 {
-    if (voice.IsResting())
-        return;
-    setUp(voice);
-    voice.RenderInto(pair);
+    return voice.IsResting();
 }
 
-/** Renders a voice that was set up elsewhere, unless it rests. */
-template <typename Voice>
-void RenderUnlessResting(Voice& voice, float* pair) noexcept
+/** A sample player keeps moving while it rests (its pitch glide, a choke taken): it rests for
+    the renderer only once a render would change nothing. */
+bool Rests(const PCMPlayer& player) noexcept
 {
-    if (!voice.IsResting())
-        voice.RenderInto(pair);
+    return player.RendersNothing();
+}
+
+/** True when `voice` rests and may be skipped this sample: never under the reference rendering,
+    which sets up and renders every voice every sample. */
+template <typename Voice>
+bool Skippable(const Synth808::VoicePass& pass, const Voice& voice) noexcept
+{
+    return !pass.renderResting && Rests(voice);
+}
+
+/** Every voice renders one sample into its part's pair, unless it rests. Its setters run on the
+    samples the pass sets voices up (see `Synth808::VoicePass`), at rest too: a resting sample
+    player still follows a changed pitch (its glide moves), so it must see the change when it
+    happens, as the reference rendering shows it. */
+/** Renders a voice that was set up elsewhere, unless it rests, and counts it in the pass. */
+template <typename Voice>
+void RenderUnlessResting(Synth808::VoicePass& pass, Voice& voice, float* pair) noexcept
+{
+    if (Skippable(pass, voice))
+        return;
+    voice.RenderInto(pair);
+    ++pass.rendered;
+}
+
+template <typename Voice, typename SetUp>
+void RenderIfSounding(Synth808::VoicePass& pass, Voice& voice, float* pair, SetUp&& setUp) noexcept
+{
+    if (pass.setUp)
+        setUp(voice);
+    RenderUnlessResting(pass, voice, pair);
 }
 
 } // namespace
@@ -212,42 +238,95 @@ float Synth808::PartLevel(int part) const noexcept
     return PartVelocity[part] * Parameters[kPartLevelParameter[part]].target;
 }
 
-void Synth808::RenderVoices(float (&pairs)[kNumParts][2], float masterTune) noexcept
+bool Synth808::AllVoicesRest() const noexcept
 {
-    Render606Voices(pairs);
-    Render808Voices(pairs, masterTune);
-    Render909Voices(pairs, masterTune);
-    RenderSampleMachines(pairs, masterTune);
+    const auto allRest = [](const auto&... voices) noexcept { return (Rests(voices) && ...); };
+    const auto layer = [this](std::size_t index) noexcept -> const PCMPlayer& { return SampleLayers[index]; };
+
+    // The 606 group (the metallic source has no rest and is ticked apart).
+    if (!allRest(BassDrum606, Snare606, LowTom606, HighTom606))
+        return false;
+    if (Improved606 ? !allRest(layer(kLayer606Cymbal), layer(kLayer606OpenHat), layer(kLayer606ClosedHat))
+                    : !allRest(ClosedHat606, OpenHat606, Cymbal606))
+        return false;
+
+    // The 808 group.
+    if (!allRest(BassDrum, Snare, LowTom808, MidTom808, HighTom808, Rimshot808Voice, Claves808Voice, Maracas808Voice,
+                 CowBell808Voice))
+        return false;
+    if (Improved808 ? !allRest(layer(kLayer808Clap), layer(kLayer808Cymbal), layer(kLayer808OpenHat), layer(kLayer808ClosedHat))
+                    : !allRest(Clap808Voice, Cymbal808Voice, OpenHat808, ClosedHat808))
+        return false;
+
+    // The 909 group: the snare noise and the bank's snare noise player sound in both models.
+    if (!allRest(SnareNoise909, Bank909[kBank909SnareNoise]))
+        return false;
+    if (Improved909)
+    {
+        for (int part = 0; part < kNumParts; ++part)
+            if (!Rests(layer(kFirst909Layer + static_cast<std::size_t>(part))))
+                return false;
+    }
+    else if (!allRest(BassDrum909Model, Clap909Model, Bank909[kBank909SnareBody], Bank909[kBank909LowTom],
+                      Bank909[kBank909MidTom], Bank909[kBank909HighTom], Bank909[kBank909Rim], Bank909[kBank909Clap],
+                      Bank909[kBank909ClosedHat], Bank909[kBank909OpenHat], Bank909[kBank909Crash], Bank909[kBank909Ride]))
+        return false;
+
+    // The sample machines: the players the parts render this step.
+    for (int part = 0; part < kNumParts; ++part)
+        if (PlayerRouting.RenderingPart(part) >= 0 && !Rests(*ActiveKitPlayers[part]))
+            return false;
+    return true;
 }
 
-void Synth808::Render606Voices(float (&pairs)[kNumParts][2]) noexcept
+void Synth808::RenderVoices(float (&pairs)[kNumParts][2], float masterTune) noexcept
 {
     const float metal = Metal.Tick();
+
+    // A group that rendered no voice in the last sample renders none in this one either, unless
+    // the voices are set up in it: only a step fire or a new render call wakes a voice (while
+    // audio runs, voices are triggered on the audio thread alone), and both set the voices up.
+    // Such a group is skipped as a whole.
+    const auto group = [this](bool& sounding, auto&& render) noexcept {
+        if (!sounding && !Pass.setUp)
+            return;
+        const int before = Pass.rendered;
+        render();
+        sounding = Pass.rendered != before;
+    };
+    group(GroupSounding[kGroup606], [&]() noexcept { Render606Voices(pairs, metal); });
+    group(GroupSounding[kGroup808], [&]() noexcept { Render808Voices(pairs, masterTune); });
+    group(GroupSounding[kGroup909], [&]() noexcept { Render909Voices(pairs, masterTune); });
+    group(GroupSounding[kGroupSampleMachines], [&]() noexcept { RenderSampleMachines(pairs, masterTune); });
+}
+
+void Synth808::Render606Voices(float (&pairs)[kNumParts][2], float metal) noexcept
+{
     const auto p = [this](int index) noexcept { return Parameters[index].target; };
     const float accent = p(ParamAccentLevel);
 
-    RenderIfSounding(BassDrum606, pairs[PartBD], [&](Bd606& v) noexcept {
+    RenderIfSounding(Pass, BassDrum606, pairs[PartBD], [&](Bd606& v) noexcept {
         v.SetLevel(PartLevel(PartBD));
         v.SetAccent(accent);
         v.SetTune(p(ParamBdTuning));
         v.SetTone(p(ParamBdTone));
         v.SetDecay(p(ParamBdDecay));
     });
-    RenderIfSounding(Snare606, pairs[PartSD], [&](Sd606& v) noexcept {
+    RenderIfSounding(Pass, Snare606, pairs[PartSD], [&](Sd606& v) noexcept {
         v.SetLevel(PartLevel(PartSD));
         v.SetAccent(accent);
         v.SetTune(p(ParamSdTuning));
         v.SetTone(p(ParamSdTone));
         v.SetSnappy(p(ParamSdSnappy));
     });
-    RenderIfSounding(LowTom606, pairs[PartLT], [&](Perc606& v) noexcept {
+    RenderIfSounding(Pass, LowTom606, pairs[PartLT], [&](Perc606& v) noexcept {
         v.SetLevel(PartLevel(PartLT));
         v.SetAccent(accent);
         v.SetDecay(p(ParamLtDecay));
         v.SetType(Perc606::kLowTom);
         v.SetTune(p(ParamLtTuning));
     });
-    RenderIfSounding(HighTom606, pairs[PartHT], [&](Perc606& v) noexcept {
+    RenderIfSounding(Pass, HighTom606, pairs[PartHT], [&](Perc606& v) noexcept {
         v.SetLevel(PartLevel(PartHT));
         v.SetAccent(accent);
         v.SetDecay(p(ParamHtDecay));
@@ -258,7 +337,7 @@ void Synth808::Render606Voices(float (&pairs)[kNumParts][2]) noexcept
     if (Improved606)
     {
         // The 606 cymbal and hats play their sample layers instead of the models.
-        RenderIfSounding(SampleLayers[kLayer606Cymbal], pairs[PartCY], [&](PCMPlayer& v) noexcept {
+        RenderIfSounding(Pass, SampleLayers[kLayer606Cymbal], pairs[PartCY], [&](PCMPlayer& v) noexcept {
             v.SetLevel(PartLevel(PartCY));
             v.SetAccent(accent);
             v.SetPitch(Bipolar(p(ParamCyTone)) * kHalf);
@@ -266,14 +345,14 @@ void Synth808::Render606Voices(float (&pairs)[kNumParts][2]) noexcept
             v.SetLatchPitch(UseLatchPitch != 0);
             v.SelectSlot(0);
         });
-        RenderIfSounding(SampleLayers[kLayer606OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
+        RenderIfSounding(Pass, SampleLayers[kLayer606OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
             v.SetLevel(PartLevel(PartOH));
             v.SetAccent(accent);
             v.SetPitch(Bipolar(p(ParamOhTuning)) * kHalf);
             v.SetDecay(p(ParamOhDecay));
             v.SetLatchPitch(false);
         });
-        RenderIfSounding(SampleLayers[kLayer606ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
+        RenderIfSounding(Pass, SampleLayers[kLayer606ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
             v.SetLevel(PartLevel(PartCH));
             v.SetAccent(accent);
             v.SetPitch(Bipolar(p(ParamChTuning)) * kHalf);
@@ -283,27 +362,29 @@ void Synth808::Render606Voices(float (&pairs)[kNumParts][2]) noexcept
         return;
     }
 
-    RenderIfSounding(ClosedHat606, pairs[PartCH], [&](Cy606& v) noexcept {
+    // The metallic source moves every sample: the hats and cymbal take it whether or not their
+    // other settings are refreshed.
+    for (Cy606* voice : { &ClosedHat606, &OpenHat606, &Cymbal606 })
+        if (!Skippable(Pass, *voice))
+            voice->SetMetalInput(metal);
+    RenderIfSounding(Pass, ClosedHat606, pairs[PartCH], [&](Cy606& v) noexcept {
         v.SetLevel(PartLevel(PartCH));
         v.SetAccent(accent);
         v.SetDecay(p(ParamChDecay));
         v.SetType(Cy606::kClosedHat);
-        v.SetMetalInput(metal);
     });
-    RenderIfSounding(OpenHat606, pairs[PartOH], [&](Cy606& v) noexcept {
+    RenderIfSounding(Pass, OpenHat606, pairs[PartOH], [&](Cy606& v) noexcept {
         v.SetLevel(PartLevel(PartOH));
         v.SetAccent(accent);
         v.SetDecay(p(ParamOhDecay));
         v.SetType(Cy606::kOpenHat);
-        v.SetMetalInput(metal);
     });
-    RenderIfSounding(Cymbal606, pairs[PartCY], [&](Cy606& v) noexcept {
+    RenderIfSounding(Pass, Cymbal606, pairs[PartCY], [&](Cy606& v) noexcept {
         v.SetLevel(PartLevel(PartCY));
         v.SetAccent(accent);
         v.SetDecay(p(ParamCyDecay));
         v.SetTone(1.0f - p(ParamCyTone));
         v.SetType(Cy606::kCymbal);
-        v.SetMetalInput(metal);
     });
 }
 
@@ -313,14 +394,14 @@ void Synth808::Render808Voices(float (&pairs)[kNumParts][2], float masterTune) n
     const float accent = p(ParamAccentLevel);
     const float centredTune = masterTune + kCentreTune;
 
-    RenderIfSounding(BassDrum, pairs[PartBD], [&](BassDrum808& v) noexcept {
+    RenderIfSounding(Pass, BassDrum, pairs[PartBD], [&](BassDrum808& v) noexcept {
         v.SetLevel(PartLevel(PartBD));
         v.SetAccent(accent);
         v.SetTune(p(ParamBdTuning) + PartPitch[PartBD]);
         v.SetTone(p(ParamBdTone));
         v.SetDecay(p(ParamBdDecay));
     });
-    RenderIfSounding(Snare, pairs[PartSD], [&](Snare808& v) noexcept {
+    RenderIfSounding(Pass, Snare, pairs[PartSD], [&](Snare808& v) noexcept {
         v.SetLevel(PartLevel(PartSD));
         v.SetAccent(accent);
         v.SetTune(p(ParamSdTuning));
@@ -330,7 +411,7 @@ void Synth808::Render808Voices(float (&pairs)[kNumParts][2], float masterTune) n
 
     // The toms' types: 0/2/4 the toms, 1/3/5 the congas (switch at 0.5 or below).
     const auto tom = [&](Perc808& voice, int part, int tune, int decay, int switchIndex, int tomType) noexcept {
-        RenderIfSounding(voice, pairs[part], [&](Perc808& v) noexcept {
+        RenderIfSounding(Pass, voice, pairs[part], [&](Perc808& v) noexcept {
             v.SetLevel(PartLevel(part));
             v.SetAccent(accent);
             v.SetTune(p(tune));
@@ -342,12 +423,12 @@ void Synth808::Render808Voices(float (&pairs)[kNumParts][2], float masterTune) n
     tom(MidTom808, PartMT, ParamMtTuning, ParamMtDecay, ParamMtSwitch, 2);
     tom(HighTom808, PartHT, ParamHtTuning, ParamHtDecay, ParamHtSwitch, 4);
 
-    RenderIfSounding(Rimshot808Voice, pairs[PartRS], [&](Rimshot808& v) noexcept {
+    RenderIfSounding(Pass, Rimshot808Voice, pairs[PartRS], [&](Rimshot808& v) noexcept {
         v.SetLevel(PartLevel(PartRS));
         v.SetAccent(accent);
         v.SetTune(centredTune);
     });
-    RenderIfSounding(Claves808Voice, pairs[PartRS], [&](Claves808& v) noexcept {
+    RenderIfSounding(Pass, Claves808Voice, pairs[PartRS], [&](Claves808& v) noexcept {
         v.SetLevel(PartLevel(PartRS));
         v.SetAccent(accent);
         v.SetTune(centredTune);
@@ -355,18 +436,18 @@ void Synth808::Render808Voices(float (&pairs)[kNumParts][2], float masterTune) n
     });
     if (!Improved808)
     {
-        RenderIfSounding(Clap808Voice, pairs[PartCP], [&](Clap808& v) noexcept {
+        RenderIfSounding(Pass, Clap808Voice, pairs[PartCP], [&](Clap808& v) noexcept {
             v.SetLevel(PartLevel(PartCP));
             v.SetAccent(accent);
             v.SetTune(kClapTuneSpan * masterTune + kCentreTune);
             v.SetDecay(kClapDecay);
         });
     }
-    RenderIfSounding(Maracas808Voice, pairs[PartCP], [&](Maracas808& v) noexcept {
+    RenderIfSounding(Pass, Maracas808Voice, pairs[PartCP], [&](Maracas808& v) noexcept {
         v.SetLevel(PartLevel(PartCP));
         v.SetAccent(accent);
     });
-    RenderIfSounding(CowBell808Voice, pairs[PartCB], [&](CowBell808& v) noexcept {
+    RenderIfSounding(Pass, CowBell808Voice, pairs[PartCB], [&](CowBell808& v) noexcept {
         v.SetLevel(PartLevel(PartCB));
         v.SetAccent(accent);
         v.SetTune(centredTune);
@@ -377,13 +458,13 @@ void Synth808::Render808Voices(float (&pairs)[kNumParts][2], float masterTune) n
     if (Improved808)
     {
         // The 808 clap, cymbal and hats play their sample layers instead of the models.
-        RenderIfSounding(SampleLayers[kLayer808Clap], pairs[PartCP], [&](PCMPlayer& v) noexcept {
+        RenderIfSounding(Pass, SampleLayers[kLayer808Clap], pairs[PartCP], [&](PCMPlayer& v) noexcept {
             v.SetLevel(PartLevel(PartCP));
             v.SetAccent(accent);
             v.SetPitch(0.0f);
             v.SetDecay(1.0f);
         });
-        RenderIfSounding(SampleLayers[kLayer808Cymbal], pairs[PartCY], [&](PCMPlayer& v) noexcept {
+        RenderIfSounding(Pass, SampleLayers[kLayer808Cymbal], pairs[PartCY], [&](PCMPlayer& v) noexcept {
             // Two takes, dark and bright, cross-faded by "CY tone".
             const float tone = p(ParamCyTone);
             v.SetLevel(PartLevel(PartCY));
@@ -397,7 +478,7 @@ void Synth808::Render808Voices(float (&pairs)[kNumParts][2], float masterTune) n
             v.SetLayerMix(tone * tone);
             v.SetLayerGains(kCymbalDarkGain, kCymbalBrightGain);
         });
-        RenderIfSounding(SampleLayers[kLayer808OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
+        RenderIfSounding(Pass, SampleLayers[kLayer808OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
             v.SetLevel(PartLevel(PartOH));
             v.SetAccent(accent);
             v.SetPitch(Bipolar(p(ParamOhTuning)) * kHalf);
@@ -405,7 +486,7 @@ void Synth808::Render808Voices(float (&pairs)[kNumParts][2], float masterTune) n
             v.SetDecayRateShort(kOpenHatLayerShortRate);
             v.SetLatchPitch(false);
         });
-        RenderIfSounding(SampleLayers[kLayer808ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
+        RenderIfSounding(Pass, SampleLayers[kLayer808ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
             v.SetLevel(PartLevel(PartCH));
             v.SetAccent(accent);
             v.SetPitch(Bipolar(p(ParamChTuning)) * kHalf);
@@ -415,20 +496,20 @@ void Synth808::Render808Voices(float (&pairs)[kNumParts][2], float masterTune) n
         return;
     }
 
-    RenderIfSounding(Cymbal808Voice, pairs[PartCY], [&](Cymbal808& v) noexcept {
+    RenderIfSounding(Pass, Cymbal808Voice, pairs[PartCY], [&](Cymbal808& v) noexcept {
         v.SetLevel(PartLevel(PartCY));
         v.SetAccent(accent);
         v.SetTone(p(ParamCyTone));
         v.SetDecay(p(ParamCyDecay));
         v.SetMode(0);
     });
-    RenderIfSounding(OpenHat808, pairs[PartOH], [&](Hihat808& v) noexcept {
+    RenderIfSounding(Pass, OpenHat808, pairs[PartOH], [&](Hihat808& v) noexcept {
         v.SetLevel(PartLevel(PartOH));
         v.SetAccent(accent);
         v.SetDecay(p(ParamOhDecay));
         v.SetType(Hihat808::kOpen);
     });
-    RenderIfSounding(ClosedHat808, pairs[PartCH], [&](Hihat808& v) noexcept {
+    RenderIfSounding(Pass, ClosedHat808, pairs[PartCH], [&](Hihat808& v) noexcept {
         v.SetLevel(PartLevel(PartCH));
         v.SetAccent(accent);
         v.SetDecay(p(ParamChDecay));
@@ -443,12 +524,12 @@ void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) n
         // Set up once per render call (SetUpBlockVoices); here they only render. The snare noise
         // and the bank's snare noise player sound in both models.
         const auto layer = [this](int part) noexcept -> PCMPlayer& { return SampleLayers[kFirst909Layer + static_cast<std::size_t>(part)]; };
-        RenderUnlessResting(layer(PartBD), pairs[PartBD]);
-        RenderUnlessResting(layer(PartSD), pairs[PartSD]);
-        SnareNoise909.RenderInto(pairs[PartSD]);
-        RenderUnlessResting(Bank909[kBank909SnareNoise], pairs[PartSD]);
+        RenderUnlessResting(Pass, layer(PartBD), pairs[PartBD]);
+        RenderUnlessResting(Pass, layer(PartSD), pairs[PartSD]);
+        RenderUnlessResting(Pass, SnareNoise909, pairs[PartSD]);
+        RenderUnlessResting(Pass, Bank909[kBank909SnareNoise], pairs[PartSD]);
         for (int part = PartLT; part < kNumParts; ++part)
-            RenderUnlessResting(layer(part), pairs[part]);
+            RenderUnlessResting(Pass, layer(part), pairs[part]);
         return;
     }
 
@@ -456,7 +537,7 @@ void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) n
     const float accent = p(ParamAccentLevel);
     const bool latch = UseLatchPitch != 0;
 
-    RenderIfSounding(BassDrum909Model, pairs[PartBD], [&](BassDrum909& v) noexcept {
+    RenderIfSounding(Pass, BassDrum909Model, pairs[PartBD], [&](BassDrum909& v) noexcept {
         const float click = kClickToneSpan * p(ParamBdTone) + kClickToneFloor;
         v.SetLevel(kBassDrum909Gain * PartLevel(PartBD));
         v.SetAccent(accent);
@@ -465,7 +546,7 @@ void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) n
         v.SetPitchDecay(kPitchDecaySpan * p(ParamBdTuning));
         v.SetTune(masterTune);
     });
-    RenderIfSounding(Bank909[kBank909SnareBody], pairs[PartSD], [&](PCMPlayer& v) noexcept {
+    RenderIfSounding(Pass, Bank909[kBank909SnareBody], pairs[PartSD], [&](PCMPlayer& v) noexcept {
         const float s = kSnareTuneSpan * p(ParamSdTuning) + kSnareTuneFloor;
         v.SetLevel(kSnareBodyGain * PartLevel(PartSD));
         v.SetAccent(accent);
@@ -480,10 +561,10 @@ void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) n
         v.ClearFlags();
         v.SetFlags(PCMPlayer::kFlagBrighten); // set again just before it renders
     });
-    RenderIfSounding(Bank909[kBank909SnareNoise], pairs[PartSD], [&](PCMPlayer& v) noexcept {
+    RenderIfSounding(Pass, Bank909[kBank909SnareNoise], pairs[PartSD], [&](PCMPlayer& v) noexcept {
         SetUpSnareNoisePlayer(v, latch);
     });
-    RenderIfSounding(SnareNoise909, pairs[PartSD], [&](Noise909& v) noexcept {
+    RenderIfSounding(Pass, SnareNoise909, pairs[PartSD], [&](Noise909& v) noexcept {
         v.SetLevel(kNoise909Gain * p(ParamSdLevel)); // the velocity reaches it as its envelope level
         v.SetAccent(accent);
         v.SetEnvelopeLevel(PartVelocity[PartSD]);
@@ -493,7 +574,7 @@ void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) n
     });
 
     const auto tom = [&](std::size_t player, int part, float gain, int tune, int decay, float pan) noexcept {
-        RenderIfSounding(Bank909[player], pairs[part], [&](PCMPlayer& v) noexcept {
+        RenderIfSounding(Pass, Bank909[player], pairs[part], [&](PCMPlayer& v) noexcept {
             v.SetLevel(gain * PartLevel(part));
             v.SetAccent(accent);
             v.SetDecay(std::min(kBodyDecaySpan * p(tune) + kBodyDecayFloor, 1.0f) * p(decay));
@@ -515,7 +596,7 @@ void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) n
     tom(kBank909MidTom, PartMT, 1.0f, ParamMtTuning, ParamMtDecay, kCentrePan);
     tom(kBank909HighTom, PartHT, kOuterTomGain, ParamHtTuning, ParamHtDecay, kHighTomPan);
 
-    RenderIfSounding(Bank909[kBank909Rim], pairs[PartRS], [&](PCMPlayer& v) noexcept {
+    RenderIfSounding(Pass, Bank909[kBank909Rim], pairs[PartRS], [&](PCMPlayer& v) noexcept {
         v.SetLevel(kRimGain * PartLevel(PartRS));
         v.SetAccent(kRimAccentShare * accent);
         v.SetDecay(1.0f);
@@ -523,7 +604,7 @@ void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) n
         v.SetLatchPitch(latch);
     });
     // The bank's clap is set up silent: the clap model plays the part.
-    RenderIfSounding(Bank909[kBank909Clap], pairs[PartCP], [&](PCMPlayer& v) noexcept {
+    RenderIfSounding(Pass, Bank909[kBank909Clap], pairs[PartCP], [&](PCMPlayer& v) noexcept {
         v.SetLevel(0.0f);
         v.SetAccent(accent);
         v.SetDecay(1.0f);
@@ -533,12 +614,12 @@ void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) n
         v.SetNoiseFilter(kClapNoise.filter);
         v.SetNoiseDecay(kClapNoise.decay);
     });
-    RenderIfSounding(Clap909Model, pairs[PartCP], [&](Clap909& v) noexcept {
+    RenderIfSounding(Pass, Clap909Model, pairs[PartCP], [&](Clap909& v) noexcept {
         v.SetLevel(kClap909Gain * PartLevel(PartCP));
         v.SetAccent(accent);
         v.SetReverbAttack(1.0f);
     });
-    RenderIfSounding(Bank909[kBank909ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
+    RenderIfSounding(Pass, Bank909[kBank909ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
         v.SetLevel(kClosedHatGain * PartLevel(PartCH));
         v.SetAccent(accent);
         v.SetDecay(EaseSquared(p(ParamChDecay)) * (kOpenDecayShare * p(ParamOhDecay) + 1.0f - kOpenDecayShare));
@@ -548,7 +629,7 @@ void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) n
         v.SetDecayRateShort(kClosedHatShortRate);
         v.SetDecayRateLong(0.0f);
     });
-    RenderIfSounding(Bank909[kBank909OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
+    RenderIfSounding(Pass, Bank909[kBank909OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
         v.SetLevel(kOpenHatGain * PartLevel(PartOH));
         v.SetAccent(accent);
         v.SetDecay(EaseSquared(p(ParamOhDecay)));
@@ -558,7 +639,7 @@ void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) n
         v.SetDecayRateShort(kOpenHatShortRate);
         v.SetDecayRateLong(0.0f);
     });
-    RenderIfSounding(Bank909[kBank909Crash], pairs[PartCB], [&](PCMPlayer& v) noexcept {
+    RenderIfSounding(Pass, Bank909[kBank909Crash], pairs[PartCB], [&](PCMPlayer& v) noexcept {
         v.SetLevel(kCymbalGain * PartLevel(PartCB));
         v.SetAccent(accent);
         v.SetPitch(Bipolar(p(ParamCbTuning)) + masterTune);
@@ -566,7 +647,7 @@ void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) n
         v.SetPan(kCrashPan);
         v.SetDecay(1.0f);
     });
-    RenderIfSounding(Bank909[kBank909Ride], pairs[PartCY], [&](PCMPlayer& v) noexcept {
+    RenderIfSounding(Pass, Bank909[kBank909Ride], pairs[PartCY], [&](PCMPlayer& v) noexcept {
         v.SetLevel(kCymbalGain * PartLevel(PartCY));
         v.SetAccent(accent);
         v.SetPitch(Bipolar(p(ParamCyTone)) + masterTune);
@@ -702,8 +783,11 @@ void Synth808::RenderSampleMachines(float (&pairs)[kNumParts][2], float masterTu
         if (target < 0)
             continue;
         PCMPlayer& v = *ActiveKitPlayers[part];
-        if (v.IsResting())
+        if (!Pass.setUp)
+        {
+            RenderUnlessResting(Pass, v, pairs[target]);
             continue;
+        }
 
         const SamplePartSetting& setting = kSamplePartSettings[target];
         const float tuning = setting.tuning >= 0 ? p(setting.tuning) - kHalf : 0.0f;
@@ -721,7 +805,7 @@ void Synth808::RenderSampleMachines(float (&pairs)[kNumParts][2], float masterTu
             v.SetFilterMode(kBassDrumFilterMode);
         v.SetPan(kCentrePan);
         v.SetAccent(accent);
-        v.RenderInto(pairs[target]);
+        RenderUnlessResting(Pass, v, pairs[target]);
     }
 }
 

@@ -47,6 +47,35 @@ namespace
             return 1;
         return std::atoi(text.toRawUTF8());
     }
+
+    /** Clears every output channel that the engine does not overwrite in full this block: the
+        engine adds into bus 1, and with multi-output on it writes every sample of each part bus
+        that has two channels (buses 2..12, see BuildOutputTable); any other channel must start
+        from silence. Clearing only these keeps a block with all 25 buses from zeroing 50
+        channels of which 22 are written again at once. Audio thread. */
+    void ClearChannelsNotOverwritten(juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, int maxBuses,
+                                     bool multiOutput) noexcept
+    {
+        const int numChannels = buffer.getNumChannels();
+        const int numSamples = buffer.getNumSamples();
+        const int buses = std::min(processor.getBusCount(false), maxBuses);
+        const auto clear = [&](int first, int count) noexcept {
+            for (int channel = first; channel < std::min(first + count, numChannels); ++channel)
+                juce::FloatVectorOperations::clear(buffer.getWritePointer(channel), numSamples);
+        };
+        int firstChannel = 0;
+        for (int bus = 0; bus < buses && firstChannel < numChannels; ++bus)
+        {
+            const int channels = processor.getChannelCountOfBus(false, bus);
+            const bool partBus = bus >= 1 && bus <= kNumParts;
+            const bool overwritten = multiOutput && partBus && channels == 2 && firstChannel + 1 < numChannels;
+            if (!overwritten)
+                clear(firstChannel, channels);
+            firstChannel += channels;
+        }
+        clear(firstChannel, numChannels - firstChannel);
+    }
+
 } // namespace
 
 //==============================================================================
@@ -120,7 +149,10 @@ PluginProcessor::PluginProcessor()
                                                    juce::NormalisableRange<float>(0.0f, 1.0f), 0.0f));
     }
     for (int i = 0; i < kNumParameters; ++i)
+    {
         engineParameters[static_cast<size_t>(i)] = getParameters()[i];
+        engineParameterValues.Bind(i, getParameters()[i]);
+    }
 
     MidiLearn = 0;
     midiInput.ClearMidiMaps();
@@ -279,12 +311,12 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
 {
     juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
-    buffer.clear();
 
     // Everything posted since the last block is applied here. While another thread holds the
     // engine (it applies an edit directly after a long pause of the audio), this block is silent.
     if (!bridge.BeginBlock())
     {
+        buffer.clear();
         midi.clear();
         return;
     }
@@ -312,6 +344,10 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
         drumNotes.SendChanges(e.MidiOutNotes, 0); // what changed while the output was off
 
     BuildOutputTable(buffer);
+    // Multi-output is read once per block, so the channels cleared here are the ones the engine
+    // leaves alone in every segment.
+    e.MultioutEnabled = MultioutEnabled.load(std::memory_order_relaxed);
+    ClearChannelsNotOverwritten(*this, buffer, kMaxOutputPairs, e.MultioutEnabled != 0);
 
     // Render between the MIDI events; each event is handled at its sample. Events stamped before
     // the block are skipped, those at or after its end are dropped.
@@ -456,10 +492,12 @@ void PluginProcessor::RenderSegment(Synth808& e, int start, int length, bool mid
     // applied to them; each value also lands in the pattern's set and, in automation write mode
     // on the filter lane, in the automation of the current step.
     if (e.ParameterPattern == e.CurrentPattern)
+    {
+        float values[kNumParameters];
         for (int i = 0; i < kNumParameters; ++i)
-            e.SetParameter(i, engineParameters[static_cast<size_t>(i)]->getValue());
-
-    e.MultioutEnabled = MultioutEnabled.load(std::memory_order_relaxed);
+            values[i] = engineParameterValues.Read(i);
+        e.SetParametersFromHost(values);
+    }
 
     std::array<float*, 2 * kMaxOutputPairs> pointers {};
     for (int i = 0; i < outputTableSize; ++i)

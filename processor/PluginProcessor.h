@@ -4,6 +4,7 @@
 #include "engine/Synth808.h"
 #include "processor/DrumNoteOutput.h"
 #include "processor/EngineBridge.h"
+#include "processor/EngineParameterReader.h"
 #include "processor/HostParameterTable.h"
 #include "processor/HostSync.h"
 #include "processor/MidiInput.h"
@@ -341,6 +342,8 @@ private:
 
     /** The host parameters that drive the engine, by engine parameter index (0..165). */
     std::array<juce::AudioProcessorParameter*, kNumParameters> engineParameters {};
+    /** The same parameters, read on the audio thread without a virtual call each. */
+    EngineParameterReader engineParameterValues;
     std::array<float*, 2 * kMaxOutputPairs> outputTable {};
     int outputTableSize = 0;
 

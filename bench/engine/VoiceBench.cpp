@@ -20,6 +20,7 @@
 #include "engine/voices/Metal606.h"
 #include "engine/voices/Noise909.h"
 #include "engine/voices/PCF.h"
+#include "engine/voices/PCMPlayer.h"
 #include "engine/voices/Perc606.h"
 #include "engine/voices/Perc808.h"
 #include "engine/voices/Rimshot808.h"
@@ -32,6 +33,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace
@@ -127,6 +129,15 @@ void SetUp(Hihat808& voice) noexcept
     voice.SetType(Hihat808::kOpen);
 }
 
+/** Reports the items processed and "time_per_sample" for kBlockSamples per iteration. */
+void ReportPerSample(benchmark::State& state)
+{
+    const auto samples = static_cast<double>(state.iterations()) * kBlockSamples;
+    state.SetItemsProcessed(static_cast<std::int64_t>(samples));
+    state.counters["time_per_sample"] =
+        benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 /** What a benchmark renders: a voice that rests or sounds, with or without the renderer's
     per-sample set-up calls. */
 enum class Load
@@ -160,10 +171,7 @@ void RenderVoice(benchmark::State& state, Load load)
         }
         benchmark::DoNotOptimize(sum);
     }
-    const auto samples = static_cast<double>(state.iterations()) * kBlockSamples;
-    state.SetItemsProcessed(static_cast<std::int64_t>(samples));
-    state.counters["time_per_sample"] =
-        benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportPerSample(state);
 }
 
 void BM_BassDrum808_IdleRenderOnly(benchmark::State& state) { RenderVoice<BassDrum808>(state, Load::IdleRenderOnly); }
@@ -204,10 +212,7 @@ void BM_VoiceContext_Noise(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    const auto samples = static_cast<double>(state.iterations()) * kBlockSamples;
-    state.SetItemsProcessed(static_cast<std::int64_t>(samples));
-    state.counters["time_per_sample"] =
-        benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportPerSample(state);
 }
 
 } // namespace
@@ -353,10 +358,7 @@ void RenderModel(benchmark::State& state, Load load)
         }
         benchmark::DoNotOptimize(sum);
     }
-    const auto samples = static_cast<double>(state.iterations()) * kBlockSamples;
-    state.SetItemsProcessed(static_cast<std::int64_t>(samples));
-    state.counters["time_per_sample"] =
-        benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportPerSample(state);
 }
 
 void BM_Bd606_Idle(benchmark::State& state) { RenderModel<Bd606>(state, Load::Idle); }
@@ -388,10 +390,7 @@ void BM_Metal606_Tick(benchmark::State& state)
             sum += metal.Tick();
         benchmark::DoNotOptimize(sum);
     }
-    const auto samples = static_cast<double>(state.iterations()) * kBlockSamples;
-    state.SetItemsProcessed(static_cast<std::int64_t>(samples));
-    state.counters["time_per_sample"] =
-        benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportPerSample(state);
 }
 
 /** One filter (the engine runs two) with the seven set-up calls per sample, on white noise. */
@@ -421,10 +420,7 @@ void BM_PCF_FilterSample(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    const auto samples = static_cast<double>(state.iterations()) * kBlockSamples;
-    state.SetItemsProcessed(static_cast<std::int64_t>(samples));
-    state.counters["time_per_sample"] =
-        benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportPerSample(state);
 }
 
 } // namespace
@@ -445,3 +441,83 @@ BENCHMARK(BM_BassDrum909_Idle)->Arg(44100);
 BENCHMARK(BM_BassDrum909_Sounding)->Arg(44100)->Arg(96000);
 BENCHMARK(BM_Metal606_Tick)->Arg(44100)->Arg(96000);
 BENCHMARK(BM_PCF_FilterSample)->Arg(44100)->Arg(96000);
+
+// --- The sample player ----------------------------------------------------------------------
+// A player with a two-second stereo recording, set up every sample the way the sample machines'
+// renderer does it, hit every 16 blocks (it always sounds). "Layered" cross-fades two slots and
+// adds the noise burst and the brightening stage, as the improved models' layers can.
+
+namespace
+{
+
+/** A two-second stereo recording in slots 0/1 and 2/3 (a decaying 220 Hz tone). */
+void LoadTone(PCMPlayer& player)
+{
+    constexpr int kFrames = 88200;
+    for (int record = 0; record < 4; ++record)
+    {
+        SampleBuffer buffer;
+        float* samples = buffer.Allocate(kFrames);
+        for (int i = 0; i < kFrames; ++i)
+            samples[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 * i / 44100.0) * std::exp(-i / 30000.0));
+        player.SetBuffer(record, std::move(buffer));
+    }
+}
+
+/** What the sample machines' renderer sets every sample. */
+void SetUpPlayer(PCMPlayer& v, bool layered) noexcept
+{
+    v.SetLevel(0.8f);
+    v.SetStart(0.0f);
+    v.SetLength(1.0f);
+    v.SetLoop(0.0f);
+    v.SetAttack(0.0f);
+    v.SetLatchPitch(true);
+    v.SetPitch(0.1f);
+    v.SetDecay(0.6f);
+    v.SetLinearDecay(!layered);
+    v.SetPan(0.5f);
+    v.SetAccent(0.5f);
+    if (layered)
+    {
+        v.SetLayered(true);
+        v.SelectSecondSlot(2);
+        v.SetLayerMix(0.3f);
+        v.SetNoiseLevel(0.5f);
+        v.SetFlags(PCMPlayer::kFlagBrighten);
+    }
+}
+
+void RenderPlayer(benchmark::State& state, bool layered)
+{
+    VoiceContext context;
+    context.SetVoiceSampleRate(static_cast<double>(state.range(0)));
+    PCMPlayer player(context);
+    LoadTone(player);
+    std::int64_t block = 0;
+    for (auto _ : state)
+    {
+        if (block % kBlocksPerHit == 0)
+            player.Trigger(2);
+        ++block;
+        float sum = 0.0f;
+        for (int i = 0; i < kBlockSamples; ++i)
+        {
+            context.AdvanceNoise();
+            SetUpPlayer(player, layered);
+            float pair[2] = { 0.0f, 0.0f };
+            player.RenderInto(pair);
+            sum += pair[0] + pair[1];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    ReportPerSample(state);
+}
+
+void BM_PCMPlayer_Sounding(benchmark::State& state) { RenderPlayer(state, false); }
+void BM_PCMPlayer_LayeredSounding(benchmark::State& state) { RenderPlayer(state, true); }
+
+} // namespace
+
+BENCHMARK(BM_PCMPlayer_Sounding)->Arg(44100)->Arg(48000);
+BENCHMARK(BM_PCMPlayer_LayeredSounding)->Arg(44100)->Arg(48000);

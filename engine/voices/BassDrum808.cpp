@@ -57,7 +57,7 @@ void BassDrum808::ApplyTune(float x) noexcept
 {
     tuneInput = x;
     x = ClampControl(x, kTuneCentre - kTuneLimitOctaves, kTuneCentre + kTuneLimitOctaves, kTuneCentre);
-    if (x != tune)
+    if (NeedsUpdate(x, tune))
     {
         tune = x;
         changedSettings |= kTuneChanged;
@@ -69,7 +69,7 @@ void BassDrum808::ApplyTone(float t) noexcept
     toneInput = t;
     t = ClampControl(t, 0.0f, 1.0f, 0.0f);
     const float coefficient = kClickCoefficientBase + kClickCoefficientRange * t * t;
-    if (coefficient != clickCoef)
+    if (NeedsUpdate(coefficient, clickCoef))
     {
         clickCoef = coefficient;
         changedSettings |= kToneChanged;
@@ -80,7 +80,7 @@ void BassDrum808::ApplyDecay(float d) noexcept
 {
     decayInput = d;
     d = ClampControl(d, 0.0f, 1.0f, 0.0f);
-    if (d != decay)
+    if (NeedsUpdate(d, decay))
     {
         decay = d;
         // ln 10 spread over the decay span counted in 44.1 kHz samples: a fall by a factor of 10.
@@ -92,7 +92,7 @@ void BassDrum808::ApplyDecay(float d) noexcept
 
 void BassDrum808::UpdateCoefficients() noexcept
 {
-    const bool rateChanged = rateSerial != context.RateSerial();
+    const bool rateChanged = RateNeedsUpdate(rateSerial);
     const double ratio = context.RateRatio();
 
     if (rateChanged || (changedSettings & kTuneChanged) != 0)
@@ -129,7 +129,7 @@ float BassDrum808::RenderSounding(float* pair) noexcept
         StartHit(hitVelocity);
     if (!active)
         return 0.0f;
-    if (changedSettings != 0 || rateSerial != context.RateSerial())
+    if (changedSettings != 0 || RateNeedsUpdate(rateSerial))
         UpdateCoefficients();
     if (counter > activeLimit) // counts output samples
     {

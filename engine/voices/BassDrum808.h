@@ -64,7 +64,7 @@ public:
         multiplied by 2^(x - 0.5). Held inside -8..8. Audio thread; stores only. */
     void SetTune(float x) noexcept
     {
-        if (x != tuneInput) // the renderer repeats the same value every sample
+        if (NeedsUpdate(x, tuneInput)) // the renderer repeats the same value every sample
             ApplyTune(x);
     }
 
@@ -72,7 +72,7 @@ public:
         44.1 kHz sample. Audio thread; stores only. */
     void SetTone(float t) noexcept
     {
-        if (t != toneInput)
+        if (NeedsUpdate(t, toneInput))
             ApplyTone(t);
     }
 
@@ -80,7 +80,7 @@ public:
         (1 - d) x 0.1 + d seconds. Audio thread; stores only. */
     void SetDecay(float d) noexcept
     {
-        if (d != decayInput)
+        if (NeedsUpdate(d, decayInput))
             ApplyDecay(d);
     }
 

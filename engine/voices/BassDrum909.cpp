@@ -180,7 +180,7 @@ void BassDrum909::StartHit(int hitVelocity) noexcept
 
 float BassDrum909::RenderSounding(float* pair) noexcept
 {
-    if (settingsChanged || rateSerial != context.RateSerial())
+    if (settingsChanged || RateNeedsUpdate(rateSerial))
         UpdateCoefficients();
     const double r = context.RateRatio();
 

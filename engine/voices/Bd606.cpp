@@ -104,7 +104,7 @@ void Bd606::StartHit(int hitVelocity) noexcept
 
 float Bd606::RenderSounding(float* pair) noexcept
 {
-    if (settingsChanged || rateSerial != context.RateSerial() || tuneRange != appliedTuneRange)
+    if (settingsChanged || RateNeedsUpdate(rateSerial) || tuneRange != appliedTuneRange)
         UpdateCoefficients();
     envelopeLow.attackStep = kAttackStep;
     envelopeHigh.attackStep = kAttackStep;

@@ -105,7 +105,7 @@ float Clap808::RenderSounding(float* pair) noexcept
         StartHit(hitVelocity);
     if (!active)
         return 0.0f;
-    if (settingsChanged)
+    if (settingsChanged || AlwaysRecompute())
         UpdateCoefficients();
     if (counter > TickLimit(kActiveSeconds))
     {

@@ -75,7 +75,7 @@ float Claves808::RenderSounding(float* pair) noexcept
         StartHit(hitVelocity);
     if (!active)
         return 0.0f;
-    if (settingsChanged || rateSerial != context.RateSerial())
+    if (settingsChanged || RateNeedsUpdate(rateSerial))
         UpdateCoefficients();
     if (counter > TickLimit(kActiveSeconds))
     {

@@ -108,7 +108,7 @@ float CowBell808::RenderSounding(float* pair) noexcept
         StartHit(hitVelocity);
     if (!active)
         return 0.0f;
-    if (settingsChanged || rateSerial != context.RateSerial())
+    if (settingsChanged || RateNeedsUpdate(rateSerial))
         UpdateCoefficients();
     if (counter > kActiveTableSamples) // counts table samples
     {

@@ -2,7 +2,9 @@
 
 #include "engine/dsp/ControlValue.h"
 #include "engine/dsp/GainCurve.h"
+#include "engine/dsp/Simd.h"
 #include "engine/dsp/SoftClip.h"
+#include "engine/dsp/StateVariableFilter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,16 +52,73 @@ constexpr float kSmoothedFloor = 1e-15f;
 
 } // namespace
 
-float Cy606::Path::Step(float input) noexcept
+void Cy606::PathPair::Step(float input, float& a, float& b) noexcept
 {
-    const float band = SvfStep(filter, input, f, q);
-    const float p = SoftClip(clip * band) / clip + offset1;
-    offset1 = -offset1;
-    low1 += (p - low1) * coefficient;
-    const float h = (p - low1) + offset2;
-    offset2 = -offset2;
-    low2 += (h - low2) * coefficient;
-    return h - low2;
+#if VANTRIX_SIMD_SSE2
+    // The state-variable band-pass (as SvfStep), four lanes at once.
+    const __m128 x = _mm_set1_ps(input);
+    const __m128 vf = _mm_load_ps(f);
+    const __m128 vq = _mm_load_ps(q);
+    const __m128 oldLow = _mm_load_ps(low);
+    const __m128 oldBand = _mm_load_ps(band);
+    const __m128 band1 = _mm_add_ps(oldBand, _mm_mul_ps(vf, _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(vq, oldBand)), oldLow)));
+    const __m128 lowHalf = _mm_add_ps(oldLow, _mm_mul_ps(vf, band1));
+    const __m128 high = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(vq, band1)), lowHalf);
+    const __m128 newBand = _mm_add_ps(band1, _mm_mul_ps(vf, high));
+    _mm_store_ps(band, newBand);
+    _mm_store_ps(low, _mm_add_ps(lowHalf, _mm_mul_ps(vf, newBand)));
+
+    // SoftClip of the two working lanes, in double as SoftClip computes it, then the two cases
+    // beyond the knee.
+    const __m128 vclip = _mm_load_ps(clip);
+    const __m128 driven = _mm_mul_ps(vclip, newBand);
+    const __m128d d = _mm_cvtps_pd(driven);
+    const __m128d d2 = _mm_mul_pd(d, d);
+    const __m128d curve = _mm_div_pd(_mm_mul_pd(d, _mm_add_pd(d2, _mm_set1_pd(27.0))),
+                                     _mm_add_pd(_mm_mul_pd(_mm_set1_pd(9.0), d2), _mm_set1_pd(27.0)));
+    const __m128 below = _mm_cmplt_ps(driven, _mm_set1_ps(-3.0f));
+    const __m128 above = _mm_cmpgt_ps(driven, _mm_set1_ps(3.0f));
+    __m128 clipped = _mm_cvtpd_ps(curve);
+    clipped = _mm_or_ps(_mm_andnot_ps(above, clipped), _mm_and_ps(above, _mm_set1_ps(1.0f)));
+    clipped = _mm_or_ps(_mm_andnot_ps(below, clipped), _mm_and_ps(below, _mm_set1_ps(-1.0f)));
+
+    // The two high-pass stages, each subtracting a one-pole low-pass, with flipping offsets.
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 vcoefficient = _mm_load_ps(coefficient);
+    const __m128 o1 = _mm_load_ps(offset1);
+    const __m128 o2 = _mm_load_ps(offset2);
+    _mm_store_ps(offset1, _mm_xor_ps(o1, sign));
+    _mm_store_ps(offset2, _mm_xor_ps(o2, sign));
+    const __m128 p = _mm_add_ps(_mm_div_ps(clipped, vclip), o1);
+    __m128 l1 = _mm_load_ps(low1);
+    l1 = _mm_add_ps(l1, _mm_mul_ps(_mm_sub_ps(p, l1), vcoefficient));
+    _mm_store_ps(low1, l1);
+    const __m128 h = _mm_add_ps(_mm_sub_ps(p, l1), o2);
+    __m128 l2 = _mm_load_ps(low2);
+    l2 = _mm_add_ps(l2, _mm_mul_ps(_mm_sub_ps(h, l2), vcoefficient));
+    _mm_store_ps(low2, l2);
+    const __m128 out = _mm_sub_ps(h, l2);
+    a = _mm_cvtss_f32(out);
+    b = _mm_cvtss_f32(_mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)));
+#else
+    float out[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        SvfState filter { low[i], band[i], 0.0f };
+        const float bandOut = SvfStep(filter, input, f[i], q[i]);
+        low[i] = filter.low;
+        band[i] = filter.band;
+        const float p = SoftClip(clip[i] * bandOut) / clip[i] + offset1[i];
+        offset1[i] = -offset1[i];
+        low1[i] += (p - low1[i]) * coefficient[i];
+        const float h = (p - low1[i]) + offset2[i];
+        offset2[i] = -offset2[i];
+        low2[i] += (h - low2[i]) * coefficient[i];
+        out[i] = h - low2[i];
+    }
+    a = out[0];
+    b = out[1];
+#endif
 }
 
 Cy606::Cy606(VoiceContext& voiceContext) noexcept
@@ -78,8 +137,8 @@ void Cy606::ApplyType(int newType) noexcept
     rateA1 = s.rateA1;
     rateA2 = s.rateA2;
     rateB = s.rateB;
-    pathA.clip = s.clipA;
-    pathB.clip = s.clipB;
+    paths.clip[0] = s.clipA;
+    paths.clip[1] = s.clipB;
     weightA = s.weightA;
     weightB = s.weightB;
     accentWeight = s.accentWeight;
@@ -88,7 +147,7 @@ void Cy606::ApplyType(int newType) noexcept
 void Cy606::SetDecay(float x) noexcept
 {
     x = ClampControl(x, 0.0f, 1.0f, 0.0f);
-    if (x != decay)
+    if (NeedsUpdate(x, decay))
     {
         decay = x;
         decayFactor = GainAt(1.0f - x);
@@ -160,8 +219,9 @@ void Cy606::RunTick() noexcept
         envelopeB = std::max(envelopeB - (kFallBase - a) * rateB * k, 0.0f);
     }
 
-    const float a1 = pathA.Step(metalInput);
-    const float b1 = pathB.Step(metalInput);
+    float a1;
+    float b1;
+    paths.Step(metalInput, a1, b1);
     smoothedA += (envelopeA - smoothedA) * smoothing;
     if (std::fabs(smoothedA) < kSmoothedFloor)
         smoothedA = 0.0f; // after a hat's envelope reached 0: stop short of denormals

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/dsp/StateVariableFilter.h"
 #include "engine/voices/Generator.h"
 
 #include <atomic>
@@ -99,20 +98,26 @@ private:
     void StartHit(int hitVelocity) noexcept;
     void RunTick() noexcept;
 
-    /** A band-pass, soft clipper and two high-pass stages: one of the two paths. */
-    struct Path
+    /** The two paths, each a band-pass, a soft clipper and two high-pass stages, kept side by
+        side (lane 0 path A, lane 1 path B; lanes 2 and 3 idle) so both step at once with SSE.
+        Each lane computes what one path alone computes, in the same order. */
+    struct PathPair
     {
-        SvfState filter;
-        float f;
-        float q;
-        float clip = 20.0f;
-        float coefficient;
-        float low1 = 0.0f;
-        float low2 = 0.0f;
-        float offset1 = 1e-8f;
-        float offset2 = 1e-8f;
+        static constexpr int kLanes = 4;
 
-        float Step(float input) noexcept;
+        alignas(16) float f[kLanes] = { 0.517f, 0.209f, 0.0f, 0.0f };
+        alignas(16) float q[kLanes] = { 0.4f, 0.5f, 0.0f, 0.0f };
+        alignas(16) float clip[kLanes] = { 20.0f, 20.0f, 1.0f, 1.0f };
+        alignas(16) float coefficient[kLanes] = { 0.7f, 0.1f, 0.0f, 0.0f };
+        alignas(16) float low[kLanes] {};
+        alignas(16) float band[kLanes] {};
+        alignas(16) float low1[kLanes] {};
+        alignas(16) float low2[kLanes] {};
+        alignas(16) float offset1[kLanes] = { 1e-8f, 1e-8f, 1e-8f, 1e-8f };
+        alignas(16) float offset2[kLanes] = { 1e-8f, 1e-8f, 1e-8f, 1e-8f };
+
+        /** Steps both paths with the same `input`; path A's output goes to `a`, B's to `b`. */
+        void Step(float input, float& a, float& b) noexcept;
     };
 
     static constexpr int kStageFirst = 0;
@@ -125,8 +130,7 @@ private:
     std::atomic<int> closedHatHit { 0 };
     float accentAmount = 0.0f;
 
-    Path pathA { {}, 0.517f, 0.4f, 20.0f, 0.7f };
-    Path pathB { {}, 0.209f, 0.5f, 20.0f, 0.1f };
+    PathPair paths;
 
     int stageA = -1;
     float envelopeA = 0.0f;

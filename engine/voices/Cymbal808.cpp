@@ -90,10 +90,19 @@ Cymbal808::Cymbal808(VoiceContext& voiceContext) noexcept
     // This model's counter starts at 15 s of samples at 44.1 kHz; it is reset at every hit.
     counter = 661500;
     DesignBandPass(bandPassB.c, kBandPassW0, kBandPassOctaves);
+    BiquadCoefficients c;
     for (int i = 0; i < 3; ++i)
-        DesignHighPass(highPass[i].c, kHighPassW0[i], kHighPassOctaves[i]);
+    {
+        DesignHighPass(c, kHighPassW0[i], kHighPassOctaves[i]);
+        highPasses.Design(i, c);
+    }
     for (int i = 0; i < kResonators; ++i)
-        DesignBandPass(resonators[i].c, kResonatorW0[i], kResonatorOctaves);
+    {
+        DesignBandPass(c, kResonatorW0[i], kResonatorOctaves);
+        resonators.Design(i, c);
+    }
+    for (int i = 0; i < kOscillators; ++i)
+        oscillators.steps[i] = kOscillatorHz[i] * oscillatorMultiplier / static_cast<float>(VoiceContext::kTickRateHz);
     SetDecay(decay);
 }
 
@@ -104,7 +113,7 @@ void Cymbal808::SetTone(float x) noexcept
 
 void Cymbal808::SetDecay(float x) noexcept
 {
-    if (x == decayInput)
+    if (!NeedsUpdate(x, decayInput))
         return; // the renderer repeats the same value every sample
     decayInput = x;
     decay = ClampControl(x, 0.0f, 1.0f, 0.5f);
@@ -188,14 +197,8 @@ void Cymbal808::RunTick() noexcept
     const float p = offset; // the offset for the rest of this tick
 
     // The metallic source.
-    float squares[kOscillators];
-    for (int i = 0; i < kOscillators; ++i)
-    {
-        phases[i] += kOscillatorHz[i] * oscillatorMultiplier / static_cast<float>(VoiceContext::kTickRateHz);
-        if (phases[i] > 1.0f)
-            phases[i] -= 1.0f;
-        squares[i] = phases[i] > kPulseThreshold ? 1.0f : -1.0f;
-    }
+    alignas(16) float squares[SquareBank::kLanes];
+    oscillators.Step(kPulseThreshold, squares);
     const float sum = squares[0] + squares[1] + squares[2] + kSecondGroupWeight * (squares[3] + squares[4] + squares[5]);
     const float b = bandPassB.Step(sum);
     const float clippedA = std::clamp(b * clippedAWeight, -1.0f, 1.0f);
@@ -209,14 +212,18 @@ void Cymbal808::RunTick() noexcept
     const float p1 = recordingLow.Step(s, kRecordingLowRate);
     const float p2 = pathALow.Step(clippedA, kPathALowRate);
 
-    const float h1 = highPass[0].Step(p1 * envelopes[0].value + p);
-    const float h2 = highPass[1].Step(p2 * envelopes[1].value + p);
-    const float h3 = highPass[2].Step(clippedB * envelopes[2].value + p);
+    alignas(16) float h[4];
+    highPasses.Step(p1 * envelopes[0].value + p, p2 * envelopes[1].value + p, clippedB * envelopes[2].value + p, 0.0f, h);
+    const float h1 = h[0];
+    const float h2 = h[1];
+    const float h3 = h[2];
 
     const float y = (1.0f - kToneRecordingCut * tone) * h1 * pathWeight[0] + h2 * pathWeight[1] + h3 * pathWeight[2] * tone + p;
-    float rung = 0.0f;
-    for (Biquad& r : resonators)
-        rung += r.Step(y);
+    alignas(16) float rings[decltype(resonators)::kLanes];
+    resonators.StepAll(y, rings);
+    float rung = 0.0f; // summed in resonator order, as one by one
+    for (int i = 0; i < kResonators; ++i)
+        rung += rings[i];
     const float z = y + rung + resonatorOffset;
     resonatorOffset = -resonatorOffset;
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/dsp/Biquad.h"
+#include "engine/dsp/BiquadBank.h"
+#include "engine/dsp/SquareBank.h"
 #include "engine/voices/Generator.h"
 
 #include <cstdint>
@@ -122,7 +124,9 @@ private:
     float decay3 = 0.0005f;
     float tuningRatio = 1.0f;
     float oscillatorMultiplier = 2.0f;
-    float phases[kOscillators] = {};
+    /** The six oscillators (lanes 0..5); their phase steps per 44.1 kHz tick come from the
+        multiplier and are set once. */
+    SquareBank oscillators;
 
     float clippedAWeight = 5.0f;
     float pathWeight[3] = { 2.0f, 8.0f, 50.0f };
@@ -130,8 +134,10 @@ private:
     float outputGain = 1.0f;
 
     Biquad bandPassB;
-    Biquad highPass[3];
-    Biquad resonators[kResonators];
+    /** The three paths' high-passes (lanes 0..2; lane 3 unused), stepped together. */
+    BiquadBank<4> highPasses;
+    /** The six resonators (lanes 0..5; lanes 6 and 7 unused), all fed the mix, stepped together. */
+    BiquadBank<8> resonators;
     OnePoleLow recordingLow;
     OnePoleLow pathALow;
     OnePoleLow outputLow;

@@ -156,6 +156,39 @@ protected:
     /** Advances the tick phase by one output sample (`RateRatio` ticks). */
     int AdvanceTickPhase() noexcept { return AdvanceTickPhase(context.RateRatio()); }
 
+    /** Exactly what `samples` calls of `AdvanceTickPhase()` do, returning the ticks that fell due
+        in all of them, in fewer operations: at 44.1 kHz (a step of exactly 1) the phase stands
+        still after the first sample, one tick each; up to 44.1 kHz no sample holds more than
+        one tick, so the whole-tick count needs no conversion. */
+    long long AdvanceTickPhaseBy(int samples) noexcept
+    {
+        if (samples <= 0)
+            return 0;
+        const double step = context.RateRatio();
+        long long ticks = AdvanceTickPhase(step);
+        if (step == 1.0)
+            return ticks + (samples - 1); // (p + 1) - 1 == p once p lies on the grid of 1's ulp
+        if (!(step > 0.0 && step < 1.0))
+        {
+            for (int n = 1; n < samples; ++n)
+                ticks += AdvanceTickPhase(step);
+            return ticks;
+        }
+        // phase < 1 and step < 1: the sum stays below 2, so at most one tick falls due per sample.
+        double phase = tickPhase;
+        for (int n = 1; n < samples; ++n)
+        {
+            phase += step;
+            if (phase >= 1.0)
+            {
+                phase -= 1.0;
+                ++ticks;
+            }
+        }
+        tickPhase = phase;
+        return ticks;
+    }
+
     /** Counter limit for a sound of `seconds` when the counter counts output samples. */
     int SampleLimit(double seconds) const noexcept
     {
@@ -167,6 +200,26 @@ protected:
     {
         return static_cast<int>(seconds * VoiceContext::kTickRateHz);
     }
+
+    /** True when a value derived from a setting must be recomputed: the setting's new value
+        differs from the one it was derived from, or the reference rendering is on (it recomputes
+        every coefficient every sample, so the cached path can be checked against it). The
+        renderer repeats unchanged values every sample; with this, those cost a compare. */
+    bool NeedsUpdate(float value, float derivedFrom) const noexcept
+    {
+        return value != derivedFrom || context.ReferenceRendering();
+    }
+
+    /** True when coefficients that depend on the sample rate must be recomputed: the rate changed
+        since they were computed at `derivedAtSerial` (a `RateSerial`), or the reference rendering
+        is on. */
+    bool RateNeedsUpdate(std::uint32_t derivedAtSerial) const noexcept
+    {
+        return derivedAtSerial != context.RateSerial() || context.ReferenceRendering();
+    }
+
+    /** True while the reference rendering is on: every cached coefficient is recomputed. */
+    bool AlwaysRecompute() const noexcept { return context.ReferenceRendering(); }
 
     /** Returns the denormal offset and flips its sign for the next use. */
     float TakeDenormalOffset() noexcept

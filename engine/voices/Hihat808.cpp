@@ -42,12 +42,14 @@ constexpr float kClosedFall = 0.0012f;
 Hihat808::Hihat808(VoiceContext& voiceContext) noexcept
     : Generator(voiceContext)
 {
+    for (int i = 0; i < kOscillators; ++i)
+        oscillators.steps[i] = kOscillatorMultiplier * kOscillatorHz[i] / static_cast<float>(VoiceContext::kTickRateHz);
     SetDecay(decay);
 }
 
 void Hihat808::SetDecay(float x) noexcept
 {
-    if (x == decayInput)
+    if (!NeedsUpdate(x, decayInput))
         return; // the renderer repeats the same value every sample
     decayInput = x;
     decay = ClampControl(x, 0.0f, 1.0f, 0.5f);
@@ -84,14 +86,11 @@ bool Hihat808::RunTick() noexcept
 
     const float o = TakeDenormalOffset();
 
+    alignas(16) float squares[SquareBank::kLanes];
+    oscillators.Step(kPulseThreshold, squares);
     float sum = 0.0f;
     for (int i = 0; i < kOscillators; ++i)
-    {
-        phases[i] += kOscillatorMultiplier * kOscillatorHz[i] / static_cast<float>(VoiceContext::kTickRateHz);
-        if (phases[i] > 1.0f)
-            phases[i] -= 1.0f;
-        sum += phases[i] > kPulseThreshold ? 1.0f : -1.0f;
-    }
+        sum += squares[i];
     const float band = SvfStep(filter1, sum, filter1F, filter1Q);
     const float clipped = std::clamp(band * clipGain, -1.0f, 1.0f);
     SvfStep(filter2, clipped, filter2F, filter2Q);

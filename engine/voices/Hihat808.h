@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/SquareBank.h"
 #include "engine/dsp/StateVariableFilter.h"
 #include "engine/voices/Generator.h"
 
@@ -98,7 +99,8 @@ private:
     int variant = kOpen;
     float clipGain = 20.0f;
     float outputGain = 0.4f;
-    float phases[kOscillators] = {};
+    /** The six oscillators (lanes 0..5), phase steps set once at construction. */
+    SquareBank oscillators;
     float envelope = 0.0f;
     int stage = -1;
     std::atomic<int> closedHatHit { 0 };

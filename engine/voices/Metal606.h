@@ -44,6 +44,11 @@ public:
         one's sum is returned. Audio thread. */
     float Tick() noexcept override;
 
+    /** Exactly what `samples` calls of `Tick` would do, in one pass over the tick phase: the
+        read indices jump over the ticks whose sums nobody reads, and the last tick is summed as
+        `Tick` sums it. For stretches where no metallic part listens. Audio thread. */
+    void AdvanceBy(int samples) noexcept;
+
     /** The record of slot `index` (0..5), or nullptr for any other index. Message thread. */
     LoopRecord* GetSample(int index) noexcept;
 
@@ -55,6 +60,9 @@ public:
     int GetReadIndex(int index) const noexcept;
 
 private:
+    /** One tick: the sum of the six loops at their read indices, then every index moves on. */
+    void RunTick() noexcept;
+
     LoopRecord records[kLoopCount];
     int readIndex[kLoopCount] {};
 };

@@ -1,6 +1,7 @@
 #include "engine/voices/Noise909.h"
 
 #include "engine/dsp/ControlValue.h"
+#include "engine/dsp/Tanh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,7 @@ void Noise909::SetNoiseGain(float x) noexcept
 void Noise909::SetDecay(float x) noexcept
 {
     x = ClampControl(x, 0.0f, 1.0f, 0.0f);
-    if (x != decay)
+    if (NeedsUpdate(x, decay))
     {
         decay = x;
         const float m = std::sqrt(x);
@@ -101,10 +102,23 @@ void Noise909::TakeHit(int hitVelocity) noexcept
     }
 }
 
+float Noise909::EnvelopeSaturation() noexcept
+{
+    // The envelope rests at 0 for most of a sound (the burst and the filters ring on after the
+    // release), so its tanh is kept and recomputed only when the envelope moved.
+    const float driven = kEnvelopeDrive * static_cast<float>(envelope);
+    if (NeedsUpdate(driven, saturationInput))
+    {
+        saturationInput = driven;
+        saturation = TanhOfFloat(driven);
+    }
+    return saturation;
+}
+
 float Noise909::RunTick(float noise) noexcept
 {
     // Both tanh in single precision: the saturation needs no more, and it halves their cost.
-    const double n = std::tanh(kNoiseDrive * noise);
+    const double n = TanhOfFloat(kNoiseDrive * noise);
     const double a = lowA.Step(n, kBurstLowCoefficient);
     const double b = lowB.Step(a, kBurstLowCoefficient);
     burst += (envelopeOffset - burst) * kBurstFall;
@@ -113,7 +127,7 @@ float Noise909::RunTick(float noise) noexcept
     SingleStep(sectionA, static_cast<float>(h), kSectionAF, kSectionAQ);
     const float s = static_cast<float>(h) + sectionA.band;
     SvfStep(sectionB, s, kSectionBF, kSectionBQ);
-    const double shaped = std::tanh(kEnvelopeDrive * static_cast<float>(envelope)) * sectionB.low;
+    const double shaped = EnvelopeSaturation() * sectionB.low;
     const double u = shaped + (a - b) * kBurstGain * burst;
     SvfStep(sectionC, static_cast<float>(u), kSectionCF, kSectionCQ);
     const double e = lowE.Step(sectionC.low, kFinalLowCoefficient);

@@ -72,6 +72,8 @@ private:
     float RenderSounding(float* pair) noexcept;
     void TakeHit(int hitVelocity) noexcept;
     float RunTick(float noise) noexcept;
+    /** tanh of the driven envelope, recomputed only when the envelope changed. */
+    float EnvelopeSaturation() noexcept;
 
     /** A one-pole low-pass in double with its own flipping offset. */
     struct LowPass
@@ -110,6 +112,9 @@ private:
     LowPass lowC;
     LowPass lowE;
     float releaseCoefficient = 0.004f;
+    /** The driven envelope the kept `saturation` (its tanh) was computed from. */
+    float saturationInput = 0.0f;
+    float saturation = 0.0f;
 };
 
 } // namespace vantrix

@@ -65,8 +65,6 @@ constexpr double kStabilityMargin = 0.9;
 constexpr double kBandPassGain = 2.0;
 /** Output gain 2 - curve value: up to 6 dB for a closed filter. */
 constexpr double kOutputGainBase = 2.0;
-/** Controls are held to these ranges. */
-constexpr float kMaxControl = 1.0f;
 
 } // namespace
 
@@ -81,46 +79,6 @@ PCF::PCF(VoiceContext& voiceContext) noexcept
 float PCF::CurveAt(int i) noexcept
 {
     return CutoffCurve()[static_cast<std::size_t>(std::clamp(i, 0, kCurveSize - 1))];
-}
-
-void PCF::SetCutoff(float x) noexcept
-{
-    cutoff = ClampControl(x, 0.0f, kMaxControl, 0.0f);
-}
-
-void PCF::SetResonance(float x) noexcept
-{
-    resonance = ClampControl(x, 0.0f, kMaxControl, 0.0f);
-}
-
-void PCF::SetEnvelopeAmount(float x) noexcept
-{
-    envelopeAmount = ClampControl(x, 0.0f, kMaxControl, 0.0f);
-}
-
-void PCF::SetDrive(float x) noexcept
-{
-    drive = ClampControl(x, 0.0f, kMaxControl, 0.0f);
-}
-
-void PCF::SetAttackTime(float x) noexcept
-{
-    x = ClampControl(x, 0.0f, kMaxControl, 0.0f);
-    if (x != attackTime)
-    {
-        attackTime = x;
-        timesChanged = true;
-    }
-}
-
-void PCF::SetDecayTime(float x) noexcept
-{
-    x = ClampControl(x, 0.0f, kMaxControl, 0.0f);
-    if (x != decayTime)
-    {
-        decayTime = x;
-        timesChanged = true;
-    }
 }
 
 void PCF::UpdateTimes() noexcept
@@ -146,15 +104,31 @@ void PCF::UpdateRate() noexcept
     // The filter runs two passes per sample. A factor F turns the state by 2 asin(F / 2) per
     // pass; the same frequency at this rate turns it r times as far, F' = 2 sin(r asin(F / 2)).
     // Factors beyond the filter's limit of 1.4 (only below 44.1 kHz) are held at the limit.
-    for (int j = 0; j <= kWarpSize; ++j)
+    if (warpSerial != context.RateSerial())
     {
-        const double factor = kMaxFactor * j / kWarpSize;
-        const double halfAngle = r * std::asin(0.5 * factor);
-        warp[static_cast<std::size_t>(j)] =
-            halfAngle >= 0.5 * std::numbers::pi ? kMaxFactor : std::min(2.0 * std::sin(halfAngle), kMaxFactor);
+        for (int j = 0; j <= kWarpSize; ++j)
+        {
+            const double factor = kMaxFactor * j / kWarpSize;
+            const double halfAngle = r * std::asin(0.5 * factor);
+            warp[static_cast<std::size_t>(j)] =
+                halfAngle >= 0.5 * std::numbers::pi ? kMaxFactor : std::min(2.0 * std::sin(halfAngle), kMaxFactor);
+        }
+        warpSerial = context.RateSerial();
     }
     rateSerial = context.RateSerial();
     timesChanged = true;
+}
+
+double PCF::ResonanceDamping() noexcept
+{
+    if (resonance != dampingResonance || filterType != dampingType || AlwaysRecompute())
+    {
+        dampingResonance = resonance;
+        dampingType = filterType;
+        const double rho = filterType == kBandPass ? std::max(resonance, kBandPassMinResonance) : resonance;
+        resonanceDamping = 2.0 * (1.0 - std::sqrt(rho));
+    }
+    return resonanceDamping;
 }
 
 double PCF::FrequencyFactor(double factorAt44k) const noexcept
@@ -169,7 +143,7 @@ double PCF::FrequencyFactor(double factorAt44k) const noexcept
 
 float PCF::FilterSample(float x) noexcept
 {
-    if (rateSerial != context.RateSerial())
+    if (RateNeedsUpdate(rateSerial))
         UpdateRate();
     if (timesChanged)
         UpdateTimes();
@@ -226,10 +200,9 @@ float PCF::FilterSample(float x) noexcept
 
     // Filter coefficients.
     const double m = std::max(k, kMinCurveValue);
-    const double rho = filterType == kBandPass ? std::max(resonance, kBandPassMinResonance) : resonance;
     const double frequency = FrequencyFactor(kMaxFactor * m);
     const double bound = kStabilityMargin * (2.0 / frequency - 0.5 * frequency);
-    const double q = std::max(kMinDamping, std::min({ 2.0 * (1.0 - std::sqrt(rho)), kMaxDamping, bound }));
+    const double q = std::max(kMinDamping, std::min({ ResonanceDamping(), kMaxDamping, bound }));
 
     // Two passes of the state-variable filter with the same input.
     const double band1 = band + frequency * (u - q * band - low);

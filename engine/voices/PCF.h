@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/ControlValue.h"
 #include "engine/dsp/OnePole.h"
 #include "engine/voices/Generator.h"
 
@@ -46,6 +47,8 @@ public:
     static constexpr int kLowPass = 0;
     static constexpr int kBandPass = 1;
     static constexpr int kHighPass = 2;
+    /** Controls are held to 0..this. */
+    static constexpr float kMaxControl = 1.0f;
     /** Entries of the cutoff curve. */
     static constexpr int kCurveSize = 2048;
 
@@ -56,24 +59,40 @@ public:
     float FilterSample(float x) noexcept;
 
     /** Cutoff position 0..1 ("PCF Cutoff"). Audio thread; stores only. */
-    void SetCutoff(float x) noexcept;
+    void SetCutoff(float x) noexcept { cutoff = ClampControl(x, 0.0f, kMaxControl, 0.0f); }
 
     /** Resonance 0..1 ("PCF Resonance"). Audio thread; stores only. */
-    void SetResonance(float x) noexcept;
+    void SetResonance(float x) noexcept { resonance = ClampControl(x, 0.0f, kMaxControl, 0.0f); }
 
     /** How far the envelope moves the cutoff position, 0..1 ("PCF Amount"). Audio thread. */
-    void SetEnvelopeAmount(float x) noexcept;
+    void SetEnvelopeAmount(float x) noexcept { envelopeAmount = ClampControl(x, 0.0f, kMaxControl, 0.0f); }
 
     /** Drive 0..1 ("PCF Mangle"). Audio thread; stores only. */
-    void SetDrive(float x) noexcept;
+    void SetDrive(float x) noexcept { drive = ClampControl(x, 0.0f, kMaxControl, 0.0f); }
 
     /** Attack time 0..1: the envelope covers 90 % of its rise in (1 - x) x 5 ms + x x 1 s.
         Audio thread; stores only. */
-    void SetAttackTime(float x) noexcept;
+    void SetAttackTime(float x) noexcept
+    {
+        x = ClampControl(x, 0.0f, kMaxControl, 0.0f);
+        if (x != attackTime)
+        {
+            attackTime = x;
+            timesChanged = true;
+        }
+    }
 
     /** Decay time 0..1: the envelope falls to a tenth in (1 - x) x 5 ms + x x 1 s. Audio thread;
         stores only. */
-    void SetDecayTime(float x) noexcept;
+    void SetDecayTime(float x) noexcept
+    {
+        x = ClampControl(x, 0.0f, kMaxControl, 0.0f);
+        if (x != decayTime)
+        {
+            decayTime = x;
+            timesChanged = true;
+        }
+    }
 
     /** 0 low-pass, 1 band-pass, 2 high-pass, any other value passes the driven input. */
     void SetFilterType(int type) noexcept { filterType = type; }
@@ -90,6 +109,7 @@ public:
 private:
     void UpdateRate() noexcept;
     void UpdateTimes() noexcept;
+    double ResonanceDamping() noexcept;
     double FrequencyFactor(double factorAt44k) const noexcept;
 
     static constexpr int kStageIdle = -1;
@@ -97,6 +117,8 @@ private:
     static constexpr int kStageDecay = 1;
     /** Entries of the table that maps a 44.1 kHz frequency factor to this rate's. */
     static constexpr int kWarpSize = 256;
+    /** 2 (1 - sqrt(0)): the damping at resonance 0. */
+    static constexpr double kMaxDampingValue = 2.0;
 
     // Controls.
     double cutoff = 0.0;
@@ -128,8 +150,16 @@ private:
     double controlSmoothStep = 0.0;
     double dcBlockStep = 0.0;
     double softenStep = 0.0;
-    /** Frequency factor at this rate for 44.1 kHz factors 0 .. kMaxFactor in kWarpSize steps. */
+    /** Frequency factor at this rate for 44.1 kHz factors 0 .. kMaxFactor in kWarpSize steps,
+        filled for the rate `warpSerial` (a table: rebuilt only when the rate changes, also while
+        the reference rendering is on). */
     std::array<double, kWarpSize + 1> warp {};
+    std::uint32_t warpSerial = 0;
+    /** The damping that resonance and filter type ask for, 2 (1 - sqrt(rho)), and the settings
+        it was computed from (type -1: none yet). */
+    double resonanceDamping = kMaxDampingValue;
+    double dampingResonance = 0.0;
+    int dampingType = -1;
 };
 
 } // namespace vantrix

@@ -50,12 +50,8 @@ constexpr int kEndMargin = 3;
 /** ...and a looping note restarts once the index passes this far before the end. */
 constexpr int kLoopMargin = 10;
 
-// Ranges the setters hold their values to: far beyond what the engine passes, only so that no
-// stray value can overflow a state.
-constexpr float kPitchLimitOctaves = 8.0f;
-constexpr float kDepthLimit = 16.0f;
+/** Largest output gain multiplier a loader may set. */
 constexpr float kGainLimit = 16.0f;
-constexpr float kHoldLimitSamples = 1.0e9f;
 /** Largest level^2 x gain the level smoother follows. */
 constexpr double kMaxLevelTarget = 1.0e4;
 /** Read positions are held inside +-2^40 samples, so the index arithmetic never overflows. */
@@ -92,12 +88,6 @@ float ValueAt(const SampleBuffer* record, std::int64_t i, float fraction) noexce
     return s0 * (1.0f - fraction) + s1 * fraction;
 }
 
-/** A copy of `value` held to lo..hi; `current` when it is not a number. */
-float Held(float value, float lo, float hi, float current) noexcept
-{
-    return ClampControl(value, lo, hi, current);
-}
-
 } // namespace
 
 PCMPlayer::PCMPlayer(VoiceContext& voiceContext) noexcept
@@ -117,21 +107,17 @@ PCMPlayer::~PCMPlayer()
 // ---------------------------------------------------------------------------------------------
 // Rendering (audio thread)
 
-double PCMPlayer::Coefficient(CachedCoefficient& cache, double b) noexcept
+double PCMPlayer::RecomputeCoefficient(CachedCoefficient& cache, double b) noexcept
 {
-    const std::uint32_t serial = context.RateSerial();
-    if (b != cache.b || serial != cache.rateSerial)
-    {
-        cache.b = b;
-        cache.rateSerial = serial;
-        cache.perSample = RateCorrected(b, context.RateRatio());
-    }
+    cache.b = b;
+    cache.rateSerial = context.RateSerial();
+    cache.perSample = RateCorrected(b, context.RateRatio());
     return cache.perSample;
 }
 
 double PCMPlayer::PitchFactorFor(float octaves) noexcept
 {
-    if (octaves != pitchFactorInput)
+    if (octaves != pitchFactorInput || context.ReferenceRendering())
     {
         pitchFactorInput = octaves;
         pitchFactor = std::exp2(static_cast<double>(octaves));
@@ -316,11 +302,10 @@ float PCMPlayer::RenderInto(float* pair) noexcept
 
     // Amplitude envelope.
     const double ratio = context.RateRatio();
-    const double attackIncrement = 1.0 / (attack * kTickRateHz + (1.0 - attack));
     switch (stage)
     {
     case kStageAttack:
-        envelope.y += attackIncrement * ratio;
+        envelope.y += 1.0 / (attack * kTickRateHz + (1.0 - attack)) * ratio;
         if (envelope.y >= 1.0)
         {
             envelope.y = 1.0;
@@ -369,35 +354,10 @@ float PCMPlayer::RenderInto(float* pair) noexcept
 // ---------------------------------------------------------------------------------------------
 // Setters (audio thread)
 
-void PCMPlayer::SetLength(float value) noexcept
-{
-    length = Held(value, 0.0f, 1.0f, length);
-}
-
-void PCMPlayer::SetPan(float value) noexcept
-{
-    pan = Held(value, 0.0f, 1.0f, pan);
-}
-
-void PCMPlayer::SetPitch(float octaves) noexcept
-{
-    pitch = Held(octaves, -kPitchLimitOctaves, kPitchLimitOctaves, pitch);
-}
-
-void PCMPlayer::SetDecay(float value) noexcept
-{
-    decay = Held(value, 0.0f, 1.0f, decay);
-}
-
 void PCMPlayer::SetFilterCutoff(float x) noexcept
 {
     if (std::isfinite(x))
         filterCutoff = x * x;
-}
-
-void PCMPlayer::SetPitchEnvelopeDecay(float value) noexcept
-{
-    pitchEnvelopeDecay = Held(value, 0.0f, 1.0f, pitchEnvelopeDecay);
 }
 
 void PCMPlayer::SetHoldRate(float x) noexcept
@@ -406,93 +366,11 @@ void PCMPlayer::SetHoldRate(float x) noexcept
         holdRate = x * x;
 }
 
-void PCMPlayer::SetStart(float value) noexcept
-{
-    start = Held(value, 0.0f, 1.0f, start);
-}
-
-void PCMPlayer::SetLoop(float value) noexcept
-{
-    loop = Held(value, -1.0f, 1.0f, loop);
-}
-
-void PCMPlayer::SetDecayCoefficient(float value) noexcept
-{
-    decayCoefficient = Held(value, 0.0f, 1.0f, decayCoefficient);
-}
-
-void PCMPlayer::SetDecayRateShort(float value) noexcept
-{
-    decayRateShort = Held(value, 0.0f, 1.0f, decayRateShort);
-}
-
-void PCMPlayer::SetDecayRateLong(float value) noexcept
-{
-    decayRateLong = Held(value, 0.0f, 1.0f, decayRateLong);
-}
-
-void PCMPlayer::SetPitchEnvelopeAmount(float value) noexcept
-{
-    // Below -1 the rate would run backwards at the envelope's peak.
-    pitchEnvelopeAmount = Held(value, -1.0f, kDepthLimit, pitchEnvelopeAmount);
-}
-
-void PCMPlayer::SetPitchEnvelopeAccent(float value) noexcept
-{
-    pitchEnvelopeAccent = Held(value, 0.0f, kDepthLimit, pitchEnvelopeAccent);
-}
-
 void PCMPlayer::SetPosition(float value) noexcept
 {
     if (std::isnan(value))
         return;
     position = std::clamp(static_cast<double>(value), -kMaxPosition, kMaxPosition);
-}
-
-void PCMPlayer::SetNoiseLevel(float value) noexcept
-{
-    noiseLevel = Held(value, 0.0f, kDepthLimit, noiseLevel);
-}
-
-void PCMPlayer::SetNoiseFilter(float value) noexcept
-{
-    noiseFilter = Held(value, 0.0f, 1.0f, noiseFilter);
-}
-
-void PCMPlayer::SetNoiseDecay(float value) noexcept
-{
-    noiseDecay = Held(value, 0.0f, 1.0f, noiseDecay);
-}
-
-void PCMPlayer::SetAttack(float value) noexcept
-{
-    attack = Held(value, 0.0f, 1.0f, attack);
-}
-
-void PCMPlayer::SetHold(float samples) noexcept
-{
-    hold = Held(samples, 0.0f, kHoldLimitSamples, hold);
-}
-
-void PCMPlayer::SelectSlot(int value) noexcept
-{
-    slot = std::clamp(value, 0, kMaxSlot);
-}
-
-void PCMPlayer::SelectSecondSlot(int value) noexcept
-{
-    secondSlot = std::clamp(value, 0, kMaxSlot);
-}
-
-void PCMPlayer::SetLayerMix(float value) noexcept
-{
-    layerMix = Held(value, 0.0f, 1.0f, layerMix);
-}
-
-void PCMPlayer::SetLayerGains(float first, float second) noexcept
-{
-    layerGain1 = Held(first, -kDepthLimit, kDepthLimit, layerGain1);
-    layerGain2 = Held(second, -kDepthLimit, kDepthLimit, layerGain2);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/SampleBuffer.h"
+#include "engine/dsp/ControlValue.h"
 #include "engine/dsp/OnePole.h"
 #include "engine/voices/Generator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -105,62 +107,70 @@ public:
 
     /** Play length as a fraction of the slot's sample, 0..1; below 0.01 it is raised to 0.01 at
         the next trigger. */
-    void SetLength(float value) noexcept;
+    void SetLength(float value) noexcept { length = ClampControl(value, 0.0f, 1.0f, length); }
     /** Balance 0 (left) .. 0.5 (centre) .. 1 (right). */
-    void SetPan(float value) noexcept;
+    void SetPan(float value) noexcept { pan = ClampControl(value, 0.0f, 1.0f, pan); }
     /** Pitch in octaves (-8..8): the rate factor is 2^pitch. With pitch latching on it is taken
         over only at a trigger. */
-    void SetPitch(float octaves) noexcept;
+    void SetPitch(float octaves) noexcept { pitch = ClampControl(octaves, -kPitchLimitOctaves, kPitchLimitOctaves, pitch); }
     /** Decay 0..1: the position between the two decay coefficients (or the linear decay's
         speed). */
-    void SetDecay(float value) noexcept;
+    void SetDecay(float value) noexcept { decay = ClampControl(value, 0.0f, 1.0f, decay); }
     /** Stores x^2; no sound path reads it. */
     void SetFilterCutoff(float x) noexcept;
     /** 0..1: the pitch envelope falls with coefficient 0.002 (0) .. 0.0002 (1) per 44.1 kHz
         sample. */
-    void SetPitchEnvelopeDecay(float value) noexcept;
+    void SetPitchEnvelopeDecay(float value) noexcept { pitchEnvelopeDecay = ClampControl(value, 0.0f, 1.0f, pitchEnvelopeDecay); }
     /** Stores x^2; no sound path reads it. */
     void SetHoldRate(float x) noexcept;
     /** First sample index of the current note (a trigger recomputes it). */
     void SetStartIndex(int value) noexcept { startIndex = value; }
     /** Start point, 0..1, as a fraction of the slot's sample. */
-    void SetStart(float value) noexcept;
+    void SetStart(float value) noexcept { start = ClampControl(value, 0.0f, 1.0f, start); }
     /** Above 0 the single-pair mode restarts at the end of its range. */
-    void SetLoop(float value) noexcept;
+    void SetLoop(float value) noexcept { loop = ClampControl(value, -1.0f, 1.0f, loop); }
     /** The exponential decay coefficient (recomputed every sample in the decay stage). */
-    void SetDecayCoefficient(float value) noexcept;
+    void SetDecayCoefficient(float value) noexcept { decayCoefficient = ClampControl(value, 0.0f, 1.0f, decayCoefficient); }
     /** Decay coefficient per 44.1 kHz sample at decay 0 and at decay 1, 0..1. */
-    void SetDecayRateShort(float value) noexcept;
-    void SetDecayRateLong(float value) noexcept;
+    void SetDecayRateShort(float value) noexcept { decayRateShort = ClampControl(value, 0.0f, 1.0f, decayRateShort); }
+    void SetDecayRateLong(float value) noexcept { decayRateLong = ClampControl(value, 0.0f, 1.0f, decayRateLong); }
     /** Stored; no sound path reads it. */
     void SetFilterMode(int value) noexcept { filterMode = value; }
     /** Depth of the pitch envelope: the rate is raised by this fraction at its peak. */
-    void SetPitchEnvelopeAmount(float value) noexcept;
+    void SetPitchEnvelopeAmount(float value) noexcept
+    {
+        // Below -1 the rate would run backwards at the envelope's peak.
+        pitchEnvelopeAmount = ClampControl(value, -1.0f, kDepthLimit, pitchEnvelopeAmount);
+    }
     /** Extra pitch-envelope depth per unit of accent state. */
-    void SetPitchEnvelopeAccent(float value) noexcept;
+    void SetPitchEnvelopeAccent(float value) noexcept { pitchEnvelopeAccent = ClampControl(value, 0.0f, kDepthLimit, pitchEnvelopeAccent); }
     /** Read position in samples from the note's first index; a position beyond the sample
         silences the player until its next trigger. */
     void SetPosition(float value) noexcept;
     /** Level of the noise burst (0 = off), its low-pass and its fall coefficients (per 44.1 kHz
         sample, 0..1). */
-    void SetNoiseLevel(float value) noexcept;
-    void SetNoiseFilter(float value) noexcept;
-    void SetNoiseDecay(float value) noexcept;
+    void SetNoiseLevel(float value) noexcept { noiseLevel = ClampControl(value, 0.0f, kDepthLimit, noiseLevel); }
+    void SetNoiseFilter(float value) noexcept { noiseFilter = ClampControl(value, 0.0f, 1.0f, noiseFilter); }
+    void SetNoiseDecay(float value) noexcept { noiseDecay = ClampControl(value, 0.0f, 1.0f, noiseDecay); }
     /** Linear instead of exponential decay; every trigger clears it. */
     void SetLinearDecay(bool on) noexcept { linearDecay = on; }
     /** Attack 0..1: the envelope rises over attack x 1 s. */
-    void SetAttack(float value) noexcept;
+    void SetAttack(float value) noexcept { attack = ClampControl(value, 0.0f, 1.0f, attack); }
     /** Time at full level before the decay, in 44.1 kHz samples. */
-    void SetHold(float samples) noexcept;
+    void SetHold(float samples) noexcept { hold = ClampControl(samples, 0.0f, kHoldLimitSamples, hold); }
     /** The slot (0..14) played, and the second slot of the layered mode. */
-    void SelectSlot(int value) noexcept;
-    void SelectSecondSlot(int value) noexcept;
+    void SelectSlot(int value) noexcept { slot = std::clamp(value, 0, kMaxSlot); }
+    void SelectSecondSlot(int value) noexcept { secondSlot = std::clamp(value, 0, kMaxSlot); }
     int GetSlot() const noexcept { return slot; }
     /** Cross-fade 0..1 from the first to the second slot in layered mode. */
-    void SetLayerMix(float value) noexcept;
+    void SetLayerMix(float value) noexcept { layerMix = ClampControl(value, 0.0f, 1.0f, layerMix); }
     void SetLayered(bool on) noexcept { layered = on; }
     /** Gains of the first and second slot in layered mode. */
-    void SetLayerGains(float first, float second) noexcept;
+    void SetLayerGains(float first, float second) noexcept
+    {
+        layerGain1 = ClampControl(first, -kDepthLimit, kDepthLimit, layerGain1);
+        layerGain2 = ClampControl(second, -kDepthLimit, kDepthLimit, layerGain2);
+    }
     /** On: the pitch is taken over only at a trigger. */
     void SetLatchPitch(bool on) noexcept { latchPitch = on; }
     /** flags := flags OR value (callers pass kFlagAccentGlide or kFlagBrighten). */
@@ -234,10 +244,32 @@ public:
     int GetEndIndex() const noexcept { return endIndex; }
     float GetLength() const noexcept { return length; }
     int GetFlags() const noexcept { return flags; }
+
+    /** True while a render would change nothing, so the engine may skip it: the player rests
+        (see `IsResting`), no choke, silence or sample set waits, the pitch it follows is the one
+        its factor was computed for, and its pitch glide has arrived (the next glide step would
+        not move it). A resting player that is rendered still glides its pitch and takes a choke;
+        skipping it before then would start its next note differently. Audio thread. */
+    bool RendersNothing() const noexcept
+    {
+        if (!IsResting() || chokeFlag != 0 || silenceRequested.load(std::memory_order_relaxed)
+            || incoming.load(std::memory_order_relaxed) != nullptr)
+            return false;
+        if ((!latchPitch && pitch != pitchFactorInput) || pitchGlideCoefficient.rateSerial != context.RateSerial())
+            return false;
+        const double glided = smoothedPitchFactor + (pitchFactor + denormalOffset - smoothedPitchFactor) * pitchGlideCoefficient.perSample;
+        return glided == smoothedPitchFactor;
+    }
     /** The rate of the set the audio thread plays, in Hz. */
     double GetPlayingSampleRate() const noexcept;
 
 private:
+    // Ranges the setters hold their values to: far beyond what the engine passes, only so that no
+    // stray value can overflow a state.
+    static constexpr float kPitchLimitOctaves = 8.0f;
+    static constexpr float kDepthLimit = 16.0f;
+    static constexpr float kHoldLimitSamples = 1.0e9f;
+
     /** The records and the rate that playback reads; immutable once published. */
     struct SampleSet
     {
@@ -254,7 +286,16 @@ private:
         double perSample = 0.0;
     };
 
-    double Coefficient(CachedCoefficient& cache, double b) noexcept;
+    /** The per-sample coefficient for b per 44.1 kHz sample: the cached one while b and the
+        engine's rate are unchanged (a compare), recomputed otherwise and on every call while the
+        reference rendering is on. */
+    double Coefficient(CachedCoefficient& cache, double b) noexcept
+    {
+        if (b == cache.b && cache.rateSerial == context.RateSerial() && !context.ReferenceRendering())
+            return cache.perSample;
+        return RecomputeCoefficient(cache, b);
+    }
+    double RecomputeCoefficient(CachedCoefficient& cache, double b) noexcept;
     void AdoptPublishedSet() noexcept;
     void ApplySilence() noexcept;
     void StartNote(int hitVelocity) noexcept;

@@ -121,7 +121,7 @@ void Perc606::UpdateCoefficients() noexcept
     tuneFactor = GainAt((tune - 0.5f) * kTuneSpanOctaves);
     decayFactor = GainAt(((1.0f - decay) - 0.5f) * kDecaySpanOctaves);
     activeLimit = SampleLimit(kActiveSeconds);
-    if (rateSerial != context.RateSerial())
+    if (RateNeedsUpdate(rateSerial))
         fadeChanged = true;
     rateSerial = context.RateSerial();
     settingsChanged = false;
@@ -195,7 +195,7 @@ void Perc606::RunTick(float noise) noexcept
 
 float Perc606::RenderSounding(float* pair) noexcept
 {
-    if (settingsChanged || rateSerial != context.RateSerial())
+    if (settingsChanged || RateNeedsUpdate(rateSerial))
         UpdateCoefficients();
     if (const int hitVelocity = TakeTrigger())
         StartHit(hitVelocity);
@@ -210,7 +210,7 @@ float Perc606::RenderSounding(float* pair) noexcept
     const int ticksDue = AdvanceTickPhase();
     for (int k = 0; k < ticksDue; ++k)
         RunTick(context.TickNoise(k));
-    if (fadeChanged)
+    if (fadeChanged || AlwaysRecompute())
     {
         // The glide covers `fade` of the distance per 44.1 kHz sample at every rate.
         fadeStep = static_cast<float>(OnePoleCoefficient(fade, context.RateRatio()));

@@ -171,7 +171,7 @@ float Perc808::RenderSounding(float* pair) noexcept
         GoIdle();
         return 0.0f;
     }
-    if (rateSerial != context.RateSerial())
+    if (RateNeedsUpdate(rateSerial))
     {
         // The smoothing covers 0.4 of the distance per 44.1 kHz sample at every rate (a plain
         // 0.4 x RateRatio would be a different filter at each rate, and unstable below 11 kHz).

@@ -72,7 +72,7 @@ public:
         2^(tune / 3), in 1/128-octave steps. Audio thread; stores only. */
     virtual void SetTune(float x) noexcept
     {
-        if (x != tuneInput) // the renderer repeats the same value every sample
+        if (NeedsUpdate(x, tuneInput)) // the renderer repeats the same value every sample
             ApplyTune(x);
     }
 
@@ -97,7 +97,7 @@ public:
         base rate. Audio thread; stores only. */
     virtual void SetDecay(float x) noexcept
     {
-        if (x != decayInput)
+        if (NeedsUpdate(x, decayInput))
             ApplyDecay(x);
     }
 

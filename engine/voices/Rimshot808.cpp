@@ -66,7 +66,7 @@ Rimshot808::Rimshot808(VoiceContext& voiceContext) noexcept
 
 void Rimshot808::UpdateCoefficients() noexcept
 {
-    const bool rateChanged = rateSerial != context.RateSerial();
+    const bool rateChanged = RateNeedsUpdate(rateSerial);
     const double ratio = context.RateRatio();
     if (tuneChanged || rateChanged)
     {
@@ -127,7 +127,7 @@ float Rimshot808::RenderSounding(float* pair) noexcept
         StartHit(hitVelocity);
     if (!active)
         return 0.0f;
-    if (tuneChanged || rateSerial != context.RateSerial())
+    if (tuneChanged || RateNeedsUpdate(rateSerial))
         UpdateCoefficients();
     if (counter > activeLimit) // counts output samples
     {

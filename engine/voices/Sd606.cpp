@@ -105,7 +105,7 @@ void Sd606::RunTick(float noise) noexcept
 
 float Sd606::RenderSounding(float* pair) noexcept
 {
-    if (settingsChanged || rateSerial != context.RateSerial())
+    if (settingsChanged || RateNeedsUpdate(rateSerial))
         UpdateCoefficients();
     if (const int hitVelocity = TakeTrigger())
         StartHit(hitVelocity);

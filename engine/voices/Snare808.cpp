@@ -63,7 +63,7 @@ void Snare808::ApplyTone(float x) noexcept
 {
     toneInput = x;
     x = ClampControl(x, 0.0f, 1.0f, 0.5f);
-    if (x != tone)
+    if (NeedsUpdate(x, tone))
     {
         tone = x;
         toneChanged = true;
@@ -118,7 +118,7 @@ float Snare808::RenderSounding(float* pair) noexcept
         GoIdle();
         return 0.0f;
     }
-    if (toneChanged)
+    if (toneChanged || AlwaysRecompute())
     {
         // 2^(1 - tone), 1..2, enters squared: the fall per tick spans a factor of 4.
         const float g = GainAt(1.0f - tone);

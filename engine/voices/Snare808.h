@@ -66,7 +66,7 @@ public:
     /** Tone 0..1 ("SD tone"): a lower tone makes the noise fall faster. Audio thread; stores only. */
     virtual void SetTone(float x) noexcept
     {
-        if (x != toneInput) // the renderer repeats the same value every sample
+        if (NeedsUpdate(x, toneInput)) // the renderer repeats the same value every sample
             ApplyTone(x);
     }
 

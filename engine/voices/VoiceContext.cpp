@@ -37,6 +37,42 @@ void VoiceContext::UpdateNoisePerSample() noexcept
     noisePerSample = std::clamp(ticks, 1, kMaxTicksPerSample);
 }
 
+namespace
+{
+
+/** Moves a linear congruential generator `steps` draws ahead in O(log steps): the composition of
+    x -> a x + c with itself, by squaring (all modulo 2^32). */
+std::uint32_t JumpAhead(std::uint32_t state, std::uint64_t steps) noexcept
+{
+    std::uint32_t multiplier = NoiseSource::kMultiplier;
+    std::uint32_t increment = NoiseSource::kIncrement;
+    std::uint32_t jumpMultiplier = 1;
+    std::uint32_t jumpIncrement = 0;
+    while (steps > 0)
+    {
+        if ((steps & 1) != 0)
+        {
+            jumpMultiplier *= multiplier;
+            jumpIncrement = jumpIncrement * multiplier + increment;
+        }
+        increment = (multiplier + 1) * increment;
+        multiplier *= multiplier;
+        steps >>= 1;
+    }
+    return jumpMultiplier * state + jumpIncrement;
+}
+
+} // namespace
+
+void VoiceContext::AdvanceNoiseBy(int samples) noexcept
+{
+    if (samples <= 0)
+        return;
+    const auto unread = static_cast<std::uint64_t>(samples - 1) * static_cast<std::uint64_t>(noisePerSample);
+    noise.state = JumpAhead(noise.state, unread);
+    AdvanceNoise();
+}
+
 void VoiceContext::ResetNoise() noexcept
 {
     noise.Reset();

@@ -68,6 +68,11 @@ public:
             tickNoise[k] = NextNoise(noise);
     }
 
+    /** Exactly what `samples` calls of `AdvanceNoise` would do, in a few steps whatever the count:
+        the generator jumps over the draws whose values nobody reads and draws the last sample's
+        values as `AdvanceNoise` would. For stretches where no voice listens. Audio thread. */
+    void AdvanceNoiseBy(int samples) noexcept;
+
     /** The current sample's white noise (about -1..+1). */
     float NoiseSample() const noexcept { return tickNoise[0]; }
 
@@ -82,6 +87,14 @@ public:
     /** Restarts the noise sequence from the fixed seed (the current noise reads 0). */
     void ResetNoise() noexcept;
 
+    /** The reference rendering: while on, the engine sets up and renders every voice every
+        sample and every voice recomputes its coefficients every sample, whatever is sounding or
+        has changed. It is the plain, slow form of the render that the shortcuts (skipping voices
+        at rest, coefficients refreshed only on change) must reproduce; tests render both ways and
+        compare. Off by default. Owning engine's thread. */
+    void SetReferenceRendering(bool on) noexcept { referenceRendering = on; }
+    bool ReferenceRendering() const noexcept { return referenceRendering; }
+
 private:
     void UpdateNoisePerSample() noexcept;
 
@@ -91,6 +104,7 @@ private:
     double secondsPerSample = 1.0 / kTickRateHz;
     std::uint32_t rateSerial = 1;
     int noisePerSample = 1;
+    bool referenceRendering = false;
     float tickNoise[kMaxTicksPerSample] {};
 };
 

@@ -34,6 +34,38 @@ TEST(Metal606, EmptyRecordsGiveSilence)
     EXPECT_EQ(metal.GetSample(-1), nullptr);
 }
 
+TEST(Metal606, AdvancingByManySamplesEqualsTickingEach)
+{
+    // Built-in loops, plus one record that shrank under its read index and one of count 0.
+    static const float shortData[3] = { 0.25f, -0.5f, 0.125f };
+    for (const double rate : { 44100.0, 48000.0, 96000.0, 22050.0, 8000.0 })
+        for (const int samples : { 0, 1, 2, 3, 100, 4409, 100000 })
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, " << samples << " samples");
+            VoiceContext steppedContext;
+            VoiceContext jumpedContext;
+            steppedContext.SetVoiceSampleRate(rate);
+            jumpedContext.SetVoiceSampleRate(rate);
+            Metal606 stepped(steppedContext);
+            Metal606 jumped(jumpedContext);
+            for (Metal606* metal : { &stepped, &jumped })
+            {
+                metal->AttachBuiltInLoops();
+                for (int i = 0; i < 777; ++i)
+                    metal->Tick();
+                *metal->GetSample(4) = { shortData, 3, 44100, true }; // index 777 > 3: shrank
+                *metal->GetSample(5) = { shortData, 0, 44100, true };
+            }
+            for (int i = 0; i < samples; ++i)
+                stepped.Tick();
+            jumped.AdvanceBy(samples);
+            for (int loop = 0; loop < 6; ++loop)
+                ASSERT_EQ(stepped.GetReadIndex(loop), jumped.GetReadIndex(loop)) << "loop " << loop;
+            for (int i = 0; i < 50; ++i)
+                ASSERT_EQ(stepped.Tick(), jumped.Tick()) << "sample " << i << " after";
+        }
+}
+
 TEST(Metal606, SumsTheSixLoopsAtTheFixedTick)
 {
     const float* loops[6] = { tables::kMetal606Loop1, tables::kMetal606Loop2, tables::kMetal606Loop3,

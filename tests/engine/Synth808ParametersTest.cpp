@@ -140,3 +140,30 @@ TEST(Synth808Parameters, OutOfRangeIndicesPatternsAndValuesWriteNothing)
     EXPECT_EQ(engine->GetParameter(5), 0.0f);
     EXPECT_TRUE(Snapshot(*engine) == before);
 }
+
+TEST(Synth808Parameters, HostValuesInOneCallEqualSetParameterForEach)
+{
+    // The host values: some equal to the stored copy (0.5), some not; one not a number.
+    float values[kNumParameters];
+    for (int i = 0; i < kNumParameters; ++i)
+        values[i] = i % 3 == 0 ? 0.5f : static_cast<float>(i) / kNumParameters;
+    values[7] = std::numeric_limits<float>::quiet_NaN();
+
+    for (const int usePatternParameters : { 0, 1 })
+        for (const int editLane : { 0, kFilterLane })
+        {
+            SCOPED_TRACE(testing::Message() << "pattern parameters " << usePatternParameters << ", lane " << editLane);
+            auto once = NewEngine();
+            auto each = NewEngine();
+            for (auto* engine : { once.get(), each.get() })
+            {
+                engine->UsePatternParameters = usePatternParameters;
+                engine->EditLane = editLane;
+                engine->Parameters[4].target = 0.25f; // a live target apart from its stored copy
+            }
+            once->SetParametersFromHost(values);
+            for (int i = 0; i < kNumParameters; ++i)
+                each->SetParameter(i, values[i]);
+            EXPECT_TRUE(Snapshot(*once) == Snapshot(*each));
+        }
+}

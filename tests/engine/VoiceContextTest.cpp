@@ -97,5 +97,33 @@ TEST(VoiceContext, BelowTheTickRateEachCatchUpTickGetsFreshNoise)
     EXPECT_EQ(context.TickNoise(1000), context.TickNoise(VoiceContext::kMaxTicksPerSample - 1));
 }
 
+TEST(VoiceContext, AdvancingTheNoiseByManySamplesEqualsOneByOne)
+{
+    for (const double rate : { 96000.0, 44100.0, 22050.0, 8000.0 })
+        for (const int samples : { 0, 1, 2, 7, 1000, 123457 })
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, " << samples << " samples");
+            VoiceContext stepped;
+            VoiceContext jumped;
+            stepped.SetVoiceSampleRate(rate);
+            jumped.SetVoiceSampleRate(rate);
+            stepped.AdvanceNoise();
+            jumped.AdvanceNoise();
+
+            for (int i = 0; i < samples; ++i)
+                stepped.AdvanceNoise();
+            jumped.AdvanceNoiseBy(samples);
+            for (int k = 0; k < VoiceContext::kMaxTicksPerSample; ++k)
+                ASSERT_EQ(stepped.TickNoise(k), jumped.TickNoise(k)) << "tick " << k;
+            // And the sequence goes on the same.
+            for (int i = 0; i < 3; ++i)
+            {
+                stepped.AdvanceNoise();
+                jumped.AdvanceNoise();
+                ASSERT_EQ(stepped.NoiseSample(), jumped.NoiseSample());
+            }
+        }
+}
+
 } // namespace
 } // namespace vantrix

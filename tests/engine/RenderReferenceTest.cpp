@@ -1,0 +1,290 @@
+// The render's shortcuts (voices at rest skipped, set-ups only on change, the quiet block path)
+// against the reference rendering, which sets up and renders every voice every sample: two fresh
+// engines play the same busy session block by block, one of them on the reference path, and every
+// bus must agree within 1e-6 on every sample.
+//
+// The session: every part on every step with accents, flams and shuffle, automation on every step,
+// parameter changes while playing (levels, tunings, mutes, the master volume and tune, the effect
+// routing and the filters), notes from outside the sequencer, a pattern change to a pattern with a
+// kit of its own, machine and model switches while voices ring, a stop long enough for everything
+// to fall silent and a restart. Blocks come in odd sizes (1, 64, 511 and others); the buses hold
+// stale values before each block, so a bus the render must write and skips shows up.
+
+#include "EngineSampleFill.h"
+#include "EngineTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+using namespace vantrix;
+using namespace vantrix::test;
+
+namespace
+{
+
+constexpr float kTolerance = 1e-6f;
+/** What the buses hold before each block: the render adds into bus 1 and overwrites part buses. */
+constexpr float kStaleBusValue = 0.25f;
+
+struct SessionCase
+{
+    int machine;
+    bool improved;
+    double sampleRate;
+};
+
+std::string CaseName(const SessionCase& c)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "machine %d, improved %d, %.0f Hz", c.machine, c.improved ? 1 : 0, c.sampleRate);
+    return text;
+}
+
+void PrintTo(const SessionCase& c, std::ostream* os)
+{
+    *os << CaseName(c);
+}
+
+/** A recording whose pitch and length differ per player, so a wrong player or position shows. */
+SampleBuffer PlayerRecording(int seed)
+{
+    return TestRecording(0.12 + 0.02 * (seed % 5), 220.0 + 55.0 * seed);
+}
+
+void FillEveryPlayer(Synth808& engine)
+{
+    int seed = 0;
+    const auto fill = [&seed](PCMPlayer& player) { FillPlayer(player, PlayerRecording(seed++ % 13)); };
+    const std::span<PCMPlayer> banks[] = { engine.Bank909, engine.SampleLayers, engine.Bank505,
+                                           engine.Bank505Alternates, engine.Bank707, engine.Bank727 };
+    for (const auto bank : banks)
+        for (auto& player : bank)
+            fill(player);
+    for (int pattern = 0; pattern < 2; ++pattern)
+        for (int part = 0; part < kNumParts; ++part)
+            fill(engine.KitPlayers.Player(pattern, part));
+    // The 909 bass drum model's body cycle and click.
+    for (int index : { BassDrum909::kBody, BassDrum909::kClick })
+    {
+        auto* recording = engine.GetBassDrumSample(index);
+        recording->samples.resize(4000);
+        for (std::size_t i = 0; i < recording->samples.size(); ++i)
+            recording->samples[i] = 0.6f * std::sin(0.03f * static_cast<float>(i) * (index + 1));
+        recording->sampleRate = 44100;
+        recording->loaded = true;
+    }
+}
+
+/** Patterns 0 and 1: every part on every step (values 1..2), accents, flams on odd steps, the
+    filter lane on every third step, shuffle; pattern 1 at double speed and its own length. */
+void WriteBusyPatterns(EngineRig& rig)
+{
+    for (int pattern = 0; pattern < 2; ++pattern)
+    {
+        PatternRecord& record = rig->PatternStore[pattern];
+        record.flam = static_cast<int8_t>(pattern == 0 ? 40 : 90);
+        record.shuffle = 50;
+        record.shuffleEnabled = 1;
+        record.prescale = static_cast<int8_t>(pattern == 0 ? 2 : 3);
+        for (int step = 0; step < 16; ++step)
+        {
+            rig.SetLane(pattern, step, 0, step % 4 == 0 ? 1 : 0);
+            for (int part = 0; part < kNumParts; ++part)
+                rig.SetPart(pattern, step, part, 1 + (step + part + pattern) % 2, (step + part) % 2 == 1);
+            rig.SetLane(pattern, step, kFilterLane, step % 3 == 0 ? 1 : 0);
+        }
+        // Automation on every step: tunings, decays, the accent level, the filter and a mute.
+        for (int step = 0; step < 16; ++step)
+        {
+            const float ramp = static_cast<float>(step) / 15.0f;
+            SetAutomation(rig->Automation, ParamBdTuning, pattern, step, ramp);
+            SetAutomation(rig->Automation, ParamSdTone, pattern, step, 1.0f - ramp);
+            SetAutomation(rig->Automation, ParamOhDecay, pattern, step, 0.2f + 0.6f * ramp);
+            SetAutomation(rig->Automation, ParamCyTone, pattern, step, ramp * ramp);
+            SetAutomation(rig->Automation, ParamAccentLevel, pattern, step, 0.3f + 0.5f * ramp);
+            SetAutomation(rig->Automation, ParamPcfCutoff, pattern, step, 0.2f + 0.7f * ramp);
+            SetAutomation(rig->Automation, ParamLtTuning, pattern, step, 1.0f - ramp);
+            SetAutomation(rig->Automation, ParamFirstMute + PartRS, pattern, step, step % 5 == 0 ? 1.0f : 0.0f);
+        }
+    }
+}
+
+/** Pattern 2: four empty steps, then the closed hat on step 4 with its mute automated to 1 there:
+    the step that ends a silent stretch also moves a mute. */
+void WriteSparsePattern(EngineRig& rig)
+{
+    static constexpr int kPattern = 2;
+    static constexpr int kHitStep = 4;
+    rig.SetPart(kPattern, kHitStep, PartCH, 2);
+    SetAutomation(rig->Automation, ParamFirstMute + PartCH, kPattern, kHitStep, 1.0f);
+    rig->PatternParameters[kPattern][ParamPcfSwitch] = 0.0f; // the filters off: silence is exact
+}
+
+EngineRig MakeSessionEngine(const SessionCase& c, bool reference)
+{
+    EngineRig rig(c.sampleRate, 300.0);
+    rig->SetReferenceRendering(reference);
+    FillEveryPlayer(*rig);
+    WriteBusyPatterns(rig);
+    for (int part = 0; part < kNumParts; ++part)
+        rig.SetMachine(part, c.machine);
+    rig->Improved606 = rig->Improved808 = rig->Improved909 = c.improved ? 1 : 0;
+    rig->MultioutEnabled = 1;
+    rig.SetParameter(ParamPcfSwitch, 1.0f);
+    WriteSparsePattern(rig);
+    return rig;
+}
+
+/** The changes of the session, made before block `block` starting at sample `at` (of `total`). */
+void ApplySessionChanges(EngineRig& rig, const SessionCase& c, long at, long total, long& nextChange, int& stage)
+{
+    if (at < nextChange)
+        return;
+    // 24 stages, those of the stop (13..17) twice as long, so everything can ring out.
+    static constexpr int kStopStages = 5;
+    const long unit = total / (24 + kStopStages);
+    nextChange += stage >= 13 && stage < 13 + kStopStages ? 2 * unit : unit;
+    Synth808& e = *rig;
+    switch (stage++)
+    {
+    case 0: rig.Start(); break;
+    case 1: e.SetParameter(ParamMasterVolume, 0.6f); e.SetParameter(ParamFirstMute + PartSD, 1.0f); break;
+    case 2: e.SetParameter(ParamMasterTune, 0.8f); e.SetParameter(ParamFirstFx + PartBD, 0.0f); break;
+    case 3: e.SetParameter(ParamPcfMode, 1.0f); e.SetParameter(ParamPcfResonance, 0.7f); e.SetParameter(ParamFirstMute + PartSD, 0.0f); break;
+    case 4: e.SetParameter(ParamBdLevel, 0.4f); e.SetParameter(ParamCbTuning, 0.9f); e.SetParameter(ParamLtSwitch, 0.0f); break;
+    case 5: e.NoteOn(38, 100, 0); e.NoteOn(42, 64, 0); e.SetParameter(ParamPcfSwitch, 0.0f); break;
+    case 6: e.QueuePattern(1); break;
+    case 7: e.SetParameter(ParamSdSnappy, 0.9f); e.SetParameter(ParamChDecay, 0.8f); e.SetTempo(410.0); break;
+    case 8:
+        // Half the parts to another machine while they ring, and the models switched over.
+        for (int part = 0; part < kNumParts; part += 2)
+            rig.SetMachine(part, c.machine == MachineSampler ? Machine505 : MachineSampler);
+        e.Improved606 = e.Improved808 = e.Improved909 = c.improved ? 0 : 1;
+        break;
+    case 9: e.UsePatternParameters = 0; e.Parameters[ParamHtTuning].target = 0.2f; break;
+    case 10: e.UsePitchMode = 1; e.NoteOn(55, 90, 2); e.NoteOn(40, 120, 0); break;
+    case 11: e.UsePitchMode = 0; std::fill(std::begin(e.PartPitch), std::end(e.PartPitch), 0.0f); e.UsePatternParameters = 1; break;
+    case 12: e.MultioutEnabled = 0; e.SetParameter(ParamPcfSwitch, 1.0f); e.UseLatchPitch = 0; break;
+    case 13:
+        // Stop: every voice rings out and the engine falls silent; a mute moves meanwhile.
+        e.MultioutEnabled = 1;
+        e.Running = 0;
+        e.SetParameter(ParamPcfSwitch, 0.0f);
+        e.SetParameter(ParamFirstMute + PartCH, 1.0f);
+        break;
+    case 14:
+        // While the players rest: the tunings move (the players follow with pitch latching off),
+        // then single notes wake a few parts.
+        e.SetParameter(ParamMasterTune, 0.2f);
+        e.SetStoredPatternParameter(ParamMasterTune, 2, 0.2f); // the tune the sparse pattern starts with
+        e.SetParameter(ParamCbTuning, 0.1f);
+        e.SetParameter(ParamChTuning, 0.8f);
+        break;
+    case 15: e.NoteOn(36, 100, 0); e.NoteOn(42, 90, 0); e.NoteOn(46, 70, 0); e.NoteOn(39, 127, 0); break;
+    case 16: e.SetParameter(ParamFirstMute + PartCH, 0.0f); break;
+    case 18:
+        // From silence, a sparse pattern whose first step mutes the part it plays.
+        e.QueuePattern(2);
+        rig.Start();
+        break;
+    case 21: e.QueuePattern(0); rig.Start(); e.SetParameter(ParamMasterTune, 0.5f); break;
+    case 23: e.SetParameter(ParamMasterVolume, 0.0f); break;
+    default: break;
+    }
+}
+
+/** Renders the session on both engines block by block and compares every bus. */
+void ExpectSameAsReference(const SessionCase& c, double seconds)
+{
+    SCOPED_TRACE(CaseName(c));
+    EngineRig fast = MakeSessionEngine(c, false);
+    EngineRig reference = MakeSessionEngine(c, true);
+
+    static constexpr int kBlockSizes[] = { 511, 1, 64, 7, 300, 1, 33, 511 };
+    static constexpr int kMaxBlock = 511;
+    const long total = static_cast<long>(seconds * c.sampleRate);
+    std::vector<std::vector<float>> fastBuses(EngineRig::kChannels, std::vector<float>(kMaxBlock));
+    std::vector<std::vector<float>> referenceBuses(EngineRig::kChannels, std::vector<float>(kMaxBlock));
+    std::vector<float*> fastPointers, referencePointers;
+    for (int channel = 0; channel < EngineRig::kChannels; ++channel)
+    {
+        fastPointers.push_back(fastBuses[static_cast<std::size_t>(channel)].data());
+        referencePointers.push_back(referenceBuses[static_cast<std::size_t>(channel)].data());
+    }
+
+    long nextFast = 0, nextReference = 0;
+    int stageFast = 0, stageReference = 0;
+    int failures = 0;
+    double loudest = 0.0;
+    long at = 0;
+    for (int block = 0; at < total; ++block)
+    {
+        const int n = static_cast<int>(std::min<long>(kBlockSizes[block % std::size(kBlockSizes)], total - at));
+        ApplySessionChanges(fast, c, at, total, nextFast, stageFast);
+        ApplySessionChanges(reference, c, at, total, nextReference, stageReference);
+        for (auto* buses : { &fastBuses, &referenceBuses })
+            for (auto& channel : *buses)
+                std::fill(channel.begin(), channel.end(), kStaleBusValue);
+        const int channels = block % 5 == 4 ? 2 : EngineRig::kChannels; // now and then bus 1 alone
+        fast->Render(fastPointers.data(), channels, n);
+        reference->Render(referencePointers.data(), channels, n);
+
+        for (int channel = 0; channel < EngineRig::kChannels && failures < 5; ++channel)
+            for (int i = 0; i < n; ++i)
+            {
+                const float a = fastBuses[static_cast<std::size_t>(channel)][static_cast<std::size_t>(i)];
+                const float b = referenceBuses[static_cast<std::size_t>(channel)][static_cast<std::size_t>(i)];
+                loudest = std::max(loudest, static_cast<double>(std::fabs(b - kStaleBusValue)));
+                if (!(std::fabs(a - b) <= kTolerance))
+                {
+                    ADD_FAILURE() << "channel " << channel << " sample " << at + i << ": " << a << " vs reference " << b;
+                    if (++failures >= 5)
+                        break;
+                }
+            }
+        ASSERT_EQ(fast->StepFires.Count(), reference->StepFires.Count()) << "at sample " << at;
+        at += n;
+    }
+    // The session must have sounded, or the comparison proves nothing.
+    EXPECT_GT(loudest, 0.01);
+}
+
+} // namespace
+
+/** Every machine type with the improved models off and on, at 44.1 and 48 kHz, and three
+    machines below the voices' 44.1 kHz tick. */
+std::vector<SessionCase> SessionCases()
+{
+    static constexpr int kMachines[] = { Machine808, Machine909, Machine606, MachineSampler, Machine505, Machine707, Machine727 };
+    std::vector<SessionCase> cases;
+    for (const double rate : { 44100.0, 48000.0 })
+        for (const int machine : kMachines)
+            for (const bool improved : { false, true })
+                cases.push_back({ machine, improved, rate });
+    for (const int machine : { Machine808, Machine606, MachineSampler })
+        cases.push_back({ machine, machine != Machine808, 22050.0 });
+    return cases;
+}
+
+class RenderReference : public testing::TestWithParam<SessionCase>
+{
+};
+
+TEST_P(RenderReference, EveryBusMatchesTheReference)
+{
+    ExpectSameAsReference(GetParam(), 2.4);
+}
+
+INSTANTIATE_TEST_SUITE_P(BusySessions, RenderReference, testing::ValuesIn(SessionCases()),
+                         [](const testing::TestParamInfo<SessionCase>& info) {
+                             const SessionCase& c = info.param;
+                             return "Machine" + std::to_string(c.machine) + (c.improved ? "Improved" : "Plain") + "At"
+                                    + std::to_string(static_cast<int>(c.sampleRate));
+                         });
