@@ -161,6 +161,48 @@ constexpr float kBassDrumLayerNoise = 0.125f;
 constexpr float kBassDrumLayerNoiseDecay = 0.01f;
 constexpr float kBassDrumLayerNoiseFilter = 0.2f;
 
+/** The settings every sample player takes from its part: level, accent, pitch (octaves), decay
+    and whether the pitch latches at the hit. The setters only store values, so their order does
+    not matter. */
+void SetUpPlayer(PCMPlayer& v, float level, float accent, float pitch, float decay, bool latch) noexcept
+{
+    v.SetLevel(level);
+    v.SetAccent(accent);
+    v.SetPitch(pitch);
+    v.SetDecay(decay);
+    v.SetLatchPitch(latch);
+}
+
+void SetNoiseBurst(PCMPlayer& v, const NoiseBurst& burst) noexcept
+{
+    v.SetNoiseLevel(burst.level);
+    v.SetNoiseFilter(burst.filter);
+    v.SetNoiseDecay(burst.decay);
+}
+
+/** The 909 tom's shape, the same for the bank's toms and the improved model's tom layers: its
+    pan, a noise burst, a short decay that holds at the long end, the accent glide and a small
+    falling pitch envelope that the accent deepens. */
+void SetUpTomShape(PCMPlayer& v, const NoiseBurst& burst, float pan, float accent) noexcept
+{
+    v.SetPan(pan);
+    SetNoiseBurst(v, burst);
+    v.SetDecayRateShort(kTomShortRate);
+    v.SetDecayRateLong(0.0f);
+    v.SetFlags(PCMPlayer::kFlagAccentGlide);
+    v.SetPitchEnvelopeAmount(kTomPitchEnvelope);
+    v.SetPitchEnvelopeDecay(1.0f);
+    v.SetPitchEnvelopeAccent(accent);
+}
+
+/** A hat's decay shape: its pan and a short decay that holds at the long end. */
+void SetUpHatShape(PCMPlayer& v, float shortRate) noexcept
+{
+    v.SetPan(kHatPan);
+    v.SetDecayRateShort(shortRate);
+    v.SetDecayRateLong(0.0f);
+}
+
 /** How the sample machines' players follow each part's parameters: the tuning (pitch offset
     p - 0.5 octaves; -1: none), the decay, the parameter whose square is the start point (-1:
     none) and whether the decay is linear. */
@@ -338,26 +380,14 @@ void Synth808::Render606Voices(float (&pairs)[kNumParts][2], float metal) noexce
     {
         // The 606 cymbal and hats play their sample layers instead of the models.
         RenderIfSounding(Pass, SampleLayers[kLayer606Cymbal], pairs[PartCY], [&](PCMPlayer& v) noexcept {
-            v.SetLevel(PartLevel(PartCY));
-            v.SetAccent(accent);
-            v.SetPitch(Bipolar(p(ParamCyTone)) * kHalf);
-            v.SetDecay(p(ParamCyDecay));
-            v.SetLatchPitch(UseLatchPitch != 0);
+            SetUpPlayer(v, PartLevel(PartCY), accent, Bipolar(p(ParamCyTone)) * kHalf, p(ParamCyDecay), UseLatchPitch != 0);
             v.SelectSlot(0);
         });
         RenderIfSounding(Pass, SampleLayers[kLayer606OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
-            v.SetLevel(PartLevel(PartOH));
-            v.SetAccent(accent);
-            v.SetPitch(Bipolar(p(ParamOhTuning)) * kHalf);
-            v.SetDecay(p(ParamOhDecay));
-            v.SetLatchPitch(false);
+            SetUpPlayer(v, PartLevel(PartOH), accent, Bipolar(p(ParamOhTuning)) * kHalf, p(ParamOhDecay), false);
         });
         RenderIfSounding(Pass, SampleLayers[kLayer606ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
-            v.SetLevel(PartLevel(PartCH));
-            v.SetAccent(accent);
-            v.SetPitch(Bipolar(p(ParamChTuning)) * kHalf);
-            v.SetDecay(p(ParamChDecay));
-            v.SetLatchPitch(false);
+            SetUpPlayer(v, PartLevel(PartCH), accent, Bipolar(p(ParamChTuning)) * kHalf, p(ParamChDecay), false);
         });
         return;
     }
@@ -462,16 +492,12 @@ void Synth808::Render808Voices(float (&pairs)[kNumParts][2], float masterTune) n
             v.SetLevel(PartLevel(PartCP));
             v.SetAccent(accent);
             v.SetPitch(0.0f);
-            v.SetDecay(1.0f);
+            v.SetDecay(1.0f); // the pitch latch is left as the player has it
         });
         RenderIfSounding(Pass, SampleLayers[kLayer808Cymbal], pairs[PartCY], [&](PCMPlayer& v) noexcept {
             // Two takes, dark and bright, cross-faded by "CY tone".
             const float tone = p(ParamCyTone);
-            v.SetLevel(PartLevel(PartCY));
-            v.SetAccent(accent);
-            v.SetPitch(0.0f);
-            v.SetDecay(p(ParamCyDecay));
-            v.SetLatchPitch(UseLatchPitch != 0);
+            SetUpPlayer(v, PartLevel(PartCY), accent, 0.0f, p(ParamCyDecay), UseLatchPitch != 0);
             v.SelectSlot(0);
             v.SelectSecondSlot(2);
             v.SetLayered(true);
@@ -479,19 +505,11 @@ void Synth808::Render808Voices(float (&pairs)[kNumParts][2], float masterTune) n
             v.SetLayerGains(kCymbalDarkGain, kCymbalBrightGain);
         });
         RenderIfSounding(Pass, SampleLayers[kLayer808OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
-            v.SetLevel(PartLevel(PartOH));
-            v.SetAccent(accent);
-            v.SetPitch(Bipolar(p(ParamOhTuning)) * kHalf);
-            v.SetDecay(p(ParamOhDecay));
+            SetUpPlayer(v, PartLevel(PartOH), accent, Bipolar(p(ParamOhTuning)) * kHalf, p(ParamOhDecay), false);
             v.SetDecayRateShort(kOpenHatLayerShortRate);
-            v.SetLatchPitch(false);
         });
         RenderIfSounding(Pass, SampleLayers[kLayer808ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
-            v.SetLevel(PartLevel(PartCH));
-            v.SetAccent(accent);
-            v.SetPitch(Bipolar(p(ParamChTuning)) * kHalf);
-            v.SetDecay(p(ParamChDecay));
-            v.SetLatchPitch(false);
+            SetUpPlayer(v, PartLevel(PartCH), accent, Bipolar(p(ParamChTuning)) * kHalf, p(ParamChDecay), false);
         });
         return;
     }
@@ -548,14 +566,10 @@ void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) n
     });
     RenderIfSounding(Pass, Bank909[kBank909SnareBody], pairs[PartSD], [&](PCMPlayer& v) noexcept {
         const float s = kSnareTuneSpan * p(ParamSdTuning) + kSnareTuneFloor;
-        v.SetLevel(kSnareBodyGain * PartLevel(PartSD));
-        v.SetAccent(accent);
-        v.SetDecay(std::min(kBodyDecaySpan * s + kBodyDecayFloor, 1.0f));
-        v.SetPitch(Bipolar(s) + masterTune - kBankPitchOffset + PartPitch[PartSD]);
-        v.SetLatchPitch(latch);
-        v.SetNoiseLevel(kSnareBodyNoise.level);
-        v.SetNoiseFilter(kSnareBodyNoise.filter);
-        v.SetNoiseDecay(kSnareBodyNoise.decay);
+        SetUpPlayer(v, kSnareBodyGain * PartLevel(PartSD), accent,
+                    Bipolar(s) + masterTune - kBankPitchOffset + PartPitch[PartSD],
+                    std::min(kBodyDecaySpan * s + kBodyDecayFloor, 1.0f), latch);
+        SetNoiseBurst(v, kSnareBodyNoise);
         v.SetDecayRateShort(kSnareBodyShortRate);
         v.SetDecayRateLong(0.0f);
         v.ClearFlags();
@@ -575,21 +589,9 @@ void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) n
 
     const auto tom = [&](std::size_t player, int part, float gain, int tune, int decay, float pan) noexcept {
         RenderIfSounding(Pass, Bank909[player], pairs[part], [&](PCMPlayer& v) noexcept {
-            v.SetLevel(gain * PartLevel(part));
-            v.SetAccent(accent);
-            v.SetDecay(std::min(kBodyDecaySpan * p(tune) + kBodyDecayFloor, 1.0f) * p(decay));
-            v.SetPitch(p(tune) - kHalf + masterTune - kBankPitchOffset);
-            v.SetLatchPitch(latch);
-            v.SetPan(pan);
-            v.SetNoiseLevel(kTomNoise.level);
-            v.SetNoiseFilter(kTomNoise.filter);
-            v.SetNoiseDecay(kTomNoise.decay);
-            v.SetDecayRateShort(kTomShortRate);
-            v.SetDecayRateLong(0.0f);
-            v.SetFlags(PCMPlayer::kFlagAccentGlide);
-            v.SetPitchEnvelopeAmount(kTomPitchEnvelope);
-            v.SetPitchEnvelopeDecay(1.0f);
-            v.SetPitchEnvelopeAccent(accent);
+            SetUpPlayer(v, gain * PartLevel(part), accent, p(tune) - kHalf + masterTune - kBankPitchOffset,
+                        std::min(kBodyDecaySpan * p(tune) + kBodyDecayFloor, 1.0f) * p(decay), latch);
+            SetUpTomShape(v, kTomNoise, pan, accent);
         });
     };
     tom(kBank909LowTom, PartLT, kOuterTomGain, ParamLtTuning, ParamLtDecay, kLowTomPan);
@@ -597,22 +599,12 @@ void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) n
     tom(kBank909HighTom, PartHT, kOuterTomGain, ParamHtTuning, ParamHtDecay, kHighTomPan);
 
     RenderIfSounding(Pass, Bank909[kBank909Rim], pairs[PartRS], [&](PCMPlayer& v) noexcept {
-        v.SetLevel(kRimGain * PartLevel(PartRS));
-        v.SetAccent(kRimAccentShare * accent);
-        v.SetDecay(1.0f);
-        v.SetPitch(masterTune);
-        v.SetLatchPitch(latch);
+        SetUpPlayer(v, kRimGain * PartLevel(PartRS), kRimAccentShare * accent, masterTune, 1.0f, latch);
     });
     // The bank's clap is set up silent: the clap model plays the part.
     RenderIfSounding(Pass, Bank909[kBank909Clap], pairs[PartCP], [&](PCMPlayer& v) noexcept {
-        v.SetLevel(0.0f);
-        v.SetAccent(accent);
-        v.SetDecay(1.0f);
-        v.SetPitch(masterTune);
-        v.SetLatchPitch(latch);
-        v.SetNoiseLevel(kClapNoise.level);
-        v.SetNoiseFilter(kClapNoise.filter);
-        v.SetNoiseDecay(kClapNoise.decay);
+        SetUpPlayer(v, 0.0f, accent, masterTune, 1.0f, latch);
+        SetNoiseBurst(v, kClapNoise);
     });
     RenderIfSounding(Pass, Clap909Model, pairs[PartCP], [&](Clap909& v) noexcept {
         v.SetLevel(kClap909Gain * PartLevel(PartCP));
@@ -620,54 +612,33 @@ void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) n
         v.SetReverbAttack(1.0f);
     });
     RenderIfSounding(Pass, Bank909[kBank909ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
-        v.SetLevel(kClosedHatGain * PartLevel(PartCH));
-        v.SetAccent(accent);
-        v.SetDecay(EaseSquared(p(ParamChDecay)) * (kOpenDecayShare * p(ParamOhDecay) + 1.0f - kOpenDecayShare));
-        v.SetPitch(Bipolar(p(ParamChTuning)) + masterTune);
-        v.SetLatchPitch(latch);
-        v.SetPan(kHatPan);
-        v.SetDecayRateShort(kClosedHatShortRate);
-        v.SetDecayRateLong(0.0f);
+        SetUpPlayer(v, kClosedHatGain * PartLevel(PartCH), accent, Bipolar(p(ParamChTuning)) + masterTune,
+                    EaseSquared(p(ParamChDecay)) * (kOpenDecayShare * p(ParamOhDecay) + 1.0f - kOpenDecayShare), latch);
+        SetUpHatShape(v, kClosedHatShortRate);
     });
     RenderIfSounding(Pass, Bank909[kBank909OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
-        v.SetLevel(kOpenHatGain * PartLevel(PartOH));
-        v.SetAccent(accent);
-        v.SetDecay(EaseSquared(p(ParamOhDecay)));
-        v.SetPitch(Bipolar(p(ParamOhTuning)) + masterTune);
-        v.SetLatchPitch(latch);
-        v.SetPan(kHatPan);
-        v.SetDecayRateShort(kOpenHatShortRate);
-        v.SetDecayRateLong(0.0f);
+        SetUpPlayer(v, kOpenHatGain * PartLevel(PartOH), accent, Bipolar(p(ParamOhTuning)) + masterTune,
+                    EaseSquared(p(ParamOhDecay)), latch);
+        SetUpHatShape(v, kOpenHatShortRate);
     });
     RenderIfSounding(Pass, Bank909[kBank909Crash], pairs[PartCB], [&](PCMPlayer& v) noexcept {
-        v.SetLevel(kCymbalGain * PartLevel(PartCB));
-        v.SetAccent(accent);
-        v.SetPitch(Bipolar(p(ParamCbTuning)) + masterTune);
-        v.SetLatchPitch(latch);
+        SetUpPlayer(v, kCymbalGain * PartLevel(PartCB), accent, Bipolar(p(ParamCbTuning)) + masterTune, 1.0f, latch);
         v.SetPan(kCrashPan);
-        v.SetDecay(1.0f);
     });
     RenderIfSounding(Pass, Bank909[kBank909Ride], pairs[PartCY], [&](PCMPlayer& v) noexcept {
-        v.SetLevel(kCymbalGain * PartLevel(PartCY));
-        v.SetAccent(accent);
-        v.SetPitch(Bipolar(p(ParamCyTone)) + masterTune);
-        v.SetLatchPitch(latch);
+        SetUpPlayer(v, kCymbalGain * PartLevel(PartCY), accent, Bipolar(p(ParamCyTone)) + masterTune, p(ParamCyDecay), latch);
         v.SetPan(kRidePan);
-        v.SetDecay(p(ParamCyDecay));
     });
 }
 
 void Synth808::SetUpSnareNoisePlayer(PCMPlayer& v, bool latch) noexcept
 {
     const float snappy = Parameters[ParamSdSnappy].target;
-    v.SetLevel(snappy * kSnareNoisePlayerGain * PartLevel(PartSD));
-    v.SetAccent(Parameters[ParamAccentLevel].target);
-    v.SetDecay(EaseCubed(Parameters[ParamSdTone].target));
-    v.SetPitch(0.0f);
+    SetUpPlayer(v, snappy * kSnareNoisePlayerGain * PartLevel(PartSD), Parameters[ParamAccentLevel].target, 0.0f,
+                EaseCubed(Parameters[ParamSdTone].target), latch);
     v.ClearFlags();
     v.SetDecayRateShort(kSnareNoiseShortRate);
     v.SetDecayRateLong(0.0f);
-    v.SetLatchPitch(latch);
 }
 
 void Synth808::SetUpBlockVoices() noexcept
@@ -682,23 +653,17 @@ void Synth808::SetUpBlockVoices() noexcept
     const auto layer = [this](int part) noexcept -> PCMPlayer& { return SampleLayers[kFirst909Layer + static_cast<std::size_t>(part)]; };
 
     PCMPlayer& bassDrum = layer(PartBD);
-    bassDrum.SetLevel(kLayerGain * PartLevel(PartBD));
-    bassDrum.SetAccent(accent);
+    SetUpPlayer(bassDrum, kLayerGain * PartLevel(PartBD), accent, (Bipolar(p(ParamBdTuning)) + PartPitch[PartBD]) * kQuarter,
+                p(ParamBdDecay), false);
     bassDrum.SetAttack((1.0f - p(ParamBdTone)) * kBassDrumLayerAttack);
-    bassDrum.SetPitch((Bipolar(p(ParamBdTuning)) + PartPitch[PartBD]) * kQuarter);
-    bassDrum.SetDecay(p(ParamBdDecay));
-    bassDrum.SetLatchPitch(false);
     bassDrum.SetNoiseLevel(kBassDrumLayerNoise * p(ParamBdTone));
     bassDrum.SetNoiseDecay(kBassDrumLayerNoiseDecay);
     bassDrum.SetNoiseFilter(kBassDrumLayerNoiseFilter);
 
     PCMPlayer& snare = layer(PartSD);
-    snare.SetLevel(kLayerGain * PartLevel(PartSD));
-    snare.SetAccent(accent);
+    SetUpPlayer(snare, kLayerGain * PartLevel(PartSD), accent, (Bipolar(p(ParamSdTuning)) + PartPitch[PartSD]) * kQuarter,
+                p(ParamSdTone), false);
     snare.SetAttack((1.0f - p(ParamSdTone)) * kSnareLayerAttack);
-    snare.SetPitch((Bipolar(p(ParamSdTuning)) + PartPitch[PartSD]) * kQuarter);
-    snare.SetDecay(p(ParamSdTone));
-    snare.SetLatchPitch(false);
     snare.SelectSlot(0);
     snare.SelectSecondSlot(2);
     snare.SetFlags(PCMPlayer::kFlagAccentGlide);
@@ -714,21 +679,9 @@ void Synth808::SetUpBlockVoices() noexcept
 
     const auto tom = [&](int part, float gain, int tuneIndex, int decayIndex, float pan) noexcept {
         PCMPlayer& v = layer(part);
-        v.SetLevel(gain * PartLevel(part));
-        v.SetAccent(accent);
-        v.SetDecay(std::min(kBodyDecaySpan * p(tuneIndex) + kLayerTomDecayFloor, 1.0f) * p(decayIndex));
-        v.SetPitch((p(tuneIndex) - kHalf + tune) * kHalf);
-        v.SetLatchPitch(false);
-        v.SetPan(pan);
-        v.SetNoiseLevel(kLayerTomNoise.level);
-        v.SetNoiseFilter(kLayerTomNoise.filter);
-        v.SetNoiseDecay(kLayerTomNoise.decay);
-        v.SetDecayRateShort(kTomShortRate);
-        v.SetDecayRateLong(0.0f);
-        v.SetFlags(PCMPlayer::kFlagAccentGlide);
-        v.SetPitchEnvelopeAmount(kTomPitchEnvelope);
-        v.SetPitchEnvelopeDecay(1.0f);
-        v.SetPitchEnvelopeAccent(accent);
+        SetUpPlayer(v, gain * PartLevel(part), accent, (p(tuneIndex) - kHalf + tune) * kHalf,
+                    std::min(kBodyDecaySpan * p(tuneIndex) + kLayerTomDecayFloor, 1.0f) * p(decayIndex), false);
+        SetUpTomShape(v, kLayerTomNoise, pan, accent);
     };
     tom(PartLT, kOuterTomGain, ParamLtTuning, ParamLtDecay, kLowTomPan);
     tom(PartMT, 1.0f, ParamMtTuning, ParamMtDecay, kCentrePan);
@@ -736,12 +689,7 @@ void Synth808::SetUpBlockVoices() noexcept
 
     // Rim shot, clap, cowbell (crash) and cymbal: their recordings at the part's own decay.
     const auto plain = [&](int part, float gain, float pitch, int decayIndex) noexcept {
-        PCMPlayer& v = layer(part);
-        v.SetLevel(gain * PartLevel(part));
-        v.SetAccent(accent);
-        v.SetPitch(pitch);
-        v.SetDecay(p(decayIndex));
-        v.SetLatchPitch(false);
+        SetUpPlayer(layer(part), gain * PartLevel(part), accent, pitch, p(decayIndex), false);
     };
     plain(PartRS, kLayerGain, 0.0f, ParamRsDecay);
     plain(PartCP, kLayerGain, 0.0f, ParamCpDecay);
@@ -749,24 +697,14 @@ void Synth808::SetUpBlockVoices() noexcept
     plain(PartCY, 1.0f, Bipolar(p(ParamCyTone)) * kQuarter, ParamCyDecay);
 
     PCMPlayer& openHat = layer(PartOH);
-    openHat.SetLevel(PartLevel(PartOH));
-    openHat.SetAccent(accent);
-    openHat.SetDecay(EaseSquared(p(ParamOhDecay)));
-    openHat.SetPitch((Bipolar(p(ParamOhTuning)) + tune) * kQuarter);
-    openHat.SetLatchPitch(false);
-    openHat.SetPan(kHatPan);
-    openHat.SetDecayRateShort(kOpenHatShortRate);
-    openHat.SetDecayRateLong(0.0f);
+    SetUpPlayer(openHat, PartLevel(PartOH), accent, (Bipolar(p(ParamOhTuning)) + tune) * kQuarter, EaseSquared(p(ParamOhDecay)),
+                false);
+    SetUpHatShape(openHat, kOpenHatShortRate);
 
     PCMPlayer& closedHat = layer(PartCH);
-    closedHat.SetLevel(kLayerGain * PartLevel(PartCH));
-    closedHat.SetAccent(accent);
-    closedHat.SetDecay(EaseSquared(p(ParamChDecay)) * (kOpenDecayShare * p(ParamOhDecay) + 1.0f - kOpenDecayShare));
-    closedHat.SetPitch((Bipolar(p(ParamChTuning)) + tune) * kQuarter);
-    closedHat.SetPan(kHatPan);
-    closedHat.SetLatchPitch(false);
-    closedHat.SetDecayRateShort(kClosedHatShortRate);
-    closedHat.SetDecayRateLong(0.0f);
+    SetUpPlayer(closedHat, kLayerGain * PartLevel(PartCH), accent, (Bipolar(p(ParamChTuning)) + tune) * kQuarter,
+                EaseSquared(p(ParamChDecay)) * (kOpenDecayShare * p(ParamOhDecay) + 1.0f - kOpenDecayShare), false);
+    SetUpHatShape(closedHat, kClosedHatShortRate);
 }
 
 void Synth808::RenderSampleMachines(float (&pairs)[kNumParts][2], float masterTune) noexcept

@@ -16,4 +16,15 @@ inline float ClampControl(float value, float lo, float hi, float fallback) noexc
     return value < lo ? lo : (value > hi ? hi : value);
 }
 
+/** Stores `ClampControl(value, lo, hi, fallback)` in `field`; true when that changed it. For
+    setters whose voice refreshes derived coefficients only after a change. */
+inline bool StoreControl(float& field, float value, float lo, float hi, float fallback) noexcept
+{
+    const float clamped = ClampControl(value, lo, hi, fallback);
+    if (clamped == field)
+        return false;
+    field = clamped;
+    return true;
+}
+
 } // namespace vantrix

@@ -107,12 +107,8 @@ BassDrum909::Recording* BassDrum909::GetRecording(int index) noexcept
 
 void BassDrum909::SetTune(float octaves) noexcept
 {
-    octaves = ClampControl(octaves, -kTuneLimitOctaves, kTuneLimitOctaves, 0.0f);
-    if (octaves != tune)
-    {
-        tune = octaves;
+    if (StoreControl(tune, octaves, -kTuneLimitOctaves, kTuneLimitOctaves, 0.0f))
         settingsChanged = true;
-    }
 }
 
 void BassDrum909::SetClickLevel(float x) noexcept
@@ -122,22 +118,14 @@ void BassDrum909::SetClickLevel(float x) noexcept
 
 void BassDrum909::SetDecay(float x) noexcept
 {
-    x = ClampControl(x, 0.0f, 1.0f, 1.0f);
-    if (x != decay)
-    {
-        decay = x;
+    if (StoreControl(decay, x, 0.0f, 1.0f, 1.0f))
         settingsChanged = true;
-    }
 }
 
 void BassDrum909::SetPitchDecay(float x) noexcept
 {
-    x = ClampControl(x, 0.0f, 1.0f, 0.5f);
-    if (x != pitchDecay)
-    {
-        pitchDecay = x;
+    if (StoreControl(pitchDecay, x, 0.0f, 1.0f, 0.5f))
         settingsChanged = true;
-    }
 }
 
 void BassDrum909::UpdateCoefficients() noexcept

@@ -58,22 +58,14 @@ void Bd606::SetTone(float x) noexcept
 
 void Bd606::SetDecay(float x) noexcept
 {
-    x = ClampControl(x, 0.0f, 1.0f, 0.5f);
-    if (x != decay)
-    {
-        decay = x;
+    if (StoreControl(decay, x, 0.0f, 1.0f, 0.5f))
         settingsChanged = true;
-    }
 }
 
 void Bd606::SetTune(float x) noexcept
 {
-    x = ClampControl(x, 0.0f, 1.0f, 0.5f);
-    if (x != tune)
-    {
-        tune = x;
+    if (StoreControl(tune, x, 0.0f, 1.0f, 0.5f))
         settingsChanged = true;
-    }
 }
 
 void Bd606::UpdateCoefficients() noexcept

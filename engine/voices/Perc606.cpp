@@ -98,22 +98,14 @@ void Perc606::ApplyType(int newType) noexcept
 
 void Perc606::SetTune(float x) noexcept
 {
-    x = ClampControl(x, 0.0f, 1.0f, 0.5f);
-    if (x != tune)
-    {
-        tune = x;
+    if (StoreControl(tune, x, 0.0f, 1.0f, 0.5f))
         settingsChanged = true;
-    }
 }
 
 void Perc606::SetDecay(float x) noexcept
 {
-    x = ClampControl(x, 0.0f, 1.0f, 0.5f);
-    if (x != decay)
-    {
-        decay = x;
+    if (StoreControl(decay, x, 0.0f, 1.0f, 0.5f))
         settingsChanged = true;
-    }
 }
 
 void Perc606::UpdateCoefficients() noexcept

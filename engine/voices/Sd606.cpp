@@ -50,22 +50,14 @@ Sd606::Sd606(VoiceContext& voiceContext) noexcept
 
 void Sd606::SetTone(float x) noexcept
 {
-    x = ClampControl(x, 0.0f, 1.0f, 0.5f);
-    if (x != tone)
-    {
-        tone = x;
+    if (StoreControl(tone, x, 0.0f, 1.0f, 0.5f))
         settingsChanged = true;
-    }
 }
 
 void Sd606::SetTune(float x) noexcept
 {
-    x = ClampControl(x, 0.0f, 1.0f, 0.5f);
-    if (x != tune)
-    {
-        tune = x;
+    if (StoreControl(tune, x, 0.0f, 1.0f, 0.5f))
         settingsChanged = true;
-    }
 }
 
 void Sd606::SetSnappy(float x) noexcept
