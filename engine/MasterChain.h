@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/OnePole.h"
+#include "engine/dsp/Tanh.h"
 
 #include <cmath>
 
@@ -36,10 +37,14 @@ public:
     }
 
     /** Processes one sample of input `d` with the squared master volume `volumeSquared`. */
-    float Process(float d, float volumeSquared) noexcept
+    float Process(float d, float volumeSquared) noexcept { return Saturate(Drive(d, volumeSquared)); }
+
+    /** The first half of `Process`: moves the filters by one sample of input `d` and returns the
+        saturator's input (0 at rest, where the chain stays exactly as it is). */
+    float Drive(float d, float volumeSquared) noexcept
     {
         if (d == 0.0f && presenceLow == 0.0 && dcLow == 0.0)
-            return 0.0f; // at rest: exactly what the chain would compute, without the tanh
+            return 0.0f; // at rest: the saturator then gives exactly 0
         const double input = d;
         presenceLow += presenceStep * (input - presenceLow);
         const double lifted = input + (input - presenceLow);
@@ -49,8 +54,18 @@ public:
             presenceLow = 0.0;
         if (std::fabs(dcLow) < kSnapToZero)
             dcLow = 0.0;
-        const float drive = volumeSquared * static_cast<float>(z) * kDrive;
-        return std::tanh(drive) * kOutputGain;
+        return volumeSquared * static_cast<float>(z) * kDrive;
+    }
+
+    /** The second half of `Process`: the saturator's output for its input `drive`. */
+    static float Saturate(float drive) noexcept { return TanhOfFloat(drive) * kOutputGain; }
+
+    /** `Saturate` of both channels' drives at once (the same values). */
+    static void SaturatePair(float& left, float& right) noexcept
+    {
+        TanhOfFloatPair(left, right);
+        left *= kOutputGain;
+        right *= kOutputGain;
     }
 
     /** True while both filter states are exactly 0: an input of 0 then gives 0 and changes

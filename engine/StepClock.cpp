@@ -107,25 +107,19 @@ int Synth808::SamplesLeftInStep(double speedFactor) const noexcept
     return phase >= 1.0 ? 2 : 3;
 }
 
-void Synth808::RunStepFireTest(int sampleOffset) noexcept
+Synth808::DueFire Synth808::DueStepFire() const noexcept
 {
     if (!Running)
-        return;
+        return DueFire::None;
 
     const PatternRecord& pattern = PatternStore[PlayingPatternIndex()];
     const int flamPosition = ClockFlamPosition;
 
     // The main fire wins when the flam position is also 0, so a flam of 0 fires once.
     if (SampleInStep == 0)
-    {
-        FireStep(sampleOffset, false);
-        return;
-    }
+        return DueFire::Main;
     if (SampleInStep == flamPosition)
-    {
-        FireStep(sampleOffset, true);
-        return;
-    }
+        return DueFire::Flam;
 
     if (SampleInStep < 0)
     {
@@ -133,15 +127,32 @@ void Synth808::RunStepFireTest(int sampleOffset) noexcept
         // factor may be renewed at the fire, so the faster of the two decides what "last" is.
         const double fastest = std::max(PrescaleFactor, SpeedFactor(pattern));
         if (SamplesLeftInStep(fastest) <= 2)
-        {
-            SampleInStep = 0;
-            FireStep(sampleOffset, false);
-        }
+            return DueFire::DelayedMain;
     }
     else if (flamPosition > SampleInStep && SamplesLeftInStep(PrescaleFactor) <= 1)
     {
         // A flam still waiting on the step's last sample fires now.
+        return DueFire::Flam;
+    }
+    return DueFire::None;
+}
+
+void Synth808::RunStepFireTest(int sampleOffset) noexcept
+{
+    switch (DueStepFire())
+    {
+    case DueFire::None:
+        return;
+    case DueFire::Main:
+        FireStep(sampleOffset, false);
+        return;
+    case DueFire::DelayedMain:
+        SampleInStep = 0;
+        FireStep(sampleOffset, false);
+        return;
+    case DueFire::Flam:
         FireStep(sampleOffset, true);
+        return;
     }
 }
 

@@ -250,8 +250,30 @@ public:
     {
         bool renderResting = false;
         bool setUp = true;
-        /** Voices rendered so far in this sample (the groups count what they render). */
+        /** Voices rendered so far in this pass (the groups count what they render). */
         int rendered = 0;
+        /** The engine's voice context, whose noise a run's samples select in turn. */
+        VoiceContext* voices = nullptr;
+    };
+
+    /** The stereo pairs a voice pass renders into. A pass covers one sample, or a run of samples
+        between step fires in which no voice is set up or triggered, so each voice may render the
+        whole run in turn (see Synth808Render.cpp). A part's pairs lie `sampleStride` floats apart,
+        the parts' first pairs `partStride` apart. */
+    struct PartRun
+    {
+        float* first;
+        std::ptrdiff_t stride;
+        int count;
+        float* Pair(int s) const noexcept { return first + s * stride; }
+    };
+    struct PassPairs
+    {
+        float* base;
+        std::ptrdiff_t partStride;
+        std::ptrdiff_t sampleStride;
+        int count;
+        PartRun operator[](int part) const noexcept { return { base + part * partStride, sampleStride, count }; }
     };
 
     // Sequencer and edit state
@@ -388,6 +410,15 @@ private:
     // Step clock (StepClock.cpp)
     void PrepareClock() noexcept;
     void RunStepFireTest(int sampleOffset) noexcept;
+    /** What the step clock fires at the current sample, if anything; changes nothing. */
+    enum class DueFire
+    {
+        None,
+        Main,
+        DelayedMain,
+        Flam
+    };
+    DueFire DueStepFire() const noexcept;
     void FireStep(int sampleOffset, bool flam) noexcept;
     void AdvanceStepClock() noexcept;
     int PlayingPatternIndex() const noexcept;
@@ -406,11 +437,13 @@ private:
 
     // Voice set-up (VoiceSetup.cpp)
     float PartLevel(int part) const noexcept;
-    void RenderVoices(float (&pairs)[kNumParts][2], float masterTune) noexcept;
-    void Render606Voices(float (&pairs)[kNumParts][2], float metal) noexcept;
-    void Render808Voices(float (&pairs)[kNumParts][2], float masterTune) noexcept;
-    void Render909Voices(float (&pairs)[kNumParts][2], float masterTune) noexcept;
-    void RenderSampleMachines(float (&pairs)[kNumParts][2], float masterTune) noexcept;
+    /** Renders every sounding voice over the pass's samples into `pairs`; `metal` holds the
+        metallic source's value for each of them. */
+    void RenderVoices(PassPairs pairs, float masterTune, const float* metal) noexcept;
+    void Render606Voices(PassPairs pairs, const float* metal) noexcept;
+    void Render808Voices(PassPairs pairs, float masterTune) noexcept;
+    void Render909Voices(PassPairs pairs, float masterTune) noexcept;
+    void RenderSampleMachines(PassPairs pairs, float masterTune) noexcept;
     void SetUpBlockVoices() noexcept;
     void SetUpSnareNoisePlayer(PCMPlayer& player, bool latch) noexcept;
     void SetUpFilters() noexcept;
@@ -443,6 +476,21 @@ private:
     void BeginSample(SampleControls& controls, bool stepMutes) noexcept;
     /** The noise, the master tune, the voices, the mix, the master chain and the buses. */
     void FinishSample(const SampleControls& controls, const OutputBuses& buses, int i) noexcept;
+    /** The mix of one sample's part pairs: the effect path, the master chain into the main bus
+        and each part into its own bus. */
+    void MixSample(const SampleControls& controls, const float (&pairs)[kNumParts][2], const OutputBuses& buses, int i) noexcept;
+    /** True when the next samples need no voice set-up (see VoicePass), so the samples up to the
+        next step fire may be rendered as one run. */
+    bool CanRenderRun() const noexcept;
+    /** Takes samples from `first` on, up to `maxCount` and up to the next step fire, through
+        everything but the voices and the mix (controls, noise, metallic source, clock), then
+        renders the voices over them in one pass and mixes them. Returns the samples taken (0 when
+        a fire is due at `first`). */
+    int RenderRun(const OutputBuses& buses, int first, int maxCount) noexcept;
+    /** Every part's mute gain for each sample of a run of `count` samples (into RunMuteGain). */
+    void StepMuteSmoothersOverRun(int count) noexcept;
+    /** MixSample for each sample of a run. */
+    void MixRun(const OutputBuses& buses, int first, int count) noexcept;
     void StepMuteSmoothers(SampleControls& controls) noexcept;
     double MuteTarget(int part) const noexcept { return MuteTargets[part]; }
     bool FilterRuns() const noexcept;
@@ -489,6 +537,14 @@ private:
     bool GroupSounding[4] = { true, true, true, true };
     int SetUpSamplesLeft = kSetUpSamplesAfterChange;
     float SetUpMasterTune = 0.0f;
+
+    /** Scratch of a run (see RenderRun): each sample's squared master volume, mute gains,
+        metallic source value and part pairs. */
+    static constexpr int kMaxRunSamples = VoiceContext::kMaxRunSamples;
+    float RunVolumeSquared[kMaxRunSamples] {};
+    float RunMuteGain[kNumParts][kMaxRunSamples] {};
+    float RunMetal[kMaxRunSamples] {};
+    float RunPairs[kNumParts][kMaxRunSamples][2] {};
 
     /** What each part's mute smoother moves toward: 1 - the clamped mute target. */
     double MuteTargets[kNumParts] {};

@@ -10,6 +10,10 @@
 //      filtered; the dry parts plus twice the effect go through the master chain into bus 1;
 //   6. with multi-output on, each part into its own bus;
 //   7. the step clock's advance.
+//
+// Between step fires, once no voice needs setting up, the samples up to the next fire are taken
+// as one run (RenderRun): steps 1, 3 and 7 for every sample of the run first, then each voice
+// renders the whole run, then the mix of each sample. The result is the same, sample for sample.
 
 #include "engine/Synth808.h"
 
@@ -84,6 +88,18 @@ bool EffectSwitchOdd(float value) noexcept
     if (!(std::fabs(value) < kLargestSwitchValue))
         return false;
     return (static_cast<int>(value) & 1) != 0;
+}
+
+/** sum[s] += gain[s] x pair[s] on both channels of `count` samples: one part into a run's
+    dry or effect sum. */
+void AddPartToRunSum(float (*__restrict sum)[2], const float* __restrict gains, const float (*__restrict pairs)[2],
+                     int count) noexcept
+{
+    for (int s = 0; s < count; ++s)
+    {
+        sum[s][0] += gains[s] * pairs[s][0];
+        sum[s][1] += gains[s] * pairs[s][1];
+    }
 }
 
 } // namespace
@@ -197,14 +213,20 @@ void Synth808::FinishSample(const SampleControls& controls, const OutputBuses& b
 {
     Voices.AdvanceNoise();
     const float masterTune = 2.0f * Smooth(Parameters[ParamMasterTune]) - 1.0f;
+    const float metal = Metal.Tick();
 
     BeginVoicePass(masterTune);
     float pairs[kNumParts][2] = {};
-    RenderVoices(pairs, masterTune);
+    RenderVoices(PassPairs { pairs[0], 2, 2, 1 }, masterTune, &metal);
 
-    const bool filterOn = FilterRuns();
-    if (filterOn && Pass.setUp)
+    if (FilterRuns() && Pass.setUp)
         SetUpFilters();
+    MixSample(controls, pairs, buses, i);
+}
+
+void Synth808::MixSample(const SampleControls& controls, const float (&pairs)[kNumParts][2], const OutputBuses& buses, int i) noexcept
+{
+    const bool filterOn = FilterRuns();
     for (int channel = 0; channel < 2; ++channel)
     {
         float dry = 0.0f;
@@ -234,6 +256,142 @@ void Synth808::FinishSample(const SampleControls& controls, const OutputBuses& b
     }
 }
 
+bool Synth808::CanRenderRun() const noexcept
+{
+    // The pass of the next sample would not set the voices up (see BeginVoicePass): no set-up
+    // samples are left, and the master tune has arrived where the voices were last set up with.
+    if (SetUpSamplesLeft > 0 || Voices.ReferenceRendering())
+        return false;
+    const ParameterSlot& tune = Parameters[ParamMasterTune];
+    return StandsStill(tune) && 2.0f * tune.current - 1.0f == SetUpMasterTune;
+}
+
+int Synth808::RenderRun(const OutputBuses& buses, int first, int maxCount) noexcept
+{
+    // Everything a sample does apart from the voices and the mix depends on neither, so the run's
+    // samples take it first, in order, up to the next fire; the voices then render the run one
+    // after another, and the mix follows. Between fires no voice is set up or triggered and no
+    // parameter target changes, so each voice renders exactly what it would have rendered
+    // interleaved, and each part's mute smoother and each channel's chain see the same inputs in
+    // the same order.
+    const int limit = std::min(maxCount, kMaxRunSamples);
+    const float masterTune = SetUpMasterTune;
+    // The metallic source's values are read only by the 606 model's hats and cymbal, and only
+    // while one of them sounds; otherwise it moves ahead in one go after the run.
+    const bool metalHeard = !Improved606 && !(ClosedHat606.IsResting() && OpenHat606.IsResting() && Cymbal606.IsResting());
+    // The master tune stands still (see CanRenderRun), and so may the volume: its steps would
+    // leave it where it is.
+    ParameterSlot& volume = Parameters[ParamMasterVolume];
+    const bool volumeMoves = !StandsStill(volume);
+    int count = 0;
+    while (count < limit && DueStepFire() == DueFire::None)
+    {
+        if (volumeMoves)
+        {
+            const float value = Smooth(volume);
+            RunVolumeSquared[count] = value * value;
+        }
+        Voices.AdvanceNoiseForRun(count);
+        if (metalHeard)
+            RunMetal[count] = Metal.Tick();
+        AdvanceStepClock();
+        ++count;
+    }
+    if (count == 0)
+        return 0;
+    if (!volumeMoves)
+        std::fill_n(RunVolumeSquared, count, volume.current * volume.current);
+    if (!metalHeard)
+        Metal.AdvanceBy(count);
+    StepMuteSmoothersOverRun(count);
+
+    Pass.renderResting = false;
+    Pass.setUp = false;
+    Pass.rendered = 0;
+    for (auto& part : RunPairs)
+        std::fill_n(part[0], 2 * count, 0.0f);
+    RenderVoices(PassPairs { RunPairs[0][0], 2 * kMaxRunSamples, 2, count }, masterTune, RunMetal);
+    Voices.SelectRunSample(count - 1);
+
+    MixRun(buses, first, count);
+    return count;
+}
+
+void Synth808::StepMuteSmoothersOverRun(int count) noexcept
+{
+    for (int part = 0; part < kNumParts; ++part)
+    {
+        OnePoleState& smoother = MuteSmoothers[part];
+        const double target = MuteTarget(part);
+        float* gains = RunMuteGain[part];
+        if (RepeatsEveryOtherStep(smoother, target, kMuteSmoothing))
+        {
+            // Settled: it alternates between the value one step on and the value it has now.
+            OnePoleState next = smoother;
+            const auto odd = static_cast<float>(OnePoleStepWith(next, target, kMuteSmoothing));
+            const auto even = static_cast<float>(smoother.y);
+            for (int s = 0; s < count; ++s)
+                gains[s] = (s & 1) == 0 ? odd : even;
+            if ((count & 1) != 0)
+                smoother = next;
+            continue;
+        }
+        for (int s = 0; s < count; ++s)
+            gains[s] = static_cast<float>(OnePoleStepWith(smoother, target, kMuteSmoothing));
+    }
+}
+
+void Synth808::MixRun(const OutputBuses& buses, int first, int count) noexcept
+{
+    // The same sums as MixSample, part after part, for every sample of the run; then both
+    // channels' chains sample by sample, their saturators side by side.
+    const bool effectRouting = EffectSwitchOdd(Parameters[ParamPcfSwitch].target);
+    const bool filterOn = FilterRuns();
+    float dry[kMaxRunSamples][2];
+    float effect[kMaxRunSamples][2];
+    std::fill_n(dry[0], 2 * count, 0.0f);
+    std::fill_n(effect[0], 2 * count, 0.0f);
+    for (int part = 0; part < kNumParts; ++part)
+    {
+        const bool toEffect = effectRouting && Parameters[ParamFirstFx + part].target > 0.0f;
+        AddPartToRunSum(toEffect ? effect : dry, RunMuteGain[part], RunPairs[part], count);
+    }
+    if (filterOn)
+        for (int s = 0; s < count; ++s)
+        {
+            effect[s][0] = FilterLeft.FilterSample(effect[s][0]);
+            effect[s][1] = FilterRight.FilterSample(effect[s][1]);
+        }
+    float chainInput[2][kMaxRunSamples];
+    for (int s = 0; s < count; ++s)
+    {
+        chainInput[0][s] = dry[s][0] + kEffectReturnGain * effect[s][0];
+        chainInput[1][s] = dry[s][1] + kEffectReturnGain * effect[s][1];
+    }
+    for (int s = 0; s < count; ++s)
+    {
+        float left = MasterLeft.Drive(chainInput[0][s], RunVolumeSquared[s]);
+        float right = MasterRight.Drive(chainInput[1][s], RunVolumeSquared[s]);
+        MasterChain::SaturatePair(left, right);
+        if (buses.mainLeft != nullptr)
+            buses.mainLeft[first + s] += left;
+        if (buses.mainRight != nullptr)
+            buses.mainRight[first + s] += right;
+    }
+
+    for (int part = 0; part < kNumParts; ++part)
+    {
+        if (buses.partLeft[part] == nullptr)
+            continue;
+        const float* gains = RunMuteGain[part];
+        for (int s = 0; s < count; ++s)
+        {
+            buses.partLeft[part][first + s] = gains[s] * RunPairs[part][s][0] * kPartBusGain;
+            buses.partRight[part][first + s] = gains[s] * RunPairs[part][s][1] * kPartBusGain;
+        }
+    }
+}
+
 void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
 {
     StepFires.Clear();
@@ -247,6 +405,7 @@ void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
     RefreshMuteTargets();
     SetUpVoicesSoon(); // anything may have changed between the calls
     SetUpBlockVoices();
+    Pass.voices = &Voices;
 
     const OutputBuses buses = ResolveBuses(outputs, numChannels, MultioutEnabled != 0);
     SampleControls controls {};
@@ -300,6 +459,16 @@ void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
             RefreshMuteTargets(); // the fire may have changed them; they count from the next sample
             enterQuietIfPossible(i + 1);
             continue;
+        }
+        if (CanRenderRun())
+        {
+            const int taken = RenderRun(buses, i, numSamples - i);
+            if (taken > 0)
+            {
+                i += taken - 1;
+                continue;
+            }
+            // A fire is due at this sample: it goes on as any other.
         }
         BeginSample(controls, true);
         const int firesBefore = StepFires.Count() + StepFires.Dropped();

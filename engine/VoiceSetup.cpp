@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 
 namespace vantrix
 {
@@ -243,6 +244,12 @@ bool Rests(const PCMPlayer& player) noexcept
     return player.RendersNothing();
 }
 
+/** Nothing more for a voice before it renders a sample. */
+struct NothingBeforeSample
+{
+    void operator()(int) const noexcept {}
+};
+
 /** True when `voice` rests and may be skipped this sample: never under the reference rendering,
     which sets up and renders every voice every sample. */
 template <typename Voice>
@@ -251,26 +258,61 @@ bool Skippable(const Synth808::VoicePass& pass, const Voice& voice) noexcept
     return !pass.renderResting && Rests(voice);
 }
 
-/** Every voice renders one sample into its part's pair, unless it rests. Its setters run on the
-    samples the pass sets voices up (see `Synth808::VoicePass`), at rest too: a resting sample
-    player still follows a changed pitch (its glide moves), so it must see the change when it
-    happens, as the reference rendering shows it. */
-/** Renders a voice that was set up elsewhere, unless it rests, and counts it in the pass. */
-template <typename Voice>
-void RenderUnlessResting(Synth808::VoicePass& pass, Voice& voice, float* pair) noexcept
+/** Renders a voice that was set up elsewhere into its part's pairs, unless it rests, and counts
+    it in the pass. Over a run it renders sample after sample until it comes to rest: within a run
+    nothing wakes a voice, so it rests for the rest of the run. Each sample selects its own noise,
+    so the voice hears what it would have heard sample by sample. `beforeSample(s)` hands the voice
+    what else sample s brings (the metallic source). A voice with a run render of its own
+    (`RenderRun`, the same samples in fewer steps) renders the run with it. */
+template <typename Voice, typename BeforeSample>
+void RenderUnlessResting(Synth808::VoicePass& pass, Voice& voice, const Synth808::PartRun& run, BeforeSample&& beforeSample) noexcept
 {
+    if (run.count == 1)
+    {
+        if (Skippable(pass, voice))
+            return;
+        beforeSample(0);
+        voice.RenderInto(run.Pair(0));
+        ++pass.rendered;
+        return;
+    }
     if (Skippable(pass, voice))
         return;
-    voice.RenderInto(pair);
     ++pass.rendered;
+    constexpr bool kNoExtraInput = std::is_same_v<std::decay_t<BeforeSample>, NothingBeforeSample>;
+    if constexpr (kNoExtraInput && requires(Voice& v, float* p) { v.RenderRun(p, std::ptrdiff_t {}, 1); })
+    {
+        voice.RenderRun(run.Pair(0), run.stride, run.count);
+    }
+    else
+    {
+        for (int s = 0; s < run.count; ++s)
+        {
+            if (s > 0 && Skippable(pass, voice))
+                break;
+            pass.voices->SelectRunSample(s);
+            beforeSample(s);
+            voice.RenderInto(run.Pair(s));
+        }
+    }
 }
 
+template <typename Voice>
+void RenderUnlessResting(Synth808::VoicePass& pass, Voice& voice, const Synth808::PartRun& run) noexcept
+{
+    RenderUnlessResting(pass, voice, run, NothingBeforeSample {});
+}
+
+/** Every voice renders into its part's pairs, unless it rests. Its setters run on the samples
+    the pass sets voices up (see `Synth808::VoicePass`; such a pass covers one sample), at rest
+    too: a resting sample player still follows a changed pitch (its glide moves), so it must see
+    the change when it happens, as the reference rendering shows it. */
 template <typename Voice, typename SetUp>
-void RenderIfSounding(Synth808::VoicePass& pass, Voice& voice, float* pair, SetUp&& setUp) noexcept
+void RenderIfSounding(Synth808::VoicePass& pass, Voice& voice, const Synth808::PartRun& run, SetUp&& setUp) noexcept
 {
     if (pass.setUp)
         setUp(voice);
-    RenderUnlessResting(pass, voice, pair);
+    RenderUnlessResting(pass, voice, run);
 }
 
 } // namespace
@@ -321,11 +363,9 @@ bool Synth808::AllVoicesRest() const noexcept
     return true;
 }
 
-void Synth808::RenderVoices(float (&pairs)[kNumParts][2], float masterTune) noexcept
+void Synth808::RenderVoices(PassPairs pairs, float masterTune, const float* metal) noexcept
 {
-    const float metal = Metal.Tick();
-
-    // A group that rendered no voice in the last sample renders none in this one either, unless
+    // A group that rendered no voice in the last pass renders none in this one either, unless
     // the voices are set up in it: only a step fire or a new render call wakes a voice (while
     // audio runs, voices are triggered on the audio thread alone), and both set the voices up.
     // Such a group is skipped as a whole.
@@ -342,7 +382,7 @@ void Synth808::RenderVoices(float (&pairs)[kNumParts][2], float masterTune) noex
     group(GroupSounding[kGroupSampleMachines], [&]() noexcept { RenderSampleMachines(pairs, masterTune); });
 }
 
-void Synth808::Render606Voices(float (&pairs)[kNumParts][2], float metal) noexcept
+void Synth808::Render606Voices(PassPairs pairs, const float* metal) noexcept
 {
     const auto p = [this](int index) noexcept { return Parameters[index].target; };
     const float accent = p(ParamAccentLevel);
@@ -392,24 +432,26 @@ void Synth808::Render606Voices(float (&pairs)[kNumParts][2], float metal) noexce
         return;
     }
 
-    // The metallic source moves every sample: the hats and cymbal take it whether or not their
-    // other settings are refreshed.
-    for (Cy606* voice : { &ClosedHat606, &OpenHat606, &Cymbal606 })
-        if (!Skippable(Pass, *voice))
-            voice->SetMetalInput(metal);
-    RenderIfSounding(Pass, ClosedHat606, pairs[PartCH], [&](Cy606& v) noexcept {
+    // The metallic source moves every sample: the hats and cymbal take each sample's value as they
+    // render it, whether or not their other settings are refreshed.
+    const auto metallic = [&](Cy606& voice, int part, auto&& setUp) noexcept {
+        if (Pass.setUp)
+            setUp(voice);
+        RenderUnlessResting(Pass, voice, pairs[part], [&](int s) noexcept { voice.SetMetalInput(metal[s]); });
+    };
+    metallic(ClosedHat606, PartCH, [&](Cy606& v) noexcept {
         v.SetLevel(PartLevel(PartCH));
         v.SetAccent(accent);
         v.SetDecay(p(ParamChDecay));
         v.SetType(Cy606::kClosedHat);
     });
-    RenderIfSounding(Pass, OpenHat606, pairs[PartOH], [&](Cy606& v) noexcept {
+    metallic(OpenHat606, PartOH, [&](Cy606& v) noexcept {
         v.SetLevel(PartLevel(PartOH));
         v.SetAccent(accent);
         v.SetDecay(p(ParamOhDecay));
         v.SetType(Cy606::kOpenHat);
     });
-    RenderIfSounding(Pass, Cymbal606, pairs[PartCY], [&](Cy606& v) noexcept {
+    metallic(Cymbal606, PartCY, [&](Cy606& v) noexcept {
         v.SetLevel(PartLevel(PartCY));
         v.SetAccent(accent);
         v.SetDecay(p(ParamCyDecay));
@@ -418,7 +460,7 @@ void Synth808::Render606Voices(float (&pairs)[kNumParts][2], float metal) noexce
     });
 }
 
-void Synth808::Render808Voices(float (&pairs)[kNumParts][2], float masterTune) noexcept
+void Synth808::Render808Voices(PassPairs pairs, float masterTune) noexcept
 {
     const auto p = [this](int index) noexcept { return Parameters[index].target; };
     const float accent = p(ParamAccentLevel);
@@ -535,7 +577,7 @@ void Synth808::Render808Voices(float (&pairs)[kNumParts][2], float masterTune) n
     });
 }
 
-void Synth808::Render909Voices(float (&pairs)[kNumParts][2], float masterTune) noexcept
+void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
 {
     if (Improved909)
     {
@@ -707,7 +749,7 @@ void Synth808::SetUpBlockVoices() noexcept
     SetUpHatShape(closedHat, kClosedHatShortRate);
 }
 
-void Synth808::RenderSampleMachines(float (&pairs)[kNumParts][2], float masterTune) noexcept
+void Synth808::RenderSampleMachines(PassPairs pairs, float masterTune) noexcept
 {
     const auto p = [this](int index) noexcept { return Parameters[index].target; };
     const float accent = p(ParamAccentLevel);

@@ -76,7 +76,9 @@ void VoiceContext::AdvanceNoiseBy(int samples) noexcept
 void VoiceContext::ResetNoise() noexcept
 {
     noise.Reset();
-    std::fill(std::begin(tickNoise), std::end(tickNoise), 0.0f);
+    for (float(&row)[kMaxTicksPerSample] : runNoise)
+        std::fill(std::begin(row), std::end(row), 0.0f);
+    tickNoise = runNoise[0];
 }
 
 } // namespace vantrix

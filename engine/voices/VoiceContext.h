@@ -37,9 +37,15 @@ public:
     static constexpr double kMaxSampleRateHz = 768000.0;
     /** Most 44.1 kHz ticks that can fall due in one output sample: ceil(44100 / 8000). */
     static constexpr int kMaxTicksPerSample = 6;
+    /** Most output samples of one run: the engine may draw the noise of up to this many samples
+        ahead and then let each voice render them in turn (see `AdvanceNoiseForRun`). */
+    static constexpr int kMaxRunSamples = 64;
 
     /** Starts at 44.1 kHz with the noise source at its fixed seed. */
     VoiceContext() noexcept;
+    /** Not copied: the current sample's noise points into the context's own run. */
+    VoiceContext(const VoiceContext&) = delete;
+    VoiceContext& operator=(const VoiceContext&) = delete;
 
     /** Sets the voices' sample rate in Hz and the rate ratio 44100 / rate (double precision).
         A rate that is not a positive finite number keeps the previous one; others are held inside
@@ -62,11 +68,27 @@ public:
 
     /** Draws this output sample's noise from the context's source. Call once per output sample,
         before any voice renders it. Audio thread; no allocation. */
-    void AdvanceNoise() noexcept
+    void AdvanceNoise() noexcept { AdvanceNoiseForRun(0); }
+
+    /** Draws the noise of sample `runSample` (0..kMaxRunSamples - 1) of a run and makes it the
+        current sample's. The engine draws samples 0, 1, 2, ... of a run in order, exactly as
+        `AdvanceNoise` would draw them one output sample at a time; a voice that then renders the
+        run selects each sample before rendering it (`SelectRunSample`), so it reads the same
+        values as if the run had been rendered sample by sample. Audio thread. */
+    void AdvanceNoiseForRun(int runSample) noexcept
     {
+        float* row = runNoise[ClampRunSample(runSample)];
         for (int k = 0; k < noisePerSample; ++k)
-            tickNoise[k] = NextNoise(noise);
+            row[k] = NextNoise(noise);
+        tickNoise = row;
     }
+
+    /** Makes the noise drawn for sample `runSample` of the run the current sample's. */
+    void SelectRunSample(int runSample) noexcept { tickNoise = runNoise[ClampRunSample(runSample)]; }
+
+    /** The white noise drawn for sample `runSample` of the run (what `NoiseSample` returns once
+        that sample is selected). */
+    float RunNoise(int runSample) const noexcept { return runNoise[ClampRunSample(runSample)][0]; }
 
     /** Exactly what `samples` calls of `AdvanceNoise` would do, in a few steps whatever the count:
         the generator jumps over the draws whose values nobody reads and draws the last sample's
@@ -97,6 +119,10 @@ public:
 
 private:
     void UpdateNoisePerSample() noexcept;
+    static int ClampRunSample(int runSample) noexcept
+    {
+        return runSample < 0 ? 0 : (runSample >= kMaxRunSamples ? kMaxRunSamples - 1 : runSample);
+    }
 
     NoiseSource noise;
     double voiceSampleRate = kTickRateHz;
@@ -105,7 +131,10 @@ private:
     std::uint32_t rateSerial = 1;
     int noisePerSample = 1;
     bool referenceRendering = false;
-    float tickNoise[kMaxTicksPerSample] {};
+    /** The noise of each sample of the current run, one value per possible tick. */
+    float runNoise[kMaxRunSamples][kMaxTicksPerSample] {};
+    /** The current sample's row of `runNoise`. */
+    const float* tickNoise = runNoise[0];
 };
 
 } // namespace vantrix

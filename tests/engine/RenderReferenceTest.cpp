@@ -1,7 +1,9 @@
-// The render's shortcuts (voices at rest skipped, set-ups only on change, the quiet block path)
-// against the reference rendering, which sets up and renders every voice every sample: two fresh
-// engines play the same busy session block by block, one of them on the reference path, and every
-// bus must agree within 1e-6 on every sample.
+// The render's shortcuts (voices at rest skipped, set-ups only on change, the quiet block path,
+// voices rendering whole runs between step fires) against the reference rendering, which sets up
+// and renders every voice every sample: two fresh engines play the same busy session block by
+// block, one of them on the reference path, and every bus must agree on every sample, bit for bit.
+// (What is heard only needs to agree within 1e-6, but the shortcuts take exactly the same steps,
+// so any difference at all means a step was taken differently.)
 //
 // The session: every part on every step with accents, flams and shuffle, automation on every step,
 // parameter changes while playing (levels, tunings, mutes, the master volume and tune, the effect
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <span>
 #include <string>
@@ -29,7 +32,6 @@ using namespace vantrix::test;
 namespace
 {
 
-constexpr float kTolerance = 1e-6f;
 /** What the buses hold before each block: the render adds into bus 1 and overwrites part buses. */
 constexpr float kStaleBusValue = 0.25f;
 
@@ -242,7 +244,7 @@ void ExpectSameAsReference(const SessionCase& c, double seconds)
                 const float a = fastBuses[static_cast<std::size_t>(channel)][static_cast<std::size_t>(i)];
                 const float b = referenceBuses[static_cast<std::size_t>(channel)][static_cast<std::size_t>(i)];
                 loudest = std::max(loudest, static_cast<double>(std::fabs(b - kStaleBusValue)));
-                if (!(std::fabs(a - b) <= kTolerance))
+                if (std::memcmp(&a, &b, sizeof a) != 0)
                 {
                     ADD_FAILURE() << "channel " << channel << " sample " << at + i << ": " << a << " vs reference " << b;
                     if (++failures >= 5)

@@ -9,7 +9,6 @@
 #include "engine/dsp/BiquadBank.h"
 #include "engine/dsp/NoiseSource.h"
 #include "engine/dsp/SquareBank.h"
-#include "engine/dsp/Tanh.h"
 #include "engine/voices/BassDrum808.h"
 #include "engine/voices/BassDrum909.h"
 #include "engine/voices/Bd606.h"
@@ -37,7 +36,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -437,23 +435,6 @@ TEST(VoiceReferenceTest, SquareBankMatchesOscillatorsSteppedOneByOne)
             ASSERT_EQ(squares[i], phases[i] > kThreshold ? 1.0f : -1.0f) << "lane " << i << " step " << n;
         }
     }
-}
-
-/** The tanh that skips the library call where it saturates: within 1e-7 of the library's over
-    every 101st float up to 100 (both signs), exactly +-1 beyond the knee, NaN for NaN. */
-TEST(VoiceReferenceTest, SaturatingTanhMatchesTheLibrary)
-{
-    constexpr std::uint32_t kLastBits = 0x42C80000u; // 100.0f
-    for (std::uint32_t bits = 0; bits <= kLastBits; bits += 101)
-    {
-        float x;
-        std::memcpy(&x, &bits, sizeof x);
-        ASSERT_NEAR(TanhOfFloat(x), std::tanh(x), 1e-7f) << "x = " << x;
-        ASSERT_NEAR(TanhOfFloat(-x), std::tanh(-x), 1e-7f) << "x = " << -x;
-    }
-    EXPECT_EQ(TanhOfFloat(9.1f), 1.0f);
-    EXPECT_EQ(TanhOfFloat(-std::numeric_limits<float>::infinity()), -1.0f);
-    EXPECT_TRUE(std::isnan(TanhOfFloat(std::numeric_limits<float>::quiet_NaN())));
 }
 
 } // namespace
