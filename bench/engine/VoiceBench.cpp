@@ -32,6 +32,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -521,3 +522,84 @@ void BM_PCMPlayer_LayeredSounding(benchmark::State& state) { RenderPlayer(state,
 
 BENCHMARK(BM_PCMPlayer_Sounding)->Arg(44100)->Arg(48000);
 BENCHMARK(BM_PCMPlayer_LayeredSounding)->Arg(44100)->Arg(48000);
+
+// --- Sixteen sample players over runs -------------------------------------------------------
+// A busy 909 pattern keeps some 16 players sounding. Between step fires the engine draws the noise
+// of a run of up to 64 samples and then renders each player over the whole run, its settings
+// given once per run. "PerSample" renders every player's run through RenderInto one sample at a
+// time (stopping when it renders nothing, selecting each sample's noise); "Run" calls RenderRun.
+// One player is hit every block, so each is hit again every 16 blocks and always sounds. The
+// players play for a while before the timing starts, so their smoothers are where a running
+// pattern keeps them. "time_per_sample" is per player-sample.
+
+namespace
+{
+
+constexpr int kRunPlayers = 16;
+/** Blocks rendered before the timing: about 0.4 s at 44.1 kHz. */
+constexpr int kWarmUpBlocks = 32;
+
+void RenderPlayerRuns(benchmark::State& state, bool asRuns, bool layered)
+{
+    constexpr int kRun = VoiceContext::kMaxRunSamples;
+    VoiceContext context;
+    context.SetVoiceSampleRate(static_cast<double>(state.range(0)));
+    std::vector<std::unique_ptr<PCMPlayer>> players;
+    for (int k = 0; k < kRunPlayers; ++k)
+    {
+        players.push_back(std::make_unique<PCMPlayer>(context));
+        LoadTone(*players.back());
+    }
+    float buffer[2 * kRun] = {};
+    std::int64_t block = 0;
+    const auto renderBlock = [&]() noexcept {
+        players[static_cast<std::size_t>(block % kRunPlayers)]->Trigger(block % 2 == 0 ? 2 : 1);
+        ++block;
+        for (int start = 0; start < kBlockSamples; start += kRun)
+        {
+            for (int s = 0; s < kRun; ++s)
+                context.AdvanceNoiseForRun(s);
+            for (int k = 0; k < kRunPlayers; ++k)
+            {
+                PCMPlayer& player = *players[static_cast<std::size_t>(k)];
+                SetUpPlayer(player, layered);
+                player.SetPitch(0.05f * static_cast<float>(k) - 0.4f);
+                player.SetPan(static_cast<float>(k) / kRunPlayers);
+                if (asRuns)
+                {
+                    player.RenderRun(buffer, 2, kRun);
+                    continue;
+                }
+                for (int s = 0; s < kRun; ++s)
+                {
+                    if (player.RendersNothing())
+                        break;
+                    context.SelectRunSample(s);
+                    player.RenderInto(buffer + 2 * s);
+                }
+            }
+            benchmark::DoNotOptimize(buffer);
+            benchmark::ClobberMemory();
+        }
+    };
+    for (int warmUp = 0; warmUp < kWarmUpBlocks; ++warmUp)
+        renderBlock();
+    for (auto _ : state)
+        renderBlock();
+    const double playerSamples = static_cast<double>(state.iterations()) * kBlockSamples * kRunPlayers;
+    state.SetItemsProcessed(static_cast<std::int64_t>(playerSamples));
+    state.counters["time_per_sample"] =
+        benchmark::Counter(playerSamples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_PCMPlayer16_PerSample(benchmark::State& state) { RenderPlayerRuns(state, false, false); }
+void BM_PCMPlayer16_Run(benchmark::State& state) { RenderPlayerRuns(state, true, false); }
+void BM_PCMPlayer16_LayeredPerSample(benchmark::State& state) { RenderPlayerRuns(state, false, true); }
+void BM_PCMPlayer16_LayeredRun(benchmark::State& state) { RenderPlayerRuns(state, true, true); }
+
+} // namespace
+
+BENCHMARK(BM_PCMPlayer16_PerSample)->Arg(44100)->Arg(48000);
+BENCHMARK(BM_PCMPlayer16_Run)->Arg(44100)->Arg(48000);
+BENCHMARK(BM_PCMPlayer16_LayeredPerSample)->Arg(44100)->Arg(48000);
+BENCHMARK(BM_PCMPlayer16_LayeredRun)->Arg(44100)->Arg(48000);

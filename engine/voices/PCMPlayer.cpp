@@ -1,4 +1,5 @@
 #include "engine/voices/PCMPlayer.h"
+#include "engine/voices/PCMPlayerShared.h"
 
 #include "engine/dsp/ControlValue.h"
 
@@ -10,85 +11,7 @@
 
 namespace vantrix
 {
-namespace
-{
-
-/** Smoothing of the level, the pan and the pitch factor, per 44.1 kHz sample. */
-constexpr double kLevelSmoothing = 0.01;
-constexpr double kPanSmoothing = 0.01;
-constexpr double kPitchGlide = 0.1;
-/** Pitch-envelope fall per 44.1 kHz sample at pitch-envelope decay 0 and 1. */
-constexpr double kPitchEnvelopeFast = 0.002;
-constexpr double kPitchEnvelopeSlow = 0.0002;
-/** Release coefficient per 44.1 kHz sample after a choke. */
-constexpr double kReleaseCoefficient = 0.001;
-/** Linear decay per 44.1 kHz sample at decay 0. */
-constexpr double kLinearDecayStep = 0.0003;
-/** The brighten stage adds this much of the signal above a half-way one-pole. */
-constexpr double kBrightenAmount = 3.0;
-constexpr double kBrightenSmoothing = 0.5;
-/** The output glide's coefficient rises towards this, covering kOutputRise of the rest per
-    44.1 kHz sample. */
-constexpr float kOutputSmoothingLimit = 0.99999f;
-constexpr double kOutputRise = 0.05;
-/** Fixed gain stage, and the share of it the pan stage applies. */
-constexpr double kOutputGain = 2.0;
-constexpr double kPanStageGain = 0.7;
-/** A strong hit moves the accent state this far towards velocity x accent. */
-constexpr float kAccentApproach = 0.85f;
-/** Largest velocity the step trigger produces ((accent + 1) x lane value); larger ones count as
-    this, so no stray velocity can blow up the accent state. */
-constexpr int kMaxVelocity = 12;
-/** Samples of 44.1 kHz in one second (attack 1 rises over one second). */
-constexpr double kTickRateHz = 44100.0;
-/** The shortest play length, as a fraction of the sample. */
-constexpr float kMinLength = 0.01f;
-/** A note's range is never shorter than this many samples. */
-constexpr int kMinEndIndex = 10;
-/** A sample is produced while the index is this far before the end of the range... */
-constexpr int kEndMargin = 3;
-/** ...and a looping note restarts once the index passes this far before the end. */
-constexpr int kLoopMargin = 10;
-
-/** Largest output gain multiplier a loader may set. */
-constexpr float kGainLimit = 16.0f;
-/** Largest level^2 x gain the level smoother follows. */
-constexpr double kMaxLevelTarget = 1.0e4;
-/** Read positions are held inside +-2^40 samples, so the index arithmetic never overflows. */
-constexpr double kMaxPosition = 1099511627776.0;
-/** The lowest and highest playback rates a set takes, in Hz. */
-constexpr double kMinSampleRateHz = 1.0;
-constexpr double kMaxSampleRateHz = 768000.0;
-
-/** 1 - (1 - b)^r: the share per output sample of a one-pole that covers b per 44.1 kHz sample.
-    Exact (no transcendental function) at 44.1 kHz. */
-double RateCorrected(double b, double ratio) noexcept
-{
-    if (ratio == 1.0)
-        return b;
-    if (!(b > 0.0))
-        return 0.0;
-    if (b >= 1.0)
-        return 1.0;
-    return -std::expm1(ratio * std::log1p(-b));
-}
-
-/** Linear interpolation between samples i and i + 1 of a record; samples outside the record
-    (or of a record without samples) read as 0. */
-float ValueAt(const SampleBuffer* record, std::int64_t i, float fraction) noexcept
-{
-    if (record == nullptr)
-        return 0.0f;
-    const float* s = record->samples.get();
-    if (s == nullptr)
-        return 0.0f;
-    const std::int64_t n = record->count;
-    const float s0 = (i >= 0 && i < n) ? s[i] : 0.0f;
-    const float s1 = (i + 1 >= 0 && i + 1 < n) ? s[i + 1] : 0.0f;
-    return s0 * (1.0f - fraction) + s1 * fraction;
-}
-
-} // namespace
+using namespace pcm_player;
 
 PCMPlayer::PCMPlayer(VoiceContext& voiceContext) noexcept
     : Generator(voiceContext)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -101,6 +102,22 @@ public:
         A player whose note has ended adds nothing. Takes a newly published sample set first.
         Audio thread; no allocation, no locks, no waiting. */
     float RenderInto(float* pair) noexcept;
+
+    /** Renders samples 0..count-1 of a run (count 1..VoiceContext::kMaxRunSamples) whose noise the
+        engine has drawn (`VoiceContext::AdvanceNoiseForRun`), adding sample s into
+        firstPair[s x stride] (left) and firstPair[s x stride + 1] (right); `stride` is in floats,
+        at least 2. Output and end state are bit-identical to this loop:
+
+            for s in 0..count-1: stop if RendersNothing(); context.SelectRunSample(s); RenderInto(pair s)
+
+        Nothing else may touch the player during the run except `Trigger`, `Silence` and `SetGain`
+        from other threads, which the run reads once at its start (a hit arriving meanwhile starts
+        at the next run). A sounding note with nothing pending is rendered from registers, with
+        everything that cannot change within the run computed once; anything rarer (a hit, a
+        choke, a new sample set, the end of the note or a loop restart) takes the per-sample path
+        for that sample. The reference rendering always takes the per-sample path. Audio thread;
+        no allocation, no locks, no waiting. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
 
     /** The base's auxiliary value is this voice's length. */
     void SetAux(float value) noexcept override { SetLength(value); }
@@ -296,6 +313,9 @@ private:
         return RecomputeCoefficient(cache, b);
     }
     double RecomputeCoefficient(CachedCoefficient& cache, double b) noexcept;
+    int RenderSteadyRun(float* firstPair, std::ptrdiff_t stride, int from, int count) noexcept;
+    template <bool Layered>
+    int RenderSteadySamples(float* firstPair, std::ptrdiff_t stride, int from, int count) noexcept;
     void AdoptPublishedSet() noexcept;
     void ApplySilence() noexcept;
     void StartNote(int hitVelocity) noexcept;
