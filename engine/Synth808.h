@@ -242,10 +242,11 @@ public:
 
     /** How the voice groups treat the voices in one sample: `renderResting` (the reference
         rendering) renders voices at rest too; `setUp` runs the voices' setters. The setters only
-        store values, so they run only when a value may have changed: on the first two samples of
-        a render call and of each step fire (a hit taken in one sample may reset a setting that
-        the next sample's set-up restores), when the smoothed master tune moves, and always under
-        the reference rendering. Audio thread. */
+        store values, so they run only when a value may have changed: on the first sample of a
+        render call, on the two samples after the voices are triggered (a step fire, or notes
+        between the calls: a hit taken in one sample may reset a setting that the next sample's
+        set-up restores), when the smoothed master tune moves, and always under the reference
+        rendering. Audio thread. */
     struct VoicePass
     {
         bool renderResting = false;

@@ -403,7 +403,9 @@ void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
     if (UsePatternParameters)
         RefreshParameterTargets(true);
     RefreshMuteTargets();
-    SetUpVoicesSoon(); // anything may have changed between the calls
+    // Anything may have changed between the calls: the first sample sets the voices up. (Hits
+    // triggered between the calls asked for two samples already.)
+    SetUpSamplesLeft = std::max(SetUpSamplesLeft, 1);
     SetUpBlockVoices();
     Pass.voices = &Voices;
 
