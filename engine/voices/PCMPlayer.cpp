@@ -265,7 +265,7 @@ float PCMPlayer::RenderInto(float* pair) noexcept
     // previous sound to the new one over a few dozen samples instead of jumping.
     outputSmoothing += (kOutputSmoothingLimit - outputSmoothing)
                        * static_cast<float>(Coefficient(outputRiseCoefficient, kOutputRise));
-    const double glide = Coefficient(outputGlideCoefficient, outputSmoothing);
+    const double glide = OutputGlideCoefficient();
     left = OnePoleStepWith(outputLeft, left, glide);
     right = OnePoleStepWith(outputRight, right, glide);
 

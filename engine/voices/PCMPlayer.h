@@ -313,6 +313,20 @@ private:
         return RecomputeCoefficient(cache, b);
     }
     double RecomputeCoefficient(CachedCoefficient& cache, double b) noexcept;
+    /** The output glide's coefficient for the current `outputSmoothing`: as `Coefficient`, with
+        the engine's memo (the same values) where it moves after a hit. */
+    double OutputGlideCoefficient() noexcept
+    {
+        CachedCoefficient& cache = outputGlideCoefficient;
+        if (outputSmoothing == cache.b && cache.rateSerial == context.RateSerial() && !context.ReferenceRendering())
+            return cache.perSample;
+        if (context.ReferenceRendering())
+            return RecomputeCoefficient(cache, outputSmoothing);
+        cache.b = outputSmoothing;
+        cache.rateSerial = context.RateSerial();
+        cache.perSample = context.RateCorrectedShareOf(outputSmoothing);
+        return cache.perSample;
+    }
     int RenderSteadyRun(float* firstPair, std::ptrdiff_t stride, int from, int count) noexcept;
     template <bool Layered>
     int RenderSteadySamples(float* firstPair, std::ptrdiff_t stride, int from, int count) noexcept;

@@ -238,7 +238,7 @@ void FetchPair(const SteadyRun& r, std::int64_t i, float fraction, double& left,
 
 /** A steady stretch while the pitch glide, level or pan still move: RenderInto's steps one by one. */
 template <bool Layered>
-int RenderUnsettled(SteadyRun& r, const VoiceContext& context, float* firstPair, std::ptrdiff_t stride, int from,
+int RenderUnsettled(SteadyRun& r, VoiceContext& context, float* firstPair, std::ptrdiff_t stride, int from,
                     int count) noexcept
 {
     double at = r.at;
@@ -334,7 +334,7 @@ int RenderUnsettled(SteadyRun& r, const VoiceContext& context, float* firstPair,
         if (static_cast<double>(smoothing) != glideInput)
         {
             glideInput = smoothing;
-            glideK = RateCorrected(glideInput, r.ratio);
+            glideK = context.RateCorrectedShareOf(smoothing);
         }
         left = OnePoleStepWith(outLeft, left, glideK);
         right = OnePoleStepWith(outRight, right, glideK);
@@ -440,7 +440,7 @@ Lanes ReadPair(const RecordView& left, const RecordView& right, std::int64_t i, 
     same steps, with those three smoothers and every flipping offset taken from the sample's
     parity, two samples per pass, and the two channels side by side. */
 template <bool Layered, bool Bounded, bool Plain>
-int RenderSettled(SteadyRun& r, const VoiceContext& context, float* firstPair, std::ptrdiff_t stride, int from,
+int RenderSettled(SteadyRun& r, VoiceContext& context, float* firstPair, std::ptrdiff_t stride, int from,
                   int count) noexcept
 {
     // Offsets by parity: each state here steps once per sample, so its offset alternates.
@@ -552,7 +552,7 @@ int RenderSettled(SteadyRun& r, const VoiceContext& context, float* firstPair, s
             if (static_cast<double>(smoothing) != glideInput)
             {
                 glideInput = smoothing;
-                glideK = RateCorrected(glideInput, r.ratio);
+                glideK = context.RateCorrectedShareOf(smoothing);
             }
         }
         out = out + Both(glideK) * (x + outOffset[p] - out);

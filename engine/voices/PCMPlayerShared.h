@@ -4,6 +4,7 @@
 // share: the voice's fixed settings and the few steps both take. Include only from those two.
 
 #include "engine/SampleBuffer.h"
+#include "engine/dsp/RateCorrectedMemo.h"
 
 #include <cmath>
 #include <cstdint>
@@ -58,17 +59,10 @@ inline constexpr double kMaxPosition = 1099511627776.0;
 inline constexpr double kMinSampleRateHz = 1.0;
 inline constexpr double kMaxSampleRateHz = 768000.0;
 
-/** 1 - (1 - b)^r: the share per output sample of a one-pole that covers b per 44.1 kHz sample.
-    Exact (no transcendental function) at 44.1 kHz. */
+/** 1 - (1 - b)^r (see RateCorrectedShare). */
 inline double RateCorrected(double b, double ratio) noexcept
 {
-    if (ratio == 1.0)
-        return b;
-    if (!(b > 0.0))
-        return 0.0;
-    if (b >= 1.0)
-        return 1.0;
-    return -std::expm1(ratio * std::log1p(-b));
+    return RateCorrectedShare(b, ratio);
 }
 
 /** Linear interpolation between samples i and i + 1 of the `n` samples at `s`; samples outside

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/NoiseSource.h"
+#include "engine/dsp/RateCorrectedMemo.h"
 
 #include <cstdint>
 
@@ -109,6 +110,10 @@ public:
     /** Restarts the noise sequence from the fixed seed (the current noise reads 0). */
     void ResetNoise() noexcept;
 
+    /** 1 - (1 - b)^RateRatio, exactly as `RateCorrectedShare` computes it, remembered for the
+        inputs the voices ask for again and again (see RateCorrectedMemo). Audio thread. */
+    double RateCorrectedShareOf(float b) noexcept { return glideMemo.Get(b, rateRatio, rateSerial); }
+
     /** The reference rendering: while on, the engine sets up and renders every voice every
         sample and every voice recomputes its coefficients every sample, whatever is sounding or
         has changed. It is the plain, slow form of the render that the shortcuts (skipping voices
@@ -131,6 +136,7 @@ private:
     std::uint32_t rateSerial = 1;
     int noisePerSample = 1;
     bool referenceRendering = false;
+    RateCorrectedMemo glideMemo;
     /** The noise of each sample of the current run, one value per possible tick. */
     float runNoise[kMaxRunSamples][kMaxTicksPerSample] {};
     /** The current sample's row of `runNoise`. */
