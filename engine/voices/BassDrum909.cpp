@@ -2,6 +2,7 @@
 
 #include "engine/dsp/ControlValue.h"
 #include "engine/dsp/GainCurve.h"
+#include "engine/dsp/RateCorrectedMemo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,15 +63,9 @@ constexpr double kSeriesLimit = 0.01;
     binomial series for small b, and exp and log only for the rest. */
 double RateCorrected(double b, double ratio) noexcept
 {
-    if (ratio == 1.0)
-        return b;
-    if (!(b > 0.0))
-        return 0.0;
-    if (b >= 1.0)
-        return 1.0;
-    if (b < kSeriesLimit)
+    if (ratio != 1.0 && b > 0.0 && b < kSeriesLimit)
         return ratio * b * (1.0 - (ratio - 1.0) * b * (0.5 - (ratio - 2.0) * b * (1.0 / 6.0)));
-    return -std::expm1(ratio * std::log1p(-b));
+    return RateCorrectedShare(b, ratio);
 }
 
 /** Six-point interpolation at x = f - 0.5 over s[-2..3]; passes through s[0] at x = -0.5 and
