@@ -457,7 +457,7 @@ private:
     struct OutputBuses;
 
     /** What one sample's mix reads besides the voices: the squared master volume, each part's
-        mute gain and whether it goes through the effect path. */
+        mute gain and whether it goes through the effect path (read before the sample's fire). */
     struct SampleControls
     {
         float volumeSquared;
@@ -477,9 +477,6 @@ private:
     void BeginSample(SampleControls& controls, bool stepMutes) noexcept;
     /** The noise, the master tune, the voices, the mix, the master chain and the buses. */
     void FinishSample(const SampleControls& controls, const OutputBuses& buses, int i) noexcept;
-    /** The mix of one sample's part pairs: the effect path, the master chain into the main bus
-        and each part into its own bus. */
-    void MixSample(const SampleControls& controls, const float (&pairs)[kNumParts][2], const OutputBuses& buses, int i) noexcept;
     /** True when the next samples need no voice set-up (see VoicePass), so the samples up to the
         next step fire may be rendered as one run. */
     bool CanRenderRun() const noexcept;
@@ -490,8 +487,11 @@ private:
     int RenderRun(const OutputBuses& buses, int first, int maxCount) noexcept;
     /** Every part's mute gain for each sample of a run of `count` samples (into RunMuteGain). */
     void StepMuteSmoothersOverRun(int count) noexcept;
-    /** MixSample for each sample of a run. */
-    void MixRun(const OutputBuses& buses, int first, int count) noexcept;
+    /** The mix of `count` samples from `first` on (a run, or one sample): the effect path, the
+        master chain into the main bus and each part into its own bus. */
+    void MixRun(const OutputBuses& buses, int first, int count, const bool (&toEffect)[kNumParts]) noexcept;
+    /** Which parts go through the effect path now (the "PCF Switch" and each part's FX). */
+    void ReadEffectRouting(bool (&toEffect)[kNumParts]) const noexcept;
     void StepMuteSmoothers(SampleControls& controls) noexcept;
     double MuteTarget(int part) const noexcept { return MuteTargets[part]; }
     bool FilterRuns() const noexcept;

@@ -204,9 +204,14 @@ void Synth808::BeginSample(SampleControls& controls, bool stepMutes) noexcept
     controls.volumeSquared = volume * volume;
     if (stepMutes)
         StepMuteSmoothers(controls);
+    ReadEffectRouting(controls.toEffect);
+}
+
+void Synth808::ReadEffectRouting(bool (&toEffect)[kNumParts]) const noexcept
+{
     const bool effectRouting = EffectSwitchOdd(Parameters[ParamPcfSwitch].target);
     for (int part = 0; part < kNumParts; ++part)
-        controls.toEffect[part] = effectRouting && Parameters[ParamFirstFx + part].target > 0.0f;
+        toEffect[part] = effectRouting && Parameters[ParamFirstFx + part].target > 0.0f;
 }
 
 void Synth808::FinishSample(const SampleControls& controls, const OutputBuses& buses, int i) noexcept
@@ -215,45 +220,18 @@ void Synth808::FinishSample(const SampleControls& controls, const OutputBuses& b
     const float masterTune = 2.0f * Smooth(Parameters[ParamMasterTune]) - 1.0f;
     const float metal = Metal.Tick();
 
+    // The sample is a run of one: its pairs, volume and mute gains in the run's first column.
     BeginVoicePass(masterTune);
-    float pairs[kNumParts][2] = {};
-    RenderVoices(PassPairs { pairs[0], 2, 2, 1 }, masterTune, &metal);
+    for (auto& part : RunPairs)
+        part[0][0] = part[0][1] = 0.0f;
+    RenderVoices(PassPairs { RunPairs[0][0], 2 * kMaxRunSamples, 2, 1 }, masterTune, &metal);
 
     if (FilterRuns() && Pass.setUp)
         SetUpFilters();
-    MixSample(controls, pairs, buses, i);
-}
-
-void Synth808::MixSample(const SampleControls& controls, const float (&pairs)[kNumParts][2], const OutputBuses& buses, int i) noexcept
-{
-    const bool filterOn = FilterRuns();
-    for (int channel = 0; channel < 2; ++channel)
-    {
-        float dry = 0.0f;
-        float effect = 0.0f;
-        for (int part = 0; part < kNumParts; ++part)
-        {
-            const float x = controls.muteGain[part] * pairs[part][channel];
-            if (controls.toEffect[part])
-                effect += x;
-            else
-                dry += x;
-        }
-        if (filterOn)
-            effect = (channel == 0 ? FilterLeft : FilterRight).FilterSample(effect);
-        MasterChain& master = channel == 0 ? MasterLeft : MasterRight;
-        const float out = master.Process(dry + kEffectReturnGain * effect, controls.volumeSquared);
-        if (float* bus = channel == 0 ? buses.mainLeft : buses.mainRight)
-            bus[i] += out;
-    }
-
+    RunVolumeSquared[0] = controls.volumeSquared;
     for (int part = 0; part < kNumParts; ++part)
-    {
-        if (buses.partLeft[part] == nullptr)
-            continue;
-        buses.partLeft[part][i] = controls.muteGain[part] * pairs[part][0] * kPartBusGain;
-        buses.partRight[part][i] = controls.muteGain[part] * pairs[part][1] * kPartBusGain;
-    }
+        RunMuteGain[part][0] = controls.muteGain[part];
+    MixRun(buses, i, 1, controls.toEffect);
 }
 
 bool Synth808::CanRenderRun() const noexcept
@@ -313,7 +291,9 @@ int Synth808::RenderRun(const OutputBuses& buses, int first, int maxCount) noexc
     RenderVoices(PassPairs { RunPairs[0][0], 2 * kMaxRunSamples, 2, count }, masterTune, RunMetal);
     Voices.SelectRunSample(count - 1);
 
-    MixRun(buses, first, count);
+    bool toEffect[kNumParts];
+    ReadEffectRouting(toEffect); // no fire within the run: every sample would read the same
+    MixRun(buses, first, count, toEffect);
     return count;
 }
 
@@ -341,11 +321,11 @@ void Synth808::StepMuteSmoothersOverRun(int count) noexcept
     }
 }
 
-void Synth808::MixRun(const OutputBuses& buses, int first, int count) noexcept
+void Synth808::MixRun(const OutputBuses& buses, int first, int count, const bool (&toEffect)[kNumParts]) noexcept
 {
-    // The same sums as MixSample, part after part, for every sample of the run; then both
-    // channels' chains sample by sample, their saturators side by side.
-    const bool effectRouting = EffectSwitchOdd(Parameters[ParamPcfSwitch].target);
+    // Per channel, the parts routed to the effect are summed (and filtered while the filter
+    // runs), the others are summed dry, each sum part after part; then both channels' chains
+    // sample by sample, their saturators side by side; then each part into its own bus.
     const bool filterOn = FilterRuns();
     float dry[kMaxRunSamples][2];
     float effect[kMaxRunSamples][2];
@@ -353,8 +333,7 @@ void Synth808::MixRun(const OutputBuses& buses, int first, int count) noexcept
     std::fill_n(effect[0], 2 * count, 0.0f);
     for (int part = 0; part < kNumParts; ++part)
     {
-        const bool toEffect = effectRouting && Parameters[ParamFirstFx + part].target > 0.0f;
-        AddPartToRunSum(toEffect ? effect : dry, RunMuteGain[part], RunPairs[part], count);
+        AddPartToRunSum(toEffect[part] ? effect : dry, RunMuteGain[part], RunPairs[part], count);
     }
     if (filterOn)
         for (int s = 0; s < count; ++s)
