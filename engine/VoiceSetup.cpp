@@ -267,33 +267,25 @@ bool Skippable(const Synth808::VoicePass& pass, const Voice& voice) noexcept
 template <typename Voice, typename BeforeSample>
 void RenderUnlessResting(Synth808::VoicePass& pass, Voice& voice, const Synth808::PartRun& run, BeforeSample&& beforeSample) noexcept
 {
-    if (run.count == 1)
-    {
-        if (Skippable(pass, voice))
-            return;
-        beforeSample(0);
-        voice.RenderInto(run.Pair(0));
-        ++pass.rendered;
-        return;
-    }
     if (Skippable(pass, voice))
         return;
     ++pass.rendered;
     constexpr bool kNoExtraInput = std::is_same_v<std::decay_t<BeforeSample>, NothingBeforeSample>;
     if constexpr (kNoExtraInput && requires(Voice& v, float* p) { v.RenderRun(p, std::ptrdiff_t {}, 1); })
     {
-        voice.RenderRun(run.Pair(0), run.stride, run.count);
-    }
-    else
-    {
-        for (int s = 0; s < run.count; ++s)
+        if (run.count > 1)
         {
-            if (s > 0 && Skippable(pass, voice))
-                break;
-            pass.voices->SelectRunSample(s);
-            beforeSample(s);
-            voice.RenderInto(run.Pair(s));
+            voice.RenderRun(run.Pair(0), run.stride, run.count);
+            return;
         }
+    }
+    for (int s = 0; s < run.count; ++s)
+    {
+        if (s > 0 && Skippable(pass, voice))
+            break;
+        pass.voices->SelectRunSample(s);
+        beforeSample(s);
+        voice.RenderInto(run.Pair(s));
     }
 }
 

@@ -220,6 +220,18 @@ struct SteadyRun
     }
 };
 
+/** One step of the output glide's opening (`smoothing` rises by `riseK` of the rest) and its
+    per-sample coefficient `glideK`, computed again only when its input `glideInput` moved. */
+inline void StepOutputGlide(VoiceContext& context, float riseK, float& smoothing, double& glideInput, double& glideK) noexcept
+{
+    smoothing += (kOutputSmoothingLimit - smoothing) * riseK;
+    if (static_cast<double>(smoothing) != glideInput)
+    {
+        glideInput = smoothing;
+        glideK = context.RateCorrectedShareOf(smoothing);
+    }
+}
+
 /** The sample pair at index i >= 0: one slot, or the layered mode's cross-fade of two. */
 template <bool Layered>
 void FetchPair(const SteadyRun& r, std::int64_t i, float fraction, double& left, double& right) noexcept
@@ -330,12 +342,7 @@ int RenderUnsettled(SteadyRun& r, VoiceContext& context, float* firstPair, std::
         d = -d;
         elapsed += tickStep;
 
-        smoothing += (kOutputSmoothingLimit - smoothing) * riseK;
-        if (static_cast<double>(smoothing) != glideInput)
-        {
-            glideInput = smoothing;
-            glideK = context.RateCorrectedShareOf(smoothing);
-        }
+        StepOutputGlide(context, riseK, smoothing, glideInput, glideK);
         left = OnePoleStepWith(outLeft, left, glideK);
         right = OnePoleStepWith(outRight, right, glideK);
 
@@ -547,14 +554,7 @@ int RenderSettled(SteadyRun& r, VoiceContext& context, float* firstPair, std::pt
         elapsed += tickStep;
 
         if (!smoothingSettled)
-        {
-            smoothing += (kOutputSmoothingLimit - smoothing) * riseK;
-            if (static_cast<double>(smoothing) != glideInput)
-            {
-                glideInput = smoothing;
-                glideK = context.RateCorrectedShareOf(smoothing);
-            }
-        }
+            StepOutputGlide(context, riseK, smoothing, glideInput, glideK);
         out = out + Both(glideK) * (x + outOffset[p] - out);
         AddInto(firstPair + s * stride, out);
         ++s;
