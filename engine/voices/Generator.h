@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace vantrix
@@ -139,17 +140,20 @@ protected:
     /** Advances the tick phase by `step` 44.1 kHz ticks and returns how many whole ticks fell due;
         the fraction stays in the phase. Steps that are not finite or not positive advance
         nothing; a step is held to `kMaxTickStep` so a runaway value cannot stall the audio thread. */
-    int AdvanceTickPhase(double step) noexcept
+    int AdvanceTickPhase(double step) noexcept { return AdvancePhase(tickPhase, step); }
+
+    /** `AdvanceTickPhase` on a copy of the tick phase (a run render keeps it in a local). */
+    static int AdvancePhase(double& phase, double step) noexcept
     {
         if (!(step > 0.0))
             return 0; // also NaN
         if (step > kMaxTickStep)
             step = kMaxTickStep;
-        tickPhase += step;
-        if (tickPhase < 1.0)
+        phase += step;
+        if (phase < 1.0)
             return 0;
-        const int due = static_cast<int>(tickPhase);
-        tickPhase -= due;
+        const int due = static_cast<int>(phase);
+        phase -= due;
         return due;
     }
 
@@ -216,6 +220,35 @@ protected:
     bool RateNeedsUpdate(std::uint32_t derivedAtSerial) const noexcept
     {
         return derivedAtSerial != context.RateSerial() || context.ReferenceRendering();
+    }
+
+    /** Renders a run of `count` samples into the pairs `firstPair + s x stride`, exactly as
+        `count` calls of `renderOne(pair)` would with each sample's noise selected in turn
+        (VoiceContext::SelectRunSample), stopping once the voice rests. While the voice sounds
+        with no hit pending and its rate-derived values are current (computed at
+        `derivedAtSerial`, read anew each time), `renderSteady(pair, stride, samples, noiseRows)`
+        takes the samples in one go: it renders up to `samples` of them, the noise of each in the
+        row `kMaxTicksPerSample` values after the previous one, and returns how many it rendered
+        (fewer once the sound passes its limit: that sample goes to `renderOne`, which ends it).
+        A hit that arrives from another thread during the run is taken at the next run. */
+    template <typename RenderSteady, typename RenderOne>
+    void RenderRunInSteadyStretches(float* firstPair, std::ptrdiff_t stride, int count,
+                                    const std::uint32_t& derivedAtSerial, RenderSteady&& renderSteady,
+                                    RenderOne&& renderOne) noexcept
+    {
+        int s = 0;
+        while (s < count && !IsResting())
+        {
+            if (active && velocity.load(std::memory_order_relaxed) == 0 && !RateNeedsUpdate(derivedAtSerial))
+            {
+                s += renderSteady(firstPair + s * stride, stride, count - s, context.RunNoiseRow(s));
+                if (s >= count)
+                    return;
+            }
+            context.SelectRunSample(s);
+            renderOne(firstPair + s * stride);
+            ++s;
+        }
     }
 
     /** True while the reference rendering is on: every cached coefficient is recomputed. */

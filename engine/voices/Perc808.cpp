@@ -128,38 +128,6 @@ void Perc808::StartHit(int hitVelocity) noexcept
     noiseEnv = ampEnv;
 }
 
-void Perc808::RunTick(float noise) noexcept
-{
-    if (stage == kStageSettle)
-    {
-        ampEnv += kSettleRate * ((ampEnvOffset + kEnvelopeBase) - ampEnv);
-        ampEnvOffset = -ampEnvOffset;
-        noiseEnv += kSettleRate * ((noiseEnvOffset + kEnvelopeBase) - noiseEnv);
-        noiseEnvOffset = -noiseEnvOffset;
-        if (counter > kSettleTicks)
-            stage = kStageDecay;
-    }
-    else if (stage == kStageDecay)
-    {
-        ampEnv += (ampEnvOffset - ampEnv) * ampFallPerTick;
-        ampEnvOffset = -ampEnvOffset;
-        noiseEnv += (noiseEnvOffset - noiseEnv) * noiseFallPerTick;
-        noiseEnvOffset = -noiseEnvOffset;
-    }
-
-    float filtered = 0.0f;
-    if (hasNoise)
-    {
-        SvfStep(noiseFilter, noise, svfF, svfQ);
-        filtered = noiseFilter.low * noiseGain;
-    }
-
-    ++counter; // counts ticks
-    frequency += (endFrequency + frequencyOffset - frequency) * glide;
-    frequencyOffset = -frequencyOffset;
-    heldOutput = filtered;
-}
-
 float Perc808::RenderSounding(float* pair) noexcept
 {
     if (const int hitVelocity = TakeTrigger())
@@ -178,25 +146,129 @@ float Perc808::RenderSounding(float* pair) noexcept
         smoothStep = static_cast<float>(OnePoleCoefficient(kSmoothing, context.RateRatio()));
         rateSerial = context.RateSerial();
     }
-
-    const int ticksDue = AdvanceTickPhase();
-    for (int k = 0; k < ticksDue; ++k)
-        RunTick(context.TickNoise(k));
-    const float noise = heldOutput; // computed on the last tick, held in between
-
-    const double w = static_cast<double>(frequency) * stepPerHz * context.RateRatio();
-    const double u = osc.Step(w);
-
-    const float x = static_cast<float>(u) * ampEnv + noise * noiseEnv + smooth1Offset;
-    smooth1Offset = -smooth1Offset;
-    smooth1 += (x - smooth1) * smoothStep;
-    smooth2 += (smooth2Offset + smooth1 - smooth2) * smoothStep;
-    smooth2Offset = -smooth2Offset;
-
-    const float out = (TakeDenormalOffset() + smooth2) * outputGain * level;
-    pair[0] += out;
-    pair[1] += out;
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, context.CurrentNoiseRow(), out);
     return out;
+}
+
+void Perc808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, rateSerial,
+        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+            return RenderSteady(pair, step, samples, noiseRows, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
+
+int Perc808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
+{
+    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
+    // memory sample after sample.
+    const int limit = TickLimit(kActiveSeconds);
+    const double rateRatio = context.RateRatio();
+    double phase = tickPhase;
+    int ticks = counter;
+    int envelopeStage = stage;
+    float amp = ampEnv;
+    float ampOffset = ampEnvOffset;
+    float noiseLevel = noiseEnv;
+    float noiseOffset = noiseEnvOffset;
+    float glideFrequency = frequency;
+    float glideOffset = frequencyOffset;
+    float held = heldOutput;
+    SvfState filter = noiseFilter;
+    double u = osc.u;
+    double v = osc.v;
+    float stage1 = smooth1;
+    float stage1Offset = smooth1Offset;
+    float stage2 = smooth2;
+    float stage2Offset = smooth2Offset;
+    float denormal = denormalOffset;
+    float out = lastOut;
+
+    // One 44.1 kHz tick: the envelopes, the tom's noise and the pitch glide.
+    const auto tick = [&](float noise) noexcept {
+        if (envelopeStage == kStageSettle)
+        {
+            amp += kSettleRate * ((ampOffset + kEnvelopeBase) - amp);
+            ampOffset = -ampOffset;
+            noiseLevel += kSettleRate * ((noiseOffset + kEnvelopeBase) - noiseLevel);
+            noiseOffset = -noiseOffset;
+            if (ticks > kSettleTicks)
+                envelopeStage = kStageDecay;
+        }
+        else if (envelopeStage == kStageDecay)
+        {
+            amp += (ampOffset - amp) * ampFallPerTick;
+            ampOffset = -ampOffset;
+            noiseLevel += (noiseOffset - noiseLevel) * noiseFallPerTick;
+            noiseOffset = -noiseOffset;
+        }
+
+        float filtered = 0.0f;
+        if (hasNoise)
+        {
+            SvfStep(filter, noise, svfF, svfQ);
+            filtered = filter.low * noiseGain;
+        }
+
+        ++ticks;
+        glideFrequency += (endFrequency + glideOffset - glideFrequency) * glide;
+        glideOffset = -glideOffset;
+        held = filtered;
+    };
+
+    int n = 0;
+    for (; n < count && ticks <= limit; ++n)
+    {
+        const int ticksDue = AdvancePhase(phase, rateRatio);
+        const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
+        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
+            tick(noise[0]);
+        else
+            for (int k = 0; k < ticksDue; ++k)
+                tick(noise[std::min(k, VoiceContext::kMaxTicksPerSample - 1)]);
+
+        const double w = static_cast<double>(glideFrequency) * stepPerHz * rateRatio;
+        u -= v * w;
+        v += u * w;
+
+        // The noise computed on the last tick is held in between.
+        const float x = static_cast<float>(u) * amp + held * noiseLevel + stage1Offset;
+        stage1Offset = -stage1Offset;
+        stage1 += (x - stage1) * smoothStep;
+        stage2 += (stage2Offset + stage1 - stage2) * smoothStep;
+        stage2Offset = -stage2Offset;
+
+        out = (denormal + stage2) * outputGain * level;
+        denormal = -denormal;
+        float* p = pair + n * stride;
+        p[0] += out;
+        p[1] += out;
+    }
+
+    tickPhase = phase;
+    counter = ticks;
+    stage = envelopeStage;
+    ampEnv = amp;
+    ampEnvOffset = ampOffset;
+    noiseEnv = noiseLevel;
+    noiseEnvOffset = noiseOffset;
+    frequency = glideFrequency;
+    frequencyOffset = glideOffset;
+    heldOutput = held;
+    noiseFilter = filter;
+    osc.u = u;
+    osc.v = v;
+    smooth1 = stage1;
+    smooth1Offset = stage1Offset;
+    smooth2 = stage2;
+    smooth2Offset = stage2Offset;
+    denormalOffset = denormal;
+    lastOut = out;
+    return n;
 }
 
 } // namespace vantrix

@@ -4,6 +4,7 @@
 #include "engine/voices/CoupledOscillator.h"
 #include "engine/voices/Generator.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -68,6 +69,11 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` with each sample's noise selected would (see
+        `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     /** Tune 0..1 ("LT/LC tuning", "MT/MC tuning", "HT/HC tuning"): the pitch is multiplied by
         2^(tune / 3), in 1/128-octave steps. Audio thread; stores only. */
     virtual void SetTune(float x) noexcept
@@ -113,12 +119,12 @@ public:
 
 private:
     float RenderSounding(float* pair) noexcept;
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void ApplyTune(float x) noexcept;
     void ApplyType(int t) noexcept;
     void ApplyDecay(float x) noexcept;
     void UpdateDecaySteps() noexcept;
     void StartHit(int hitVelocity) noexcept;
-    void RunTick(float noise) noexcept;
 
     static constexpr int kStageHold = -1;
     static constexpr int kStageSettle = 0;

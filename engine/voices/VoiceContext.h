@@ -87,6 +87,13 @@ public:
     /** Makes the noise drawn for sample `runSample` of the run the current sample's. */
     void SelectRunSample(int runSample) noexcept { tickNoise = runNoise[ClampRunSample(runSample)]; }
 
+    /** The noise values of the current sample, one per tick (`TickNoise(k)` is element k). */
+    const float* CurrentNoiseRow() const noexcept { return tickNoise; }
+
+    /** The noise values drawn for sample `runSample` of the run; the rows of the following
+        samples come after it, `kMaxTicksPerSample` values apart. */
+    const float* RunNoiseRow(int runSample) const noexcept { return runNoise[ClampRunSample(runSample)]; }
+
     /** The white noise drawn for sample `runSample` of the run (what `NoiseSample` returns once
         that sample is selected). */
     float RunNoise(int runSample) const noexcept { return runNoise[ClampRunSample(runSample)][0]; }
