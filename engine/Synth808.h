@@ -539,11 +539,12 @@ private:
     int SetUpSamplesLeft = kSetUpSamplesAfterChange;
     float SetUpMasterTune = 0.0f;
 
-    /** Scratch of a run (see RenderRun): each sample's squared master volume, mute gains,
-        metallic source value and part pairs. */
+    /** Scratch of a run (see RenderRun): each sample's squared master volume, mute gains (the
+        same value twice, one per channel of the part's pair), metallic source value and part
+        pairs. */
     static constexpr int kMaxRunSamples = VoiceContext::kMaxRunSamples;
     float RunVolumeSquared[kMaxRunSamples] {};
-    float RunMuteGain[kNumParts][kMaxRunSamples] {};
+    float RunMuteGain[kNumParts][kMaxRunSamples][2] {};
     float RunMetal[kMaxRunSamples] {};
     float RunPairs[kNumParts][kMaxRunSamples][2] {};
 

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace vantrix
 {
@@ -90,16 +91,17 @@ bool EffectSwitchOdd(float value) noexcept
     return (static_cast<int>(value) & 1) != 0;
 }
 
-/** sum[s] += gain[s] x pair[s] on both channels of `count` samples: one part into a run's
-    dry or effect sum. */
-void AddPartToRunSum(float (*__restrict sum)[2], const float* __restrict gains, const float (*__restrict pairs)[2],
+/** sum[i] += gain[i] x pair[i] over the `count` samples of a run, both channels side by side:
+    one part into a run's dry or effect sum. The gains come doubled, one per channel, so the sum
+    is one plain element-wise pass. */
+void AddPartToRunSum(float (*__restrict sum)[2], const float (*__restrict gains)[2], const float (*__restrict pairs)[2],
                      int count) noexcept
 {
-    for (int s = 0; s < count; ++s)
-    {
-        sum[s][0] += gains[s] * pairs[s][0];
-        sum[s][1] += gains[s] * pairs[s][1];
-    }
+    float* __restrict to = sum[0];
+    const float* __restrict gain = gains[0];
+    const float* __restrict from = pairs[0];
+    for (int i = 0; i < 2 * count; ++i)
+        to[i] += gain[i] * from[i];
 }
 
 } // namespace
@@ -230,7 +232,7 @@ void Synth808::FinishSample(const SampleControls& controls, const OutputBuses& b
         SetUpFilters();
     RunVolumeSquared[0] = controls.volumeSquared;
     for (int part = 0; part < kNumParts; ++part)
-        RunMuteGain[part][0] = controls.muteGain[part];
+        RunMuteGain[part][0][0] = RunMuteGain[part][0][1] = controls.muteGain[part];
     MixRun(buses, i, 1, controls.toEffect);
 }
 
@@ -303,21 +305,25 @@ void Synth808::StepMuteSmoothersOverRun(int count) noexcept
     {
         OnePoleState& smoother = MuteSmoothers[part];
         const double target = MuteTarget(part);
-        float* gains = RunMuteGain[part];
+        float(*gains)[2] = RunMuteGain[part];
         if (RepeatsEveryOtherStep(smoother, target, kMuteSmoothing))
         {
             // Settled: it alternates between the value one step on and the value it has now.
             OnePoleState next = smoother;
             const auto odd = static_cast<float>(OnePoleStepWith(next, target, kMuteSmoothing));
             const auto even = static_cast<float>(smoother.y);
-            for (int s = 0; s < count; ++s)
-                gains[s] = (s & 1) == 0 ? odd : even;
+            const float cycle[2][2] = { { odd, odd }, { even, even } };
+            int s = 0;
+            for (; s + 1 < count; s += 2)
+                std::memcpy(gains[s], cycle, sizeof cycle);
+            if (s < count)
+                std::memcpy(gains[s], cycle[0], sizeof cycle[0]);
             if ((count & 1) != 0)
                 smoother = next;
             continue;
         }
         for (int s = 0; s < count; ++s)
-            gains[s] = static_cast<float>(OnePoleStepWith(smoother, target, kMuteSmoothing));
+            gains[s][0] = gains[s][1] = static_cast<float>(OnePoleStepWith(smoother, target, kMuteSmoothing));
     }
 }
 
@@ -362,11 +368,11 @@ void Synth808::MixRun(const OutputBuses& buses, int first, int count, const bool
     {
         if (buses.partLeft[part] == nullptr)
             continue;
-        const float* gains = RunMuteGain[part];
+        const float(*gains)[2] = RunMuteGain[part];
         for (int s = 0; s < count; ++s)
         {
-            buses.partLeft[part][first + s] = gains[s] * RunPairs[part][s][0] * kPartBusGain;
-            buses.partRight[part][first + s] = gains[s] * RunPairs[part][s][1] * kPartBusGain;
+            buses.partLeft[part][first + s] = gains[s][0] * RunPairs[part][s][0] * kPartBusGain;
+            buses.partRight[part][first + s] = gains[s][1] * RunPairs[part][s][1] * kPartBusGain;
         }
     }
 }
