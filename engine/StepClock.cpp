@@ -237,4 +237,25 @@ void Synth808::AdvanceStepClock() noexcept
     }
 }
 
+int Synth808::AdvanceStepClockInsideStep(int maxSamples) noexcept
+{
+    // Inside a step, past its (delayed) main fire and away from its flam position, with the step's
+    // last sample still ahead, the fire test finds nothing (the flam waiting for the last sample
+    // is the only other case) and the advance only counts: the speed factor is renewed at sample
+    // 0 alone and nothing wraps.
+    if (!Running)
+        return 0;
+    const double increment = PrescaleFactor / ClockSamplesPerStep; // as AdvanceStepClock adds it
+    int taken = 0;
+    while (taken < maxSamples && SampleInStep > 0 && SampleInStep != ClockFlamPosition
+           && StepPhase + increment < 1.0)
+    {
+        ++SampleInStep;
+        StepPhase += increment;
+        SampleCount += 1.0;
+        ++taken;
+    }
+    return taken;
+}
+
 } // namespace vantrix

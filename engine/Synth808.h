@@ -422,6 +422,10 @@ private:
     DueFire DueStepFire() const noexcept;
     void FireStep(int sampleOffset, bool flam) noexcept;
     void AdvanceStepClock() noexcept;
+    /** Moves the running clock over up to `maxSamples` samples in the middle of a step, exactly
+        as that many fire tests and advances would, and returns how many it took: it stops before
+        a sample that may fire or end the step (so 0 there, and always 0 while stopped). */
+    int AdvanceStepClockInsideStep(int maxSamples) noexcept;
     int PlayingPatternIndex() const noexcept;
     int SamplesLeftInStep(double speedFactor) const noexcept;
 

@@ -263,22 +263,34 @@ int Synth808::RenderRun(const OutputBuses& buses, int first, int maxCount) noexc
     // leave it where it is.
     ParameterSlot& volume = Parameters[ParamMasterVolume];
     const bool volumeMoves = !StandsStill(volume);
+    // The clock first: the stretch inside the step in one go, a sample at the step's edges
+    // through the full fire test and advance.
     int count = 0;
-    while (count < limit && DueStepFire() == DueFire::None)
+    while (count < limit)
+    {
+        int taken = AdvanceStepClockInsideStep(limit - count);
+        if (taken == 0)
+        {
+            if (DueStepFire() != DueFire::None)
+                break;
+            AdvanceStepClock();
+            taken = 1;
+        }
+        count += taken;
+    }
+    if (count == 0)
+        return 0;
+    for (int s = 0; s < count; ++s)
     {
         if (volumeMoves)
         {
             const float value = Smooth(volume);
-            RunVolumeSquared[count] = value * value;
+            RunVolumeSquared[s] = value * value;
         }
-        Voices.AdvanceNoiseForRun(count);
+        Voices.AdvanceNoiseForRun(s);
         if (metalHeard)
-            RunMetal[count] = Metal.Tick();
-        AdvanceStepClock();
-        ++count;
+            RunMetal[s] = Metal.Tick();
     }
-    if (count == 0)
-        return 0;
     if (!volumeMoves)
         std::fill_n(RunVolumeSquared, count, volume.current * volume.current);
     if (!metalHeard)
