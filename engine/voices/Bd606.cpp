@@ -112,33 +112,107 @@ float Bd606::RenderSounding(float* pair) noexcept
         GoIdle();
         return 0.0f;
     }
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, out);
+    return out;
+}
 
-    const int ticksDue = AdvanceTickPhase();
-    for (int k = 0; k < ticksDue; ++k)
+void Bd606::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, rateSerial,
+        [&](float* pair, std::ptrdiff_t step, int samples, const float*) noexcept {
+            // Settings changed since the last render are taken by the one-sample render first.
+            if (settingsChanged || tuneRange != appliedTuneRange)
+                return 0;
+            return RenderSteady(pair, step, samples, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
+
+int Bd606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
+{
+    // The state and the settings live in locals for the run, so the stores into the pairs cannot
+    // send them back to memory, or read them anew, sample after sample. The envelopes' rates are
+    // the ones the last one-sample render set.
+    const int limit = activeLimit;
+    const double ratio = context.RateRatio();
+    const std::int16_t* const click = clickTable;
+    const float oscillatorLowStep = lowStep;
+    const float oscillatorHighStep = highStep;
+    const float smoothing = smoothStep;
+    const float clickLevel = tone;
+    const float outputLevel = level;
+    const float a = kAccentGain * accentAmount + 1.0f;
+    const auto positionStep = static_cast<float>(ratio);
+    double phase = tickPhase;
+    int samples = counter;
+    float position = clickPosition;
+    CoupledOscillator<float> lowOscillator = low;
+    CoupledOscillator<float> highOscillator = high;
+    AttackDecayEnvelope lowEnvelope = envelopeLow;
+    AttackDecayEnvelope highEnvelope = envelopeHigh;
+    float stage1 = smooth1;
+    float stage1Offset = smooth1Offset;
+    float stage2 = smooth2;
+    float stage2Offset = smooth2Offset;
+    float denormal = denormalOffset;
+    float out = lastOut;
+    // At 44.1 kHz (a step of exactly 1) the phase stands still once it has taken one step: each
+    // later sample holds exactly one tick (see AdvanceTickPhaseBy).
+    bool phaseSettled = false;
+
+    int n = 0;
+    for (; n < count && samples <= limit; ++n)
     {
-        EnvelopeStep(envelopeLow);
-        EnvelopeStep(envelopeHigh);
+        int ticksDue = 1;
+        if (!phaseSettled)
+        {
+            ticksDue = AdvancePhase(phase, ratio);
+            phaseSettled = ratio == 1.0;
+        }
+        for (int k = 0; k < ticksDue; ++k)
+        {
+            EnvelopeStep(lowEnvelope);
+            EnvelopeStep(highEnvelope);
+        }
+
+        const float clickValue = Interp16(position, click, kClickLength);
+
+        // The oscillators' sines from before this sample's step.
+        const float c = SoftClip((highEnvelope.value * highOscillator.v + lowEnvelope.value * lowOscillator.v) * kClipScale);
+        stage1 += smoothing * ((c / kClipScale * a * outputLevel + stage1Offset) - stage1);
+        stage1Offset = -stage1Offset;
+        stage2 += smoothing * ((stage1 + stage2Offset) - stage2);
+        stage2Offset = -stage2Offset;
+
+        out = kClickGain * clickValue * clickLevel * outputLevel * a + stage2 + denormal;
+        denormal = -denormal;
+        lowOscillator.Step(oscillatorLowStep);
+        highOscillator.Step(oscillatorHighStep);
+        ++samples;
+        position += positionStep;
+
+        float* p = pair + n * stride;
+        p[0] += out;
+        p[1] += out;
     }
 
-    const float click = Interp16(clickPosition, clickTable, kClickLength);
-    const float a = kAccentGain * accentAmount + 1.0f;
-
-    // The oscillators' sines from before this sample's step.
-    const float c = SoftClip((envelopeHigh.value * high.v + envelopeLow.value * low.v) * kClipScale);
-    smooth1 += smoothStep * ((c / kClipScale * a * level + smooth1Offset) - smooth1);
-    smooth1Offset = -smooth1Offset;
-    smooth2 += smoothStep * ((smooth1 + smooth2Offset) - smooth2);
-    smooth2Offset = -smooth2Offset;
-
-    const float out = kClickGain * click * tone * level * a + smooth2 + TakeDenormalOffset();
-    low.Step(lowStep);
-    high.Step(highStep);
-    ++counter;
-    clickPosition += static_cast<float>(context.RateRatio());
-
-    pair[0] += out;
-    pair[1] += out;
-    return out;
+    tickPhase = phase;
+    counter = samples;
+    clickPosition = position;
+    low = lowOscillator;
+    high = highOscillator;
+    envelopeLow = lowEnvelope;
+    envelopeHigh = highEnvelope;
+    smooth1 = stage1;
+    smooth1Offset = stage1Offset;
+    smooth2 = stage2;
+    smooth2Offset = stage2Offset;
+    denormalOffset = denormal;
+    lastOut = out;
+    return n;
 }
 
 } // namespace vantrix

@@ -4,6 +4,7 @@
 #include "engine/voices/CoupledOscillator.h"
 #include "engine/voices/Generator.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vantrix
@@ -53,6 +54,10 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` would (see `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     /** Click loudness 0..1 ("BD tone"): 0 plays no click. Audio thread; stores only. */
     virtual void SetTone(float x) noexcept;
 
@@ -68,6 +73,7 @@ public:
 
 private:
     float RenderSounding(float* pair) noexcept;
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
     void StartHit(int hitVelocity) noexcept;
     void UpdateCoefficients() noexcept;
 

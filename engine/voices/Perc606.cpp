@@ -134,57 +134,6 @@ void Perc606::StartHit(int hitVelocity) noexcept
     tablePosition = 0.0f;
 }
 
-void Perc606::RunTick(float noise) noexcept
-{
-    // Amplitude and noise: linear rise, then a fall towards the (tiny) denormal offset.
-    if (amplitudeStage == kStageAttack)
-    {
-        amplitudeEnvelope += kEnvelopeAttack;
-        if (amplitudeEnvelope > kAttackEnd)
-            amplitudeStage = kStageDecay;
-    }
-    else if (amplitudeStage == kStageDecay)
-    {
-        amplitudeEnvelope += (denormalOffset - amplitudeEnvelope) * amplitudeDecay * decayFactor;
-    }
-    if (noiseStage == kStageAttack)
-    {
-        noiseEnvelope += kEnvelopeAttack;
-        if (noiseEnvelope > kAttackEnd)
-            noiseStage = kStageDecay;
-    }
-    else if (noiseStage == kStageDecay)
-    {
-        noiseEnvelope += (denormalOffset - noiseEnvelope) * noiseDecay * decayFactor;
-    }
-
-    if (fade < 1.0f)
-    {
-        fade = std::min(fade + kFadeStep, 1.0f);
-        fadeChanged = true;
-    }
-
-    // The pitch follows the glide envelope as it stood before this tick's step.
-    frequency = (startFrequency - endFrequency) * pitchEnvelope + endFrequency;
-    if (pitchStage == kStageAttack)
-    {
-        pitchEnvelope += kPitchAttack;
-        if (pitchEnvelope > kAttackEnd)
-            pitchStage = kStageDecay;
-    }
-    else if (pitchStage == kStageDecay)
-    {
-        pitchEnvelope = (pitchEnvelope + pitchOffset) * (1.0f - pitchDecay);
-        pitchOffset = -pitchOffset;
-    }
-
-    noiseLow1 += kNoiseLow1Coefficient * ((noiseLow1Offset + noise) - noiseLow1);
-    noiseLow1Offset = -noiseLow1Offset;
-    noiseLow2 += kNoiseLow2Coefficient * ((noiseLow2Offset + noiseLow1) - noiseLow2);
-    noiseLow2Offset = -noiseLow2Offset;
-    heldOutput = noiseLow2;
-}
-
 float Perc606::RenderSounding(float* pair) noexcept
 {
     if (settingsChanged || RateNeedsUpdate(rateSerial))
@@ -198,32 +147,185 @@ float Perc606::RenderSounding(float* pair) noexcept
         GoIdle();
         return 0.0f;
     }
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, context.CurrentNoiseRow(), out);
+    return out;
+}
 
-    const int ticksDue = AdvanceTickPhase();
-    for (int k = 0; k < ticksDue; ++k)
-        RunTick(context.TickNoise(k));
-    if (fadeChanged || AlwaysRecompute())
+void Perc606::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, rateSerial,
+        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+            // Settings changed since the last render are taken by the one-sample render first.
+            return settingsChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
+
+int Perc606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
+{
+    // The state and the settings live in locals for the run, so the stores into the pairs cannot
+    // send them back to memory, or read them anew, sample after sample.
+    const int limit = activeLimit;
+    const double ratio = context.RateRatio();
+    const bool recompute = AlwaysRecompute();
+    const std::int16_t* const attackTable = table;
+    const int attackCount = tableCount;
+    const float tuning = tuneFactor;
+    const float decaying = decayFactor;
+    const float amplitudeFall = amplitudeDecay;
+    const float noiseFall = noiseDecay;
+    const float pitchFall = pitchDecay;
+    const float pitchStart = startFrequency;
+    const float pitchEnd = endFrequency;
+    const float outputLevel = level;
+    const float accentGain = kAccentGain * accentAmount + 1.0f;
+    const auto positionStep = static_cast<float>(tuning * ratio);
+    double phase = tickPhase;
+    int samples = counter;
+    int ampStage = amplitudeStage;
+    float ampLevel = amplitudeEnvelope;
+    int noiseEnvelopeStage = noiseStage;
+    float noiseLevel = noiseEnvelope;
+    int glideStage = pitchStage;
+    float glide = pitchEnvelope;
+    float glideOffset = pitchOffset;
+    float pitch = frequency;
+    float low1 = noiseLow1;
+    float low1Offset = noiseLow1Offset;
+    float low2 = noiseLow2;
+    float low2Offset = noiseLow2Offset;
+    float held = heldOutput;
+    float fadeLevel = fade;
+    bool fadeMoved = fadeChanged;
+    float fadeShare = fadeStep;
+    float position = tablePosition;
+    float u = oscillator.u;
+    float v = oscillator.v;
+    float smoothed = output;
+    float denormal = denormalOffset;
+    float out = lastOut;
+    // At 44.1 kHz (a step of exactly 1) the phase stands still once it has taken one step: each
+    // later sample holds exactly one tick (see AdvanceTickPhaseBy).
+    bool phaseSettled = false;
+
+    // One 44.1 kHz tick: the envelopes, the fade-in, the pitch glide and the noise.
+    const auto tick = [&](float noise) noexcept {
+        // Amplitude and noise: linear rise, then a fall towards the (tiny) denormal offset.
+        if (ampStage == kStageAttack)
+        {
+            ampLevel += kEnvelopeAttack;
+            if (ampLevel > kAttackEnd)
+                ampStage = kStageDecay;
+        }
+        else if (ampStage == kStageDecay)
+        {
+            ampLevel += (denormal - ampLevel) * amplitudeFall * decaying;
+        }
+        if (noiseEnvelopeStage == kStageAttack)
+        {
+            noiseLevel += kEnvelopeAttack;
+            if (noiseLevel > kAttackEnd)
+                noiseEnvelopeStage = kStageDecay;
+        }
+        else if (noiseEnvelopeStage == kStageDecay)
+        {
+            noiseLevel += (denormal - noiseLevel) * noiseFall * decaying;
+        }
+
+        if (fadeLevel < 1.0f)
+        {
+            fadeLevel = std::min(fadeLevel + kFadeStep, 1.0f);
+            fadeMoved = true;
+        }
+
+        // The pitch follows the glide envelope as it stood before this tick's step.
+        pitch = (pitchStart - pitchEnd) * glide + pitchEnd;
+        if (glideStage == kStageAttack)
+        {
+            glide += kPitchAttack;
+            if (glide > kAttackEnd)
+                glideStage = kStageDecay;
+        }
+        else if (glideStage == kStageDecay)
+        {
+            glide = (glide + glideOffset) * (1.0f - pitchFall);
+            glideOffset = -glideOffset;
+        }
+
+        low1 += kNoiseLow1Coefficient * ((low1Offset + noise) - low1);
+        low1Offset = -low1Offset;
+        low2 += kNoiseLow2Coefficient * ((low2Offset + low1) - low2);
+        low2Offset = -low2Offset;
+        held = low2;
+    };
+
+    int n = 0;
+    for (; n < count && samples <= limit; ++n)
     {
-        // The glide covers `fade` of the distance per 44.1 kHz sample at every rate.
-        fadeStep = static_cast<float>(OnePoleCoefficient(fade, context.RateRatio()));
-        fadeChanged = false;
+        int ticksDue = 1;
+        if (!phaseSettled)
+        {
+            ticksDue = AdvancePhase(phase, ratio);
+            phaseSettled = ratio == 1.0;
+        }
+        const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
+        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
+            tick(noise[0]);
+        else
+            for (int k = 0; k < ticksDue; ++k)
+                tick(noise[std::min(k, VoiceContext::kMaxTicksPerSample - 1)]);
+        if (fadeMoved || recompute) [[unlikely]] // the first ten ticks of a hit
+        {
+            // The glide covers `fade` of the distance per 44.1 kHz sample at every rate.
+            fadeShare = static_cast<float>(OnePoleCoefficient(fadeLevel, ratio));
+            fadeMoved = false;
+        }
+
+        const float attack = Interp16(position, attackTable, attackCount);
+        const auto w = static_cast<float>(tuning * pitch * ratio * CoupledOscillator<float>::kRadiansPerHz);
+        u -= v * w;
+        v += u * w;
+        // The noise computed on the last tick is held in between.
+        const float c = SoftClip((v * ampLevel + held * noiseLevel) * kClipScale);
+
+        ++samples;
+        position += positionStep;
+        smoothed += ((c / kClipScale + attack) * accentGain * outputLevel - smoothed) * fadeShare;
+        out = denormal + smoothed;
+        denormal = -denormal;
+        float* p = pair + n * stride;
+        p[0] += out;
+        p[1] += out;
     }
 
-    const double ratio = context.RateRatio();
-    const float attack = Interp16(tablePosition, table, tableCount);
-    oscillator.Step(static_cast<float>(tuneFactor * frequency * ratio * CoupledOscillator<float>::kRadiansPerHz));
-    const float c = SoftClip((oscillator.v * amplitudeEnvelope + heldOutput * noiseEnvelope) * kClipScale);
-
-    ++counter;
-    tablePosition += static_cast<float>(tuneFactor * ratio);
-    const float offset = TakeDenormalOffset();
-
-    output += ((c / kClipScale + attack) * (kAccentGain * accentAmount + 1.0f) * level - output) * fadeStep;
-    const float out = offset + output;
-
-    pair[0] += out;
-    pair[1] += out;
-    return out;
+    tickPhase = phase;
+    counter = samples;
+    amplitudeStage = ampStage;
+    amplitudeEnvelope = ampLevel;
+    noiseStage = noiseEnvelopeStage;
+    noiseEnvelope = noiseLevel;
+    pitchStage = glideStage;
+    pitchEnvelope = glide;
+    pitchOffset = glideOffset;
+    frequency = pitch;
+    noiseLow1 = low1;
+    noiseLow1Offset = low1Offset;
+    noiseLow2 = low2;
+    noiseLow2Offset = low2Offset;
+    heldOutput = held;
+    fade = fadeLevel;
+    fadeChanged = fadeMoved;
+    fadeStep = fadeShare;
+    tablePosition = position;
+    oscillator.u = u;
+    oscillator.v = v;
+    output = smoothed;
+    denormalOffset = denormal;
+    lastOut = out;
+    return n;
 }
 
 } // namespace vantrix

@@ -3,6 +3,7 @@
 #include "engine/voices/CoupledOscillator.h"
 #include "engine/voices/Generator.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vantrix
@@ -54,6 +55,11 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` with each sample's noise selected would (see
+        `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     /** Tune 0..1 ("LT/LC tuning" or "HT/HC tuning"), 0.5 the base pitch. Audio thread. */
     virtual void SetTune(float x) noexcept;
 
@@ -79,9 +85,9 @@ public:
 
 private:
     float RenderSounding(float* pair) noexcept;
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void ApplyType(int newType) noexcept;
     void StartHit(int hitVelocity) noexcept;
-    void RunTick(float noise) noexcept;
     void UpdateCoefficients() noexcept;
 
     static constexpr int kStageAttack = 0;

@@ -4,6 +4,7 @@
 #include "engine/dsp/GainCurve.h"
 #include "engine/dsp/SoftClip.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantrix
@@ -85,16 +86,6 @@ void Sd606::StartHit(int hitVelocity) noexcept
     envelopePitch.Restart();
 }
 
-void Sd606::RunTick(float noise) noexcept
-{
-    EnvelopeStep(envelopeBody);
-    EnvelopeStep(envelopeNoise);
-    EnvelopeStep(envelopePitch);
-    noisePre += kNoisePreCoefficient * ((noise + noisePreOffset) - noisePre);
-    noisePreOffset = -noisePreOffset;
-    heldOutput = SvfStep(noiseFilter, noisePre, kNoiseFilterF, kNoiseFilterQ);
-}
-
 float Sd606::RenderSounding(float* pair) noexcept
 {
     if (settingsChanged || RateNeedsUpdate(rateSerial))
@@ -108,25 +99,106 @@ float Sd606::RenderSounding(float* pair) noexcept
         GoIdle();
         return 0.0f;
     }
-
-    const int ticksDue = AdvanceTickPhase();
-    for (int k = 0; k < ticksDue; ++k)
-        RunTick(context.TickNoise(k));
-
-    const float frequency = (kLowFrequencyHz + (kHighFrequencyHz - kLowFrequencyHz) * envelopePitch.value) * tuneFactor;
-    const auto step = static_cast<float>(frequency * context.RateRatio() * CoupledOscillator<float>::kRadiansPerHz);
-
-    // The body sine from before this sample's step.
-    const float noiseTerm = snappy * kNoiseWeight * heldOutput * envelopeNoise.value * (kNoiseAccentGain * accentAmount + 1.0f);
-    const float y = SoftClip((noiseTerm + envelopeBody.value * body.v * kBodyWeight) * kClipScale);
-
-    ++counter;
-    body.Step(step);
-    const float out = y / kClipScale * (kAccentGain * accentAmount + 1.0f) * kOutputGain * level + TakeDenormalOffset();
-
-    pair[0] += out;
-    pair[1] += out;
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, context.CurrentNoiseRow(), out);
     return out;
+}
+
+void Sd606::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, rateSerial,
+        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+            // Settings changed since the last render are taken by the one-sample render first.
+            return settingsChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
+
+int Sd606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
+{
+    // The state and the settings live in locals for the run, so the stores into the pairs cannot
+    // send them back to memory, or read them anew, sample after sample.
+    const int limit = activeLimit;
+    const double ratio = context.RateRatio();
+    const float tuning = tuneFactor;
+    const float noiseAmount = snappy;
+    const float outputLevel = level;
+    const float noiseAccent = kNoiseAccentGain * accentAmount + 1.0f;
+    const float accentGain = kAccentGain * accentAmount + 1.0f;
+    double phase = tickPhase;
+    int samples = counter;
+    CoupledOscillator<float> oscillator = body;
+    AttackDecayEnvelope bodyEnvelope = envelopeBody;
+    AttackDecayEnvelope noiseEnvelope = envelopeNoise;
+    AttackDecayEnvelope pitchEnvelope = envelopePitch;
+    float pre = noisePre;
+    float preOffset = noisePreOffset;
+    SvfState filter = noiseFilter;
+    float held = heldOutput;
+    float denormal = denormalOffset;
+    float out = lastOut;
+    // At 44.1 kHz (a step of exactly 1) the phase stands still once it has taken one step: each
+    // later sample holds exactly one tick (see AdvanceTickPhaseBy).
+    bool phaseSettled = false;
+
+    // One 44.1 kHz tick: the envelopes and the noise path.
+    const auto tick = [&](float noise) noexcept {
+        EnvelopeStep(bodyEnvelope);
+        EnvelopeStep(noiseEnvelope);
+        EnvelopeStep(pitchEnvelope);
+        pre += kNoisePreCoefficient * ((noise + preOffset) - pre);
+        preOffset = -preOffset;
+        held = SvfStep(filter, pre, kNoiseFilterF, kNoiseFilterQ);
+    };
+
+    int n = 0;
+    for (; n < count && samples <= limit; ++n)
+    {
+        int ticksDue = 1;
+        if (!phaseSettled)
+        {
+            ticksDue = AdvancePhase(phase, ratio);
+            phaseSettled = ratio == 1.0;
+        }
+        const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
+        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
+            tick(noise[0]);
+        else
+            for (int k = 0; k < ticksDue; ++k)
+                tick(noise[std::min(k, VoiceContext::kMaxTicksPerSample - 1)]);
+
+        const float frequency = (kLowFrequencyHz + (kHighFrequencyHz - kLowFrequencyHz) * pitchEnvelope.value) * tuning;
+        const auto step = static_cast<float>(frequency * ratio * CoupledOscillator<float>::kRadiansPerHz);
+
+        // The body sine from before this sample's step; the noise computed on the last tick is
+        // held in between.
+        const float noiseTerm = noiseAmount * kNoiseWeight * held * noiseEnvelope.value * noiseAccent;
+        const float y = SoftClip((noiseTerm + bodyEnvelope.value * oscillator.v * kBodyWeight) * kClipScale);
+
+        ++samples;
+        oscillator.Step(step);
+        out = y / kClipScale * accentGain * kOutputGain * outputLevel + denormal;
+        denormal = -denormal;
+        float* p = pair + n * stride;
+        p[0] += out;
+        p[1] += out;
+    }
+
+    tickPhase = phase;
+    counter = samples;
+    body = oscillator;
+    envelopeBody = bodyEnvelope;
+    envelopeNoise = noiseEnvelope;
+    envelopePitch = pitchEnvelope;
+    noisePre = pre;
+    noisePreOffset = preOffset;
+    noiseFilter = filter;
+    heldOutput = held;
+    denormalOffset = denormal;
+    lastOut = out;
+    return n;
 }
 
 } // namespace vantrix

@@ -5,6 +5,7 @@
 #include "engine/voices/CoupledOscillator.h"
 #include "engine/voices/Generator.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vantrix
@@ -50,6 +51,11 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` with each sample's noise selected would (see
+        `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     /** Tone 0..1 ("SD tone"): higher is a longer rattle. Audio thread; stores only. */
     virtual void SetTone(float x) noexcept;
 
@@ -69,8 +75,8 @@ public:
 
 private:
     float RenderSounding(float* pair) noexcept;
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void StartHit(int hitVelocity) noexcept;
-    void RunTick(float noise) noexcept;
     void UpdateCoefficients() noexcept;
 
     float tone = 0.5f;
