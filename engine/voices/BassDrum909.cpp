@@ -102,8 +102,10 @@ BassDrum909::Recording* BassDrum909::GetRecording(int index) noexcept
 
 void BassDrum909::SetTune(float octaves) noexcept
 {
+    // Only the tune factor depends on the tune, and it is a table read: a gliding master tune
+    // need not recompute the other coefficients.
     if (StoreControl(tune, octaves, -kTuneLimitOctaves, kTuneLimitOctaves, 0.0f))
-        settingsChanged = true;
+        tuneFactor = GainAt(tune);
 }
 
 void BassDrum909::SetClickLevel(float x) noexcept
@@ -151,102 +153,193 @@ void BassDrum909::StartHit(int hitVelocity) noexcept
         accentState += (0.0f - accentState) * (kAccentKeep * decay + (1.0f - decay));
     stage = kStageAttack;
     envelope.y = 0.0;
-    pitchEnvelope.y = 1.0;
+    pitchEnvelope = 1.0;
     bodyPosition = 0.0f;
     clickPosition = 0.0f;
     outputHold = 1.0; // the output low-pass starts closed
     timeSinceTrigger = 0.0f;
-    noiseEnvelope.y = 1.0;
-    darkening.y = 1.0;
-    sweepSpeed.y = 1.0;
+    noiseEnvelope = 1.0;
+    darkening = 1.0;
+    sweepSpeed = 1.0;
 }
 
 float BassDrum909::RenderSounding(float* pair) noexcept
 {
     if (settingsChanged || RateNeedsUpdate(rateSerial))
         UpdateCoefficients();
-    const double r = context.RateRatio();
 
     // The body is read at the position from before a hit that this sample may take.
-    const float p = bodyPosition;
-    const int i = static_cast<int>(p);
-    const double f = static_cast<double>(p) - i;
-
+    const float bodyRead = bodyPosition;
     if (const int hitVelocity = TakeTrigger())
         StartHit(hitVelocity);
 
-    // Click: read without interpolation; a missing recording or a position past it is silence.
-    const Recording& click = recordings[kClick];
-    double c = 0.0;
-    if (clickPosition >= 0.0f && clickPosition < static_cast<float>(click.samples.size()))
-        c = click.samples[static_cast<std::size_t>(clickPosition)];
-    const double clickLowValue = OnePoleStepWith(clickLow, kClickGain * clickLevel * c, clickStep);
-
-    // Body: one looping cycle, six-point interpolation away from its ends.
-    const Recording& body = recordings[kBody];
-    const int bodyCount = static_cast<int>(body.samples.size());
-    double b = 0.0;
-    if (i >= kBodyMarginBefore && i < bodyCount - kBodyMarginAfter)
-        b = SixPoint(body.samples.data() + i, f - 0.5);
-
-    const double tone = OnePoleStepWith(bodyLow, b - clickLowValue, RateCorrected(kBodyLowCoefficient * darkening.y, r));
-    OnePoleStepWith(darkening, 0.0, darkeningStep);
-
-    const double burst = context.NoiseSample() * noiseEnvelope.y * kNoiseLevel * noiseScale;
-    const double noise = OnePoleStepWith(noiseLow, burst, noiseStep);
-    OnePoleStepWith(noiseEnvelope, 0.0, noiseEnvelopeStep);
-    const double h = tone + noise;
-
-    // Envelope: the gain of this sample is the value before its step.
-    const double g = std::clamp(envelope.y, -1.0, 1.0);
-    if (stage == kStageAttack)
-    {
-        envelope.y += kAttackRise * r;
-        if (envelope.y > 1.0)
-        {
-            envelope.y = 1.0;
-            stage = kStageDecay;
-        }
-    }
-    else if (stage == kStageDecay)
-    {
-        envelope.y = std::max(OnePoleStepWith(envelope, 0.0, decayStep), 0.0);
-        if (timeSinceTrigger > kDecayStageSamples)
-            stage = kStageRelease;
-    }
-    else
-    {
-        OnePoleStepWith(envelope, 0.0, releaseStep);
-    }
-
-    // Sweep: the pitch envelope falls, ever more slowly as the sweep speed glides down.
-    pitchEnvelope.y = std::max(OnePoleStepWith(pitchEnvelope, 0.0, RateCorrected(sweepBase * sweepSpeed.y, r)), 0.0);
-    OnePoleStepWith(sweepSpeed, 1.0 - pitchDecay, sweepSpeedStep);
-
-    bodyPosition += static_cast<float>(tuneFactor * r * (1.0 + (2.0 + 2.0 * pitchDecay) * pitchEnvelope.y));
-    clickPosition += static_cast<float>(r);
-    if (bodyPosition > static_cast<float>(bodyCount))
-        bodyPosition = 0.0f; // the cycle loops
-
-    const double low = OnePoleStepWith(bandSplitLow, h, bandSplitStep);
-    const double shaped = h + kUpperBandGain * (h - low);
-    outputHold *= outputHoldFactor;
-    if (outputHold < kSettledHold)
-        outputHold = 0.0; // fully open: stop before the product sinks into denormals
-
-    const double y = OnePoleStepWith(outputLow, (kAccentGain * accentState * accent + 1.0) * g * shaped, 1.0 - outputHold);
-    timeSinceTrigger += static_cast<float>(r);
-
-    if (stage == kStageRelease && envelope.y < kIdleLevel && std::fabs(y) < kIdleLevel)
-    {
-        GoIdle();
-        return 0.0f;
-    }
-
-    const float out = level * kOutputGain * static_cast<float>(y);
-    pair[0] += out;
-    pair[1] += out;
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, context.CurrentNoiseRow(), bodyRead, out);
     return out;
+}
+
+void BassDrum909::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, rateSerial,
+        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+            // Settings changed before the run: the first sample goes the single way, which
+            // refreshes the coefficients.
+            if (settingsChanged)
+                return 0;
+            return RenderSteady(pair, step, samples, noiseRows, bodyPosition, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
+
+int BassDrum909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows,
+                              float firstBodyRead, float& lastOut) noexcept
+{
+    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
+    // memory sample after sample. The settings do not change within a run.
+    const double r = context.RateRatio();
+    const Recording& click = recordings[kClick];
+    const float* clickSamples = click.samples.data();
+    const float clickEnd = static_cast<float>(click.samples.size());
+    const Recording& body = recordings[kBody];
+    const float* bodySamples = body.samples.data();
+    const int bodyCount = static_cast<int>(body.samples.size());
+    const float bodyEnd = static_cast<float>(bodyCount);
+    const double clickGain = kClickGain * clickLevel;
+    const double attackStep = kAttackRise * r;
+    const double sweepTarget = 1.0 - pitchDecay;
+    const double bodyStepBase = tuneFactor * r;
+    const double sweepDepth = 2.0 + 2.0 * pitchDecay;
+    const float clickStepSamples = static_cast<float>(r);
+    const float timeStep = static_cast<float>(r);
+    const double accentGain = kAccentGain * accentState * accent + 1.0;
+    const float outputGain = level * kOutputGain;
+
+    float bodyRead = firstBodyRead;
+    float bodyAt = bodyPosition;
+    float clickAt = clickPosition;
+    int envelopeStage = stage;
+    OnePoleState amp = envelope;
+    double pitch = pitchEnvelope;
+    double speed = sweepSpeed;
+    double dark = darkening;
+    double noiseLevel = noiseEnvelope;
+    double hold = outputHold;
+    float age = timeSinceTrigger;
+    double clickState = clickLow;
+    double bodyState = bodyLow;
+    double noiseState = noiseLow;
+    double splitState = bandSplitLow;
+    double outputState = outputLow;
+    double offset = sampleOffset;
+    float out = lastOut;
+
+    // One step of a one-pole that steps every sample, with this sample's offset.
+    const auto step = [&offset](double& y, double x, double k) noexcept {
+        y += k * (x + offset - y);
+        return y;
+    };
+
+    int n = 0;
+    while (n < count)
+    {
+        const int i = static_cast<int>(bodyRead);
+        const double f = static_cast<double>(bodyRead) - i;
+
+        // Click: read without interpolation; a missing recording or a position past it is silence.
+        double c = 0.0;
+        if (clickAt >= 0.0f && clickAt < clickEnd)
+            c = clickSamples[static_cast<std::size_t>(clickAt)];
+        const double clickLowValue = step(clickState, clickGain * c, clickStep);
+
+        // Body: one looping cycle, six-point interpolation away from its ends.
+        double b = 0.0;
+        if (i >= kBodyMarginBefore && i < bodyCount - kBodyMarginAfter)
+            b = SixPoint(bodySamples + i, f - 0.5);
+
+        const double tone = step(bodyState, b - clickLowValue, RateCorrected(kBodyLowCoefficient * dark, r));
+        step(dark, 0.0, darkeningStep);
+
+        const double burst = noiseRows[n * VoiceContext::kMaxTicksPerSample] * noiseLevel * kNoiseLevel * noiseScale;
+        const double noise = step(noiseState, burst, noiseStep);
+        step(noiseLevel, 0.0, noiseEnvelopeStep);
+        const double h = tone + noise;
+
+        // Envelope: the gain of this sample is the value before its step.
+        const double g = std::clamp(amp.y, -1.0, 1.0);
+        if (envelopeStage == kStageAttack)
+        {
+            amp.y += attackStep;
+            if (amp.y > 1.0)
+            {
+                amp.y = 1.0;
+                envelopeStage = kStageDecay;
+            }
+        }
+        else if (envelopeStage == kStageDecay)
+        {
+            amp.y = std::max(OnePoleStepWith(amp, 0.0, decayStep), 0.0);
+            if (age > kDecayStageSamples)
+                envelopeStage = kStageRelease;
+        }
+        else
+        {
+            OnePoleStepWith(amp, 0.0, releaseStep);
+        }
+
+        // Sweep: the pitch envelope falls, ever more slowly as the sweep speed glides down.
+        pitch = std::max(step(pitch, 0.0, RateCorrected(sweepBase * speed, r)), 0.0);
+        step(speed, sweepTarget, sweepSpeedStep);
+
+        bodyAt += static_cast<float>(bodyStepBase * (1.0 + sweepDepth * pitch));
+        clickAt += clickStepSamples;
+        if (bodyAt > bodyEnd)
+            bodyAt = 0.0f; // the cycle loops
+        bodyRead = bodyAt;
+
+        const double low = step(splitState, h, bandSplitStep);
+        const double shaped = h + kUpperBandGain * (h - low);
+        hold *= outputHoldFactor;
+        if (hold < kSettledHold)
+            hold = 0.0; // fully open: stop before the product sinks into denormals
+
+        const double y = step(outputState, accentGain * g * shaped, 1.0 - hold);
+        offset = -offset;
+        age += timeStep;
+
+        float* p = pair + n * stride;
+        ++n;
+        if (envelopeStage == kStageRelease && amp.y < kIdleLevel && std::fabs(y) < kIdleLevel)
+        {
+            GoIdle();
+            out = 0.0f;
+            break;
+        }
+
+        out = outputGain * static_cast<float>(y);
+        p[0] += out;
+        p[1] += out;
+    }
+
+    bodyPosition = bodyAt;
+    clickPosition = clickAt;
+    stage = envelopeStage;
+    envelope = amp;
+    pitchEnvelope = pitch;
+    sweepSpeed = speed;
+    darkening = dark;
+    noiseEnvelope = noiseLevel;
+    outputHold = hold;
+    timeSinceTrigger = age;
+    clickLow = clickState;
+    bodyLow = bodyState;
+    noiseLow = noiseState;
+    bandSplitLow = splitState;
+    outputLow = outputState;
+    sampleOffset = offset;
+    lastOut = out;
+    return n;
 }
 
 } // namespace vantrix

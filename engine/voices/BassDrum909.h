@@ -69,8 +69,13 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` with each sample's noise selected would (see
+        `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     /** Tune in octaves, -2..2 (the body rate times 2^tune in 1/128-octave steps). Audio thread;
-        stores only. */
+        a table read when the tune changed. */
     void SetTune(float octaves) noexcept;
 
     /** Click level 0..1 (0 leaves the click out). The engine passes (0.7 x "BD tone" + 0.3)^2.
@@ -86,11 +91,13 @@ public:
     // Read-only views for tests and displays.
     double GetEnvelope() const noexcept { return envelope.y; }
     int GetStage() const noexcept { return stage; }
-    double GetPitchEnvelope() const noexcept { return pitchEnvelope.y; }
+    double GetPitchEnvelope() const noexcept { return pitchEnvelope; }
     float GetAccentState() const noexcept { return accentState; }
 
 private:
     float RenderSounding(float* pair) noexcept;
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float firstBodyRead,
+                     float& lastOut) noexcept;
     void StartHit(int hitVelocity) noexcept;
     void UpdateCoefficients() noexcept;
 
@@ -109,27 +116,32 @@ private:
     float clickPosition = 0.0f;
     int stage = kStageAttack;
     float accentState = 0.0f;
-    // Envelopes, each a one-pole state moving towards its target (value in `y`).
-    /** Amplitude envelope. */
+    // Envelopes and filters, one-poles moving towards their targets. All but the amplitude
+    // envelope step every sample, with the one offset `sampleOffset`.
+    /** Amplitude envelope; its offset flips only on the samples it steps as a one-pole. */
     OnePoleState envelope;
     /** 1 at a hit, falls towards 0. */
-    OnePoleState pitchEnvelope;
+    double pitchEnvelope = 0.0;
     /** 1 at a hit, glides towards 1 - pitch decay; scales the pitch envelope's fall. */
-    OnePoleState sweepSpeed;
+    double sweepSpeed = 0.0;
     /** 1 at a hit, falls towards 0; scales the body low-pass coefficient. */
-    OnePoleState darkening;
+    double darkening = 0.0;
     /** 1 at a hit, falls towards 0. */
-    OnePoleState noiseEnvelope;
+    double noiseEnvelope = 0.0;
     /** 1 - the output low-pass coefficient, raised to the rate ratio (the coefficient is 0.1
         at construction, 0 at a hit, rising towards 1). */
     double outputHold = 0.9;
     float timeSinceTrigger = 0.0f;
 
-    OnePoleState clickLow;
-    OnePoleState bodyLow;
-    OnePoleState noiseLow;
-    OnePoleState bandSplitLow;
-    OnePoleState outputLow;
+    /** Low-passes of the click, the body, the noise burst, the band split and the output. */
+    double clickLow = 0.0;
+    double bodyLow = 0.0;
+    double noiseLow = 0.0;
+    double bandSplitLow = 0.0;
+    double outputLow = 0.0;
+    /** The denormal offset of the one-poles that step every sample; its sign flips after each
+        sample. */
+    double sampleOffset = OnePoleState::kDefaultOffset;
 
     // Derived from the settings and the sample rate, refreshed only on change.
     bool settingsChanged = true;

@@ -67,53 +67,6 @@ void Clap909::StartHit(int hitVelocity) noexcept
     tail.Restart();
 }
 
-float Clap909::RunTick(float noise) noexcept
-{
-    const int c = counter;
-    if (c == kStrikeTicks[0] || c == kStrikeTicks[1] || c == kStrikeTicks[2])
-    {
-        burstA.Restart();
-        burstB.Restart();
-    }
-    else if (c == kStrikeTicks[3])
-    {
-        burstA.Restart();
-        burstB.Restart();
-        burstBDecay = kLastStrikeDecayB;
-        // Never below 0: a fall, however slow, never a growth.
-        burstADecay = std::max(kLastStrikeDecayA - accentState * kAccentDecayA, 0.0f);
-    }
-    else if (c > kFadeTick)
-    {
-        mixGain = kLateMixGain;
-        burstADecay += (kLateDecayA - burstADecay) * kLateDecayEase;
-    }
-
-    burstA.attackStep = burstAAttack;
-    burstA.decayCoefficient = burstADecay;
-    burstB.attackStep = burstBAttack;
-    burstB.decayCoefficient = burstBDecay;
-    tail.attackStep = reverbAttack;
-    tail.decayCoefficient = kTailDecay;
-    EnvelopeStep(burstA);
-    EnvelopeStep(burstB);
-    EnvelopeStep(tail);
-
-    SvfStep(sectionA, noise, kSectionAF, kSectionQ);
-    SvfStep(sectionB, noise, kSectionBF, kSectionQ);
-    const float mix = sectionA.band * burstA.value + sectionB.high * burstB.value;
-
-    smoother += (mix + smootherOffset - smoother) * kSmootherCoefficient;
-    smootherOffset = -smootherOffset;
-    output += ((mix - kSmootherSubtract * smoother) * mixGain + outputOffset - output) * kOutputCoefficient;
-    outputOffset = -outputOffset;
-
-    const float value = output * tail.value + valueOffset;
-    valueOffset = -valueOffset;
-    ++counter; // counts ticks
-    return value;
-}
-
 float Clap909::RenderSounding(float* pair) noexcept
 {
     if (const int hitVelocity = TakeTrigger())
@@ -125,15 +78,127 @@ float Clap909::RenderSounding(float* pair) noexcept
         GoIdle();
         return 0.0f;
     }
-
-    const int ticksDue = AdvanceTickPhase();
-    for (int k = 0; k < ticksDue; ++k)
-        heldOutput = RunTick(context.TickNoise(k));
-
-    const float out = (accentState + 1.0f) * level * kOutputGain * heldOutput;
-    pair[0] += out;
-    pair[1] += out;
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, context.CurrentNoiseRow(), out);
     return out;
+}
+
+void Clap909::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    // Nothing here depends on the rate beyond the tick step read each run, so the serial the
+    // steady stretches are checked against is the context's own.
+    const std::uint32_t currentSerial = context.RateSerial();
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, currentSerial,
+        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+            return RenderSteady(pair, step, samples, noiseRows, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
+
+int Clap909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
+{
+    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
+    // memory sample after sample. The settings do not change within a run.
+    const int limit = TickLimit(kActiveSeconds);
+    const double rateRatio = context.RateRatio();
+    const float outputGain = (accentState + 1.0f) * level * kOutputGain;
+    const float tailAttack = reverbAttack;
+    const float burstARise = burstAAttack;
+    const float burstBRise = burstBAttack;
+    double phase = tickPhase;
+    int ticks = counter;
+    float held = heldOutput;
+    AttackDecayEnvelope envelopeA = burstA;
+    AttackDecayEnvelope envelopeB = burstB;
+    AttackDecayEnvelope tailEnvelope = tail;
+    float fallA = burstADecay;
+    float fallB = burstBDecay;
+    float gainOfMix = mixGain;
+    SvfState filterA = sectionA;
+    SvfState filterB = sectionB;
+    float slow = smoother;
+    float smoothed = output;
+    float offset = tickOffset;
+    float out = lastOut;
+
+    // One 44.1 kHz tick: the strikes, the envelopes and the filtered noise.
+    const auto tick = [&](float noise) noexcept {
+        if (ticks == kStrikeTicks[0] || ticks == kStrikeTicks[1] || ticks == kStrikeTicks[2])
+        {
+            envelopeA.Restart();
+            envelopeB.Restart();
+        }
+        else if (ticks == kStrikeTicks[3])
+        {
+            envelopeA.Restart();
+            envelopeB.Restart();
+            fallB = kLastStrikeDecayB;
+            // Never below 0: a fall, however slow, never a growth.
+            fallA = std::max(kLastStrikeDecayA - accentState * kAccentDecayA, 0.0f);
+        }
+        else if (ticks > kFadeTick)
+        {
+            gainOfMix = kLateMixGain;
+            fallA += (kLateDecayA - fallA) * kLateDecayEase;
+        }
+
+        envelopeA.attackStep = burstARise;
+        envelopeA.decayCoefficient = fallA;
+        envelopeB.attackStep = burstBRise;
+        envelopeB.decayCoefficient = fallB;
+        tailEnvelope.attackStep = tailAttack;
+        tailEnvelope.decayCoefficient = kTailDecay;
+        EnvelopeStep(envelopeA);
+        EnvelopeStep(envelopeB);
+        EnvelopeStep(tailEnvelope);
+
+        SvfStep(filterA, noise, kSectionAF, kSectionQ);
+        SvfStep(filterB, noise, kSectionBF, kSectionQ);
+        const float mix = filterA.band * envelopeA.value + filterB.high * envelopeB.value;
+
+        slow += (mix + offset - slow) * kSmootherCoefficient;
+        smoothed += ((mix - kSmootherSubtract * slow) * gainOfMix + offset - smoothed) * kOutputCoefficient;
+        held = smoothed * tailEnvelope.value + offset;
+        offset = -offset;
+        ++ticks;
+    };
+
+    int n = 0;
+    for (; n < count && ticks <= limit; ++n)
+    {
+        const int ticksDue = AdvancePhase(phase, rateRatio);
+        const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
+        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
+            tick(noise[0]);
+        else
+            for (int k = 0; k < ticksDue; ++k)
+                tick(noise[std::min(k, VoiceContext::kMaxTicksPerSample - 1)]);
+
+        // The value computed on the last tick is held in between.
+        out = outputGain * held;
+        float* p = pair + n * stride;
+        p[0] += out;
+        p[1] += out;
+    }
+
+    tickPhase = phase;
+    counter = ticks;
+    heldOutput = held;
+    burstA = envelopeA;
+    burstB = envelopeB;
+    tail = tailEnvelope;
+    burstADecay = fallA;
+    burstBDecay = fallB;
+    mixGain = gainOfMix;
+    sectionA = filterA;
+    sectionB = filterB;
+    smoother = slow;
+    output = smoothed;
+    tickOffset = offset;
+    lastOut = out;
+    return n;
 }
 
 } // namespace vantrix

@@ -50,6 +50,11 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` with each sample's noise selected would (see
+        `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     /** Rise per tick of the tail envelope, 0..1 (the engine passes 1.0). Audio thread. */
     virtual void SetReverbAttack(float x) noexcept;
 
@@ -63,18 +68,18 @@ public:
 
 private:
     float RenderSounding(float* pair) noexcept;
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void StartHit(int hitVelocity) noexcept;
-    float RunTick(float noise) noexcept;
 
     float reverbAttack = 1.0f;
     float spareValue = 1.0f;
     SvfState sectionA;
     SvfState sectionB;
     float smoother = 0.0f;
-    float smootherOffset = 1e-8f;
     float output = 0.0f;
-    float outputOffset = 1e-8f;
-    float valueOffset = 1e-8f;
+    /** The denormal offset of the smoother, the output low-pass and the value, which all take it
+        once per tick; its sign flips after each tick. */
+    float tickOffset = 1e-8f;
     AttackDecayEnvelope burstA;
     AttackDecayEnvelope burstB;
     AttackDecayEnvelope tail;

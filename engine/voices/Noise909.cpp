@@ -102,80 +102,161 @@ void Noise909::TakeHit(int hitVelocity) noexcept
     }
 }
 
-float Noise909::EnvelopeSaturation() noexcept
-{
-    // The envelope rests at 0 for most of a sound (the burst and the filters ring on after the
-    // release), so its tanh is kept and recomputed only when the envelope moved.
-    const float driven = kEnvelopeDrive * static_cast<float>(envelope);
-    if (NeedsUpdate(driven, saturationInput))
-    {
-        saturationInput = driven;
-        saturation = TanhOfFloat(driven);
-    }
-    return saturation;
-}
-
-float Noise909::RunTick(float noise) noexcept
-{
-    // Both tanh in single precision: the saturation needs no more, and it halves their cost.
-    const double n = TanhOfFloat(kNoiseDrive * noise);
-    const double a = lowA.Step(n, kBurstLowCoefficient);
-    const double b = lowB.Step(a, kBurstLowCoefficient);
-    burst += (envelopeOffset - burst) * kBurstFall;
-
-    const double h = n - lowC.Step(n, kHighPassLowCoefficient);
-    SingleStep(sectionA, static_cast<float>(h), kSectionAF, kSectionAQ);
-    const float s = static_cast<float>(h) + sectionA.band;
-    SvfStep(sectionB, s, kSectionBF, kSectionBQ);
-    const double shaped = EnvelopeSaturation() * sectionB.low;
-    const double u = shaped + (a - b) * kBurstGain * burst;
-    SvfStep(sectionC, static_cast<float>(u), kSectionCF, kSectionCQ);
-    const double e = lowE.Step(sectionC.low, kFinalLowCoefficient);
-    const float value = static_cast<float>(gain * kOutputScale * level * e);
-
-    const double d = envelopeOffset;
-    envelopeOffset = -envelopeOffset;
-    if (stage == kStageStart)
-    {
-        envelope = (accentState * accent + 1.0f) * peak;
-        burst = envelope;
-        stage = kStageHold;
-    }
-    else if (stage == kStageHold)
-    {
-        envelope += (d - envelope) * kHoldFall;
-        if (ticks > kHoldTicks)
-            stage = kStageRelease;
-    }
-    else
-    {
-        const double k = releaseCoefficient;
-        envelope = std::max(envelope + k * (d - envelope) - kReleaseLinear * k, 0.0);
-    }
-    ticks += 1.0f;
-    return value;
-}
-
 float Noise909::RenderSounding(float* pair) noexcept
 {
     if (const int hitVelocity = TakeTrigger())
         TakeHit(hitVelocity);
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, context.CurrentNoiseRow(), out);
+    return out;
+}
 
-    const int ticksDue = AdvanceTickPhase();
-    for (int k = 0; k < ticksDue; ++k)
-        heldOutput = RunTick(context.TickNoise(k));
+void Noise909::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    // Nothing here depends on the rate beyond the tick step read each run, so the serial the
+    // steady stretches are checked against is the context's own.
+    const std::uint32_t currentSerial = context.RateSerial();
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, currentSerial,
+        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+            return RenderSteady(pair, step, samples, noiseRows, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
 
-    if (stage == kStageRelease && envelope <= 0.0 && std::fabs(burst) < kIdleLevel && std::fabs(lowE.y) < kIdleLevel)
+int Noise909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
+{
+    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
+    // memory sample after sample. The settings do not change within a run.
+    const double rateRatio = context.RateRatio();
+    const bool alwaysRecompute = AlwaysRecompute();
+    const float outputGain = gain * kOutputScale * level;
+    const double k = releaseCoefficient;
+    const double releaseFloor = kReleaseLinear * k;
+    const float left = gainLeft;
+    const float right = gainRight;
+    double phase = tickPhase;
+    float held = heldOutput;
+    int envelopeStage = stage;
+    double env = envelope;
+    double burstLevel = burst;
+    float tickCount = ticks;
+    double offset = tickOffset;
+    SvfState filterA = sectionA;
+    SvfState filterB = sectionB;
+    SvfState filterC = sectionC;
+    double burstLowA = lowA;
+    double burstLowB = lowB;
+    double highPassLow = lowC;
+    double finalLow = lowE;
+    float drivenEnvelope = saturationInput;
+    float envelopeTanh = saturation;
+    float out = lastOut;
+
+    // One 44.1 kHz tick. Every filter and the envelope take the same offset, whose sign then flips.
+    const auto tick = [&](float noise) noexcept {
+        // Both tanh in single precision: the saturation needs no more, and it halves their cost.
+        // The envelope's tanh is kept and recomputed only when the envelope moved (it rests at 0
+        // while the burst and the filters ring on after the release); when it moved, the two tanh
+        // are taken side by side, bit for bit as one at a time.
+        float noiseTanh = kNoiseDrive * noise; // the driven noise, then its tanh
+        const float driven = kEnvelopeDrive * static_cast<float>(env);
+        if (driven != drivenEnvelope || alwaysRecompute)
+        {
+            drivenEnvelope = driven;
+            envelopeTanh = driven;
+            TanhOfFloatPair(noiseTanh, envelopeTanh);
+        }
+        else
+        {
+            noiseTanh = TanhOfFloat(noiseTanh);
+        }
+        const double n = noiseTanh;
+        burstLowA += (n + offset - burstLowA) * kBurstLowCoefficient;
+        const double a = burstLowA;
+        burstLowB += (a + offset - burstLowB) * kBurstLowCoefficient;
+        const double b = burstLowB;
+        burstLevel += (offset - burstLevel) * kBurstFall;
+
+        highPassLow += (n + offset - highPassLow) * kHighPassLowCoefficient;
+        const double h = n - highPassLow;
+        SingleStep(filterA, static_cast<float>(h), kSectionAF, kSectionAQ);
+        const float s = static_cast<float>(h) + filterA.band;
+        SvfStep(filterB, s, kSectionBF, kSectionBQ);
+        const double shaped = envelopeTanh * filterB.low;
+        const double u = shaped + (a - b) * kBurstGain * burstLevel;
+        SvfStep(filterC, static_cast<float>(u), kSectionCF, kSectionCQ);
+        finalLow += (static_cast<double>(filterC.low) + offset - finalLow) * kFinalLowCoefficient;
+        held = static_cast<float>(outputGain * finalLow);
+
+        const double d = offset;
+        offset = -offset;
+        if (envelopeStage == kStageStart)
+        {
+            env = (accentState * accent + 1.0f) * peak;
+            burstLevel = env;
+            envelopeStage = kStageHold;
+        }
+        else if (envelopeStage == kStageHold)
+        {
+            env += (d - env) * kHoldFall;
+            if (tickCount > kHoldTicks)
+                envelopeStage = kStageRelease;
+        }
+        else
+        {
+            env = std::max(env + k * (d - env) - releaseFloor, 0.0);
+        }
+        tickCount += 1.0f;
+    };
+
+    int n = 0;
+    while (n < count)
     {
-        GoIdle();
-        heldOutput = 0.0f;
-        return 0.0f;
+        const int ticksDue = AdvancePhase(phase, rateRatio);
+        const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
+        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
+            tick(noise[0]);
+        else
+            for (int t = 0; t < ticksDue; ++t)
+                tick(noise[std::min(t, VoiceContext::kMaxTicksPerSample - 1)]);
+
+        float* p = pair + n * stride;
+        ++n;
+        if (envelopeStage == kStageRelease && env <= 0.0 && std::fabs(burstLevel) < kIdleLevel
+            && std::fabs(finalLow) < kIdleLevel)
+        {
+            // Silent from here on: this sample adds nothing and the voice rests.
+            GoIdle();
+            held = 0.0f;
+            out = 0.0f;
+            break;
+        }
+        // The value computed on the last tick is held in between.
+        out = held;
+        p[0] += out * left;
+        p[1] += out * right;
     }
 
-    const float value = heldOutput;
-    pair[0] += value * gainLeft;
-    pair[1] += value * gainRight;
-    return value;
+    tickPhase = phase;
+    heldOutput = held;
+    stage = envelopeStage;
+    envelope = env;
+    burst = burstLevel;
+    ticks = tickCount;
+    tickOffset = offset;
+    sectionA = filterA;
+    sectionB = filterB;
+    sectionC = filterC;
+    lowA = burstLowA;
+    lowB = burstLowB;
+    lowC = highPassLow;
+    lowE = finalLow;
+    saturationInput = drivenEnvelope;
+    saturation = envelopeTanh;
+    lastOut = out;
+    return n;
 }
 
 } // namespace vantrix

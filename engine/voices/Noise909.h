@@ -47,6 +47,11 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` with each sample's noise selected would (see
+        `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     /** Output gain, 0..2 (the engine passes 2 x "SD snappy"). Audio thread; stores only. */
     void SetNoiseGain(float x) noexcept;
 
@@ -70,24 +75,8 @@ public:
 
 private:
     float RenderSounding(float* pair) noexcept;
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void TakeHit(int hitVelocity) noexcept;
-    float RunTick(float noise) noexcept;
-    /** tanh of the driven envelope, recomputed only when the envelope changed. */
-    float EnvelopeSaturation() noexcept;
-
-    /** A one-pole low-pass in double with its own flipping offset. */
-    struct LowPass
-    {
-        double y = 0.0;
-        double offset = 1e-8;
-
-        double Step(double x, double coefficient) noexcept
-        {
-            y += (x + offset - y) * coefficient;
-            offset = -offset;
-            return y;
-        }
-    };
 
     static constexpr int kStageStart = 0;
     static constexpr int kStageHold = 1;
@@ -103,14 +92,17 @@ private:
     double envelope = 0.0;
     double burst = 0.0;
     float ticks = 0.0f;
-    double envelopeOffset = 1e-8;
+    /** The denormal offset of the envelope, the burst and the four one-pole low-passes, which
+        all take it once per tick; its sign flips after each tick. */
+    double tickOffset = 1e-8;
     SvfState sectionA;
     SvfState sectionB;
     SvfState sectionC;
-    LowPass lowA;
-    LowPass lowB;
-    LowPass lowC;
-    LowPass lowE;
+    /** One-pole low-pass states: the burst's two stages, the high-pass's low part, the end. */
+    double lowA = 0.0;
+    double lowB = 0.0;
+    double lowC = 0.0;
+    double lowE = 0.0;
     float releaseCoefficient = 0.004f;
     /** The driven envelope the kept `saturation` (its tanh) was computed from. */
     float saturationInput = 0.0f;
