@@ -4,6 +4,7 @@
 #include "engine/dsp/TableInterpolation.h"
 #include "generated/SoundTables.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -136,48 +137,127 @@ float BassDrum808::RenderSounding(float* pair) noexcept
         GoIdle();
         return 0.0f;
     }
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, out);
+    return out;
+}
 
-    // Click through two low-pass stages; the envelope does not shape it.
-    const float click = Interp16(static_cast<float>(clickPosition), clickTable, kClickLength);
-    hasPlayed = 1;
-    OnePoleStepWith(clickLow1, kClickDrive * click, clickStep);
-    OnePoleStepWith(clickLow2, static_cast<double>(static_cast<float>(clickLow1.y)), clickStep);
+void BassDrum808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, rateSerial,
+        [&](float* pair, std::ptrdiff_t step, int samples, const float* /*noiseRows*/) noexcept {
+            // A setting changed since the last render: the per-sample path derives it first.
+            return changedSettings != 0 ? 0 : RenderSteady(pair, step, samples, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
 
-    // Oscillator, using the phase before this sample's step.
-    const float osc = std::sin(kTwoPi * static_cast<float>(oscPhase));
-    const double increment = static_cast<double>(frequency) * context.SecondsPerSample();
-    oscPhase += static_cast<double>(periodSkew) * increment * static_cast<double>(tuneFactor);
-    if (oscPhase > 1.0)
+int BassDrum808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
+{
+    // The counter counts output samples, so the samples left before it passes the limit are known
+    // up front. A stretch is at most one run long (the oscillator's samples are kept for it).
+    const int samples = std::min({ count, activeLimit - counter + 1, VoiceContext::kMaxRunSamples });
+    if (samples <= 0)
+        return 0;
+
+    // The oscillator first, for the whole stretch: its phase and pitch glide use nothing else
+    // (each sample's increment uses the frequency before that sample's glide), and the sines come
+    // after them in a loop of their own, since the sine is a library call around which every value
+    // held in a register would have to go to the stack.
+    float oscValues[VoiceContext::kMaxRunSamples];
     {
-        oscPhase -= std::floor(oscPhase);
-        periodSkew = 1.0f / periodSkew;
+        const double secondsPerSample = context.SecondsPerSample();
+        const double tuneScale = static_cast<double>(tuneFactor);
+        const float glideTarget = targetFrequency + denormalOffset;
+        const float glideK = static_cast<float>(glideStep);
+        double phase = oscPhase;
+        float skew = periodSkew;
+        float glideFrequency = frequency;
+        for (int n = 0; n < samples; ++n)
+        {
+            oscValues[n] = kTwoPi * static_cast<float>(phase);
+            const double increment = static_cast<double>(glideFrequency) * secondsPerSample;
+            phase += static_cast<double>(skew) * increment * tuneScale;
+            if (phase > 1.0)
+            {
+                phase -= std::floor(phase);
+                skew = 1.0f / skew;
+            }
+            glideFrequency += (glideTarget - glideFrequency) * glideK;
+        }
+        oscPhase = phase;
+        periodSkew = skew;
+        frequency = glideFrequency;
+        for (int n = 0; n < samples; ++n)
+            oscValues[n] = std::sin(oscValues[n]);
     }
 
-    // Two smoothing stages after the oscillator (envelope value from before this sample's step).
+    // Then the click, the envelope and the smoothing, with their state in locals, so the stores
+    // into the pairs cannot send it back to memory sample after sample.
+    const std::int16_t* const click = clickTable;
+    const double rateRatio = context.RateRatio();
+    const double clickK = clickStep;
+    const double attackK = attackStep;
+    const double decayK = decayStep;
+    const double attackEnd = attackSamples;
     const float smoothK = static_cast<float>(smoothStep);
-    const float shaped = gain * static_cast<float>(envelope.y) * level * osc;
-    smooth1 += smoothK * ((shaped + smooth1Offset) - smooth1);
-    smooth1Offset = -smooth1Offset;
-    smooth2 += smoothK * ((smooth2Offset + smooth1) - smooth2);
-    smooth2Offset = -smooth2Offset;
+    const float hitGain = gain;
+    const float outputLevel = level;
+    double position = clickPosition;
+    OnePoleState low1 = clickLow1;
+    OnePoleState low2 = clickLow2;
+    OnePoleState env = envelope;
+    float stage1 = smooth1;
+    float stage1Offset = smooth1Offset;
+    float stage2 = smooth2;
+    float stage2Offset = smooth2Offset;
+    int ticks = counter;
+    float out = lastOut;
 
-    // Pitch glide towards the target.
-    frequency += (targetFrequency + denormalOffset - frequency) * static_cast<float>(glideStep);
+    for (int n = 0; n < samples; ++n)
+    {
+        // Click through two low-pass stages; the envelope does not shape it.
+        const float clickValue = Interp16(static_cast<float>(position), click, kClickLength);
+        OnePoleStepWith(low1, kClickDrive * clickValue, clickK);
+        OnePoleStepWith(low2, static_cast<double>(static_cast<float>(low1.y)), clickK);
 
-    // Envelope: rise for the attack, then fall.
-    if (static_cast<double>(counter) < attackSamples)
-        OnePoleStepWith(envelope, 1.0, attackStep);
-    else
-        OnePoleStepWith(envelope, 0.0, decayStep);
+        // Two smoothing stages after the oscillator (envelope value from before this sample's step).
+        const float shaped = hitGain * static_cast<float>(env.y) * outputLevel * oscValues[n];
+        stage1 += smoothK * ((shaped + stage1Offset) - stage1);
+        stage1Offset = -stage1Offset;
+        stage2 += smoothK * ((stage2Offset + stage1) - stage2);
+        stage2Offset = -stage2Offset;
 
-    ++counter;
+        // Envelope: rise for the attack, then fall.
+        if (static_cast<double>(ticks) < attackEnd)
+            OnePoleStepWith(env, 1.0, attackK);
+        else
+            OnePoleStepWith(env, 0.0, decayK);
 
-    const float out = static_cast<float>(clickLow2.y) * kClickOutput * gain * level + smooth2;
-    clickPosition += context.RateRatio();
+        ++ticks;
 
-    pair[0] += out;
-    pair[1] += out;
-    return out;
+        out = static_cast<float>(low2.y) * kClickOutput * hitGain * outputLevel + stage2;
+        position += rateRatio;
+
+        float* p = pair + n * stride;
+        p[0] += out;
+        p[1] += out;
+    }
+
+    hasPlayed = 1;
+    clickPosition = position;
+    clickLow1 = low1;
+    clickLow2 = low2;
+    envelope = env;
+    smooth1 = stage1;
+    smooth1Offset = stage1Offset;
+    smooth2 = stage2;
+    smooth2Offset = stage2Offset;
+    counter = ticks;
+    lastOut = out;
+    return samples;
 }
 
 } // namespace vantrix

@@ -3,6 +3,7 @@
 #include "engine/dsp/OnePole.h"
 #include "engine/voices/Generator.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -60,6 +61,10 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` would (see `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     /** Tune in octaves around 0.5 ("BD tuning" plus the part's pitch offset): the pitch is
         multiplied by 2^(x - 0.5). Held inside -8..8. Audio thread; stores only. */
     void SetTune(float x) noexcept
@@ -94,6 +99,7 @@ public:
 
 private:
     float RenderSounding(float* pair) noexcept;
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
     void ApplyTune(float x) noexcept;
     void ApplyTone(float t) noexcept;
     void ApplyDecay(float d) noexcept;

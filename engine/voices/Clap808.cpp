@@ -2,7 +2,9 @@
 
 #include "engine/dsp/ControlValue.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace vantrix
 {
@@ -60,45 +62,6 @@ void Clap808::StartHit(int hitVelocity) noexcept
     accentAmount = hitVelocity < 2 ? 0.0f : accent;
 }
 
-void Clap808::RunTick(float noise) noexcept
-{
-    const int c = counter; // ticks since the hit
-    if (c == kBurstTicks[0] || c == kBurstTicks[1] || c == kBurstTicks[2])
-    {
-        env1.Restart();
-        env2.Restart();
-    }
-    else if (c == kBurstTicks[3])
-    {
-        env1.Restart();
-        env2.Restart();
-        env2Decay = kTailHighPassFall;
-        env1Decay = kTailFall - kTailFallAccent * accentAmount;
-    }
-    else if (c > kBurstTicks[3])
-    {
-        env1Decay += (kTailFallFloor - env1Decay) * kTailEase;
-    }
-
-    env1.attackStep = env1Attack;
-    env1.decayCoefficient = decayFactor * env1Decay;
-    env2.attackStep = env2Attack;
-    env2.decayCoefficient = decayFactor * env2Decay;
-    EnvelopeStep(env1);
-    EnvelopeStep(env2);
-    ++counter; // counts ticks
-
-    const float band = SvfStep(svf1, noise, svf1F, svf1Q);
-    SvfStep(svf2, noise, svf2F, svf2Q);
-    const float mix = svf2.high * env2.value + band * env1.value;
-
-    outLow1 += outLow1Coefficient * ((outLow1Offset + mix) - outLow1);
-    outLow1Offset = -outLow1Offset;
-    outLow2 += outLow2Coefficient * (((mix - kShelfDepth * outLow1) + outLow2Offset) - outLow2);
-    outLow2Offset = -outLow2Offset;
-    heldOutput = outLow2 + TakeDenormalOffset();
-}
-
 float Clap808::RenderSounding(float* pair) noexcept
 {
     if (const int hitVelocity = TakeTrigger())
@@ -113,14 +76,135 @@ float Clap808::RenderSounding(float* pair) noexcept
         return 0.0f;
     }
 
-    const int ticksDue = AdvanceTickPhase();
-    for (int k = 0; k < ticksDue; ++k)
-        RunTick(context.TickNoise(k));
-
-    const float out = heldOutput * kOutputGain * level * (accentAmount + 1.0f);
-    pair[0] += out;
-    pair[1] += out;
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, context.CurrentNoiseRow(), out);
     return out;
+}
+
+void Clap808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    // Nothing here is derived from the rate (the ticks read the rate ratio directly): the current
+    // serial leaves only the reference rendering to the per-sample path.
+    const std::uint32_t rateSerial = context.RateSerial();
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, rateSerial,
+        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+            // Settings changed since the last sample are applied by the per-sample render.
+            return settingsChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
+
+int Clap808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
+{
+    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
+    // memory sample after sample.
+    const int limit = TickLimit(kActiveSeconds);
+    const double rateRatio = context.RateRatio();
+    const bool unitStep = rateRatio == 1.0;
+    const float fall = decayFactor;
+    const float attack1 = env1Attack;
+    const float attack2 = env2Attack;
+    const float f1 = svf1F;
+    const float q1 = svf1Q;
+    const float f2 = svf2F;
+    const float q2 = svf2Q;
+    const float low1Coefficient = outLow1Coefficient;
+    const float low2Coefficient = outLow2Coefficient;
+    const float accentNow = accentAmount;
+    const float outputLevel = level;
+    double phase = tickPhase;
+    int ticks = counter;
+    AttackDecayEnvelope envelope1 = env1;
+    AttackDecayEnvelope envelope2 = env2;
+    float fall1 = env1Decay;
+    float fall2 = env2Decay;
+    SvfState filter1 = svf1;
+    SvfState filter2 = svf2;
+    float low1 = outLow1;
+    float low1Offset = outLow1Offset;
+    float low2 = outLow2;
+    float low2Offset = outLow2Offset;
+    float held = heldOutput;
+    float denormal = denormalOffset;
+    float out = lastOut;
+
+    // One 44.1 kHz tick: the bursts' envelopes, the two filters and the output stages.
+    const auto tick = [&](float noise) noexcept {
+        const int c = ticks; // ticks since the hit
+        if (c == kBurstTicks[0] || c == kBurstTicks[1] || c == kBurstTicks[2])
+        {
+            envelope1.Restart();
+            envelope2.Restart();
+        }
+        else if (c == kBurstTicks[3])
+        {
+            envelope1.Restart();
+            envelope2.Restart();
+            fall2 = kTailHighPassFall;
+            fall1 = kTailFall - kTailFallAccent * accentNow;
+        }
+        else if (c > kBurstTicks[3])
+        {
+            fall1 += (kTailFallFloor - fall1) * kTailEase;
+        }
+
+        envelope1.attackStep = attack1;
+        envelope1.decayCoefficient = fall * fall1;
+        envelope2.attackStep = attack2;
+        envelope2.decayCoefficient = fall * fall2;
+        EnvelopeStep(envelope1);
+        EnvelopeStep(envelope2);
+        ++ticks;
+
+        const float band = SvfStep(filter1, noise, f1, q1);
+        SvfStep(filter2, noise, f2, q2);
+        const float mix = filter2.high * envelope2.value + band * envelope1.value;
+
+        low1 += low1Coefficient * ((low1Offset + mix) - low1);
+        low1Offset = -low1Offset;
+        low2 += low2Coefficient * (((mix - kShelfDepth * low1) + low2Offset) - low2);
+        low2Offset = -low2Offset;
+        held = low2 + denormal;
+        denormal = -denormal;
+    };
+
+    int n = 0;
+    for (; n < count && ticks <= limit; ++n)
+    {
+        // At 44.1 kHz (a step of exactly 1) the phase stands still after its first advance: one
+        // tick each sample (see AdvanceTickPhaseBy).
+        const int ticksDue = unitStep && n > 0 ? 1 : AdvancePhase(phase, rateRatio);
+        const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
+        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
+            tick(noise[0]);
+        else
+            for (int k = 0; k < ticksDue; ++k)
+                tick(noise[std::min(k, VoiceContext::kMaxTicksPerSample - 1)]);
+
+        out = held * kOutputGain * outputLevel * (accentNow + 1.0f);
+        float* p = pair + n * stride;
+        p[0] += out;
+        p[1] += out;
+    }
+
+    tickPhase = phase;
+    counter = ticks;
+    env1 = envelope1;
+    env2 = envelope2;
+    env1Decay = fall1;
+    env2Decay = fall2;
+    svf1 = filter1;
+    svf2 = filter2;
+    outLow1 = low1;
+    outLow1Offset = low1Offset;
+    outLow2 = low2;
+    outLow2Offset = low2Offset;
+    heldOutput = held;
+    denormalOffset = denormal;
+    lastOut = out;
+    return n;
 }
 
 } // namespace vantrix

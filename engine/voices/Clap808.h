@@ -4,6 +4,7 @@
 #include "engine/dsp/StateVariableFilter.h"
 #include "engine/voices/Generator.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -67,15 +68,20 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` with each sample's noise selected would (see
+        `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     // Read-only views for tests and displays.
     float GetEnvelope1() const noexcept { return env1.value; }
     float GetEnvelope2() const noexcept { return env2.value; }
 
 private:
     float RenderSounding(float* pair) noexcept;
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void UpdateCoefficients() noexcept;
     void StartHit(int hitVelocity) noexcept;
-    void RunTick(float noise) noexcept;
 
     float tune = 0.5f;
     float decay = 0.5f;

@@ -53,22 +53,6 @@ void Claves808::StartHit(int hitVelocity) noexcept
     clickStage = kStageJump;
 }
 
-void Claves808::RunTick() noexcept
-{
-    if (clickStage == kStageJump)
-    {
-        clickEnv += kClickJump;
-        if (clickEnv > kClickJumpEnd)
-            clickStage = kStageFall;
-    }
-    else if (clickStage == kStageFall)
-    {
-        clickEnv += (kClickFall - kClickFallAccent * accentAmount) * decayFactor * ((clickEnvOffset + 0.0f) - clickEnv);
-        clickEnvOffset = -clickEnvOffset;
-    }
-    ++counter; // counts ticks
-}
-
 float Claves808::RenderSounding(float* pair) noexcept
 {
     if (const int hitVelocity = TakeTrigger())
@@ -82,17 +66,90 @@ float Claves808::RenderSounding(float* pair) noexcept
         GoIdle();
         return 0.0f;
     }
-
-    const float u = osc.Step(step) * levelCorrection;
-    const float out = (u * clickEnv + TakeDenormalOffset()) * kOutputGain * level * (kAccentGain * accentAmount + 1.0f);
-
-    const int ticksDue = AdvanceTickPhase();
-    for (int k = 0; k < ticksDue; ++k)
-        RunTick();
-
-    pair[0] += out;
-    pair[1] += out;
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, out);
     return out;
+}
+
+void Claves808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, rateSerial,
+        [&](float* pair, std::ptrdiff_t pairStride, int samples, const float* /*noiseRows*/) noexcept {
+            // A setting changed since the last render: the per-sample path derives it first.
+            return settingsChanged ? 0 : RenderSteady(pair, pairStride, samples, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
+
+int Claves808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
+{
+    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
+    // memory sample after sample.
+    const int limit = TickLimit(kActiveSeconds);
+    const double rateRatio = context.RateRatio();
+    const float w = step;
+    const float oscLevel = levelCorrection;
+    const float fallPerTick = (kClickFall - kClickFallAccent * accentAmount) * decayFactor;
+    const float accentLift = kAccentGain * accentAmount + 1.0f;
+    const float outputLevel = level;
+    double phase = tickPhase;
+    int ticks = counter;
+    int stage = clickStage;
+    float env = clickEnv;
+    float envOffset = clickEnvOffset;
+    float u = osc.u;
+    float v = osc.v;
+    float denormal = denormalOffset;
+    float out = lastOut;
+
+    // One 44.1 kHz tick of the click envelope.
+    const auto tick = [&]() noexcept {
+        if (stage == kStageJump)
+        {
+            env += kClickJump;
+            if (env > kClickJumpEnd)
+                stage = kStageFall;
+        }
+        else if (stage == kStageFall)
+        {
+            env += fallPerTick * ((envOffset + 0.0f) - env);
+            envOffset = -envOffset;
+        }
+        ++ticks; // the counter counts ticks
+    };
+
+    int n = 0;
+    for (; n < count && ticks <= limit; ++n)
+    {
+        u -= v * w;
+        v += u * w;
+        out = (u * oscLevel * env + denormal) * kOutputGain * outputLevel * accentLift;
+        denormal = -denormal;
+
+        const int ticksDue = AdvancePhase(phase, rateRatio);
+        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
+            tick();
+        else
+            for (int k = 0; k < ticksDue; ++k)
+                tick();
+
+        float* p = pair + n * stride;
+        p[0] += out;
+        p[1] += out;
+    }
+
+    tickPhase = phase;
+    counter = ticks;
+    clickStage = stage;
+    clickEnv = env;
+    clickEnvOffset = envOffset;
+    osc.u = u;
+    osc.v = v;
+    denormalOffset = denormal;
+    lastOut = out;
+    return n;
 }
 
 } // namespace vantrix

@@ -3,6 +3,7 @@
 #include "engine/voices/CoupledOscillator.h"
 #include "engine/voices/Generator.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -43,6 +44,10 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` would (see `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     /** Tune around 0.5 (the engine passes the rim shot's value, 0.5 +- 1): the pitch is
         multiplied by 2^(2 x (tune - 0.5)). Audio thread; stores only. */
     virtual void SetTune(float x) noexcept
@@ -70,9 +75,9 @@ public:
 
 private:
     float RenderSounding(float* pair) noexcept;
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
     void UpdateCoefficients() noexcept;
     void StartHit(int hitVelocity) noexcept;
-    void RunTick() noexcept;
 
     static constexpr int kStageHold = -1;
     static constexpr int kStageJump = 0;

@@ -115,23 +115,79 @@ float CowBell808::RenderSounding(float* pair) noexcept
         GoIdle();
         return 0.0f;
     }
-
-    counter += AdvanceTickPhase(tableStep);
-    envelope += envelopeStep * ((envelopeOffset + 0.0) - envelope);
-    envelopeOffset = -envelopeOffset;
-
-    const float o = TakeDenormalOffset();
-    const float x = Interp16(static_cast<float>(tablePosition), table, kTableLength) + o;
-    tablePosition += tableStep;
-
-    const float band1 = SvfStep(filter1, x, filter1F, filter1Q);
-    const float y = band1 * emphasis + x;
-    const float band2 = SvfStep(filter2, y, filter2F, filter2Q);
-    const float out = (band2 * emphasis + y + o) * static_cast<float>(envelope) * gain * level;
-
-    pair[0] += out;
-    pair[1] += out;
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, out);
     return out;
+}
+
+void CowBell808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, rateSerial,
+        [&](float* pair, std::ptrdiff_t step, int samples, const float* /*noiseRows*/) noexcept {
+            // A setting changed since the last render: the per-sample path derives it first.
+            return settingsChanged ? 0 : RenderSteady(pair, step, samples, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
+
+int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
+{
+    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
+    // memory sample after sample.
+    const std::int16_t* const recording = table;
+    const double step = tableStep;
+    const double envelopeK = envelopeStep;
+    const float f1 = filter1F;
+    const float q1 = filter1Q;
+    const float f2 = filter2F;
+    const float q2 = filter2Q;
+    const float emphasisGain = emphasis;
+    const float hitGain = gain;
+    const float outputLevel = level;
+    double phase = tickPhase;
+    int played = counter;
+    double env = envelope;
+    double envOffset = envelopeOffset;
+    float denormal = denormalOffset;
+    double position = tablePosition;
+    SvfState band1State = filter1;
+    SvfState band2State = filter2;
+    float out = lastOut;
+
+    int n = 0;
+    for (; n < count && played <= kActiveTableSamples; ++n)
+    {
+        played += AdvancePhase(phase, step);
+        env += envelopeK * ((envOffset + 0.0) - env);
+        envOffset = -envOffset;
+
+        const float o = denormal;
+        denormal = -denormal;
+        const float x = Interp16(static_cast<float>(position), recording, kTableLength) + o;
+        position += step;
+
+        const float band1 = SvfStep(band1State, x, f1, q1);
+        const float y = band1 * emphasisGain + x;
+        const float band2 = SvfStep(band2State, y, f2, q2);
+        out = (band2 * emphasisGain + y + o) * static_cast<float>(env) * hitGain * outputLevel;
+
+        float* p = pair + n * stride;
+        p[0] += out;
+        p[1] += out;
+    }
+
+    tickPhase = phase;
+    counter = played;
+    envelope = env;
+    envelopeOffset = envOffset;
+    denormalOffset = denormal;
+    tablePosition = position;
+    filter1 = band1State;
+    filter2 = band2State;
+    lastOut = out;
+    return n;
 }
 
 } // namespace vantrix

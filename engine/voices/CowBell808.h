@@ -3,6 +3,7 @@
 #include "engine/dsp/StateVariableFilter.h"
 #include "engine/voices/Generator.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -45,6 +46,10 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` would (see `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     /** Tune around 0.5 (the engine passes 0.5 + (2 x master tune - 1)): the recording plays at
         2^(2 x (tune - 0.5)) times its speed. Audio thread; stores only. */
     void SetTune(float x) noexcept
@@ -86,6 +91,7 @@ public:
 
 private:
     float RenderSounding(float* pair) noexcept;
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
     void UpdateCoefficients() noexcept;
     void StartHit(int hitVelocity) noexcept;
 

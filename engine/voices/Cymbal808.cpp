@@ -245,15 +245,58 @@ float Cymbal808::RenderSounding(float* pair) noexcept
         return 0.0f;
     }
 
-    const int ticksDue = AdvanceTickPhase();
-    for (int k = 0; k < ticksDue; ++k)
-        RunTick();
-
-    ++counter; // counts output samples
-    const float out = (heldOutput + offset) * outputGain * kOutputScale * level;
-    pair[0] += out;
-    pair[1] += out;
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, out);
     return out;
+}
+
+void Cymbal808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    // Nothing here is derived from the rate (the limit and the ticks read the rate directly): the
+    // current serial leaves only the reference rendering to the per-sample path.
+    const std::uint32_t rateSerial = context.RateSerial();
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, rateSerial,
+        [&](float* pair, std::ptrdiff_t step, int samples, const float*) noexcept {
+            return RenderSteady(pair, step, samples, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
+
+int Cymbal808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
+{
+    // The tick stays a member function on the members: most of its state is the filter banks',
+    // which live in memory whatever the form, and the scalars would not fit the registers beside
+    // them (taken into locals, the loop spills more than it saves). The run saves the per-sample
+    // checks and calls.
+    const int limit = SampleLimit(kActiveSeconds);
+    const double rateRatio = context.RateRatio();
+    const bool unitStep = rateRatio == 1.0;
+    double phase = tickPhase;
+    int samplesSinceHit = counter;
+    float out = lastOut;
+
+    int n = 0;
+    for (; n < count && samplesSinceHit <= limit; ++n)
+    {
+        // At 44.1 kHz (a step of exactly 1) the phase stands still after its first advance: one
+        // tick each sample (see AdvanceTickPhaseBy).
+        const int ticksDue = unitStep && n > 0 ? 1 : AdvancePhase(phase, rateRatio);
+        for (int k = 0; k < ticksDue; ++k)
+            RunTick();
+
+        ++samplesSinceHit; // counts output samples
+        out = (heldOutput + offset) * outputGain * kOutputScale * level;
+        float* pairAt = pair + n * stride;
+        pairAt[0] += out;
+        pairAt[1] += out;
+    }
+
+    tickPhase = phase;
+    counter = samplesSinceHit;
+    lastOut = out;
+    return n;
 }
 
 } // namespace vantrix

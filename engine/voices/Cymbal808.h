@@ -5,6 +5,7 @@
 #include "engine/dsp/SquareBank.h"
 #include "engine/voices/Generator.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -54,6 +55,10 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` would (see `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     /** Tone 0..1 ("CY tone"): the recording's share is 1 - 0.7 x tone, path B's is tone. Audio
         thread; stores only. */
     virtual void SetTone(float x) noexcept;
@@ -72,6 +77,7 @@ public:
 
 private:
     float RenderSounding(float* pair) noexcept;
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
     void StartHit(int hitVelocity) noexcept;
     void RunTick() noexcept;
 

@@ -4,6 +4,7 @@
 #include "engine/dsp/GainCurve.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace vantrix
 {
@@ -79,66 +80,6 @@ void Hihat808::StartHit(int hitVelocity) noexcept
     closedHatHit.store(0, std::memory_order_relaxed);
 }
 
-bool Hihat808::RunTick() noexcept
-{
-    if (stage != kStageRise && envelope <= kSilentEnvelope)
-        return false;
-
-    const float o = TakeDenormalOffset();
-
-    alignas(16) float squares[SquareBank::kLanes];
-    oscillators.Step(kPulseThreshold, squares);
-    float sum = 0.0f;
-    for (int i = 0; i < kOscillators; ++i)
-        sum += squares[i];
-    const float band = SvfStep(filter1, sum, filter1F, filter1Q);
-    const float clipped = std::clamp(band * clipGain, -1.0f, 1.0f);
-    SvfStep(filter2, clipped, filter2F, filter2Q);
-    const float sample = filter2.high * envelope * outputGain; // envelope before this tick's step
-
-    envelope += o;
-    if (variant == kClosed)
-    {
-        if (stage == kStageRise)
-        {
-            envelope += kClosedRise;
-            if (envelope > 1.0f)
-                stage = kStageSlowFall;
-        }
-        else
-        {
-            TakeClosedHatHit(); // a closed hat is not choked
-            envelope *= 1.0f - closedFall;
-        }
-    }
-    else if (stage == kStageRise)
-    {
-        // A closed hat's hit during the rise stays pending until the fall can use it.
-        envelope += kOpenRise;
-        if (envelope > 1.0f)
-        {
-            envelope = 1.0f;
-            stage = kStageSlowFall;
-        }
-    }
-    else if (stage == kStageSlowFall)
-    {
-        envelope -= kOpenSlowFall;
-        if (TakeClosedHatHit() || envelope < 1.0f - decay)
-            stage = kStageFastFall;
-    }
-    else
-    {
-        TakeClosedHatHit(); // already falling fast
-        envelope -= kOpenFastFall;
-    }
-    envelope = std::max(envelope, 0.0f);
-
-    ++counter; // counts ticks
-    heldOutput = sample;
-    return true;
-}
-
 float Hihat808::RenderSounding(float* pair) noexcept
 {
     if (const int hitVelocity = TakeTrigger())
@@ -151,23 +92,152 @@ float Hihat808::RenderSounding(float* pair) noexcept
         return 0.0f;
     }
 
-    const int ticksDue = AdvanceTickPhase();
-    for (int k = 0; k < ticksDue; ++k)
-    {
-        if (!RunTick())
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, out);
+    return out;
+}
+
+void Hihat808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    // Nothing here is derived from the rate (the ticks read the rate ratio directly): the current
+    // serial leaves only the reference rendering to the per-sample path.
+    const std::uint32_t rateSerial = context.RateSerial();
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, rateSerial,
+        [&](float* pair, std::ptrdiff_t step, int samples, const float*) noexcept {
+            return RenderSteady(pair, step, samples, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
+
+int Hihat808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
+{
+    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
+    // memory sample after sample.
+    const int limit = TickLimit(kActiveSeconds);
+    const double rateRatio = context.RateRatio();
+    const bool unitStep = rateRatio == 1.0;
+    const bool closed = variant == kClosed;
+    const float f1 = filter1F;
+    const float q1 = filter1Q;
+    const float f2 = filter2F;
+    const float q2 = filter2Q;
+    const float clip = clipGain;
+    const float gain = outputGain;
+    const float closedStep = closedFall;
+    const float sustainEnd = 1.0f - decay;
+    const float lift = accentAmount * accent + 1.0f;
+    const float outputLevel = level;
+    double phase = tickPhase;
+    int ticks = counter;
+    float env = envelope;
+    int envelopeStage = stage;
+    SvfState band = filter1;
+    SvfState high = filter2;
+    float held = heldOutput;
+    float denormal = denormalOffset;
+    float out = lastOut;
+
+    // One 44.1 kHz tick; false when the envelope has fallen silent (nothing was computed).
+    const auto tick = [&]() noexcept {
+        if (envelopeStage != kStageRise && env <= kSilentEnvelope)
+            return false;
+
+        const float o = denormal;
+        denormal = -denormal;
+
+        alignas(16) float squares[SquareBank::kLanes];
+        oscillators.Step(kPulseThreshold, squares);
+        float sum = 0.0f;
+        for (int i = 0; i < kOscillators; ++i)
+            sum += squares[i];
+        const float filtered = SvfStep(band, sum, f1, q1);
+        const float clipped = std::clamp(filtered * clip, -1.0f, 1.0f);
+        SvfStep(high, clipped, f2, q2);
+        const float sample = high.high * env * gain; // envelope before this tick's step
+
+        env += o;
+        if (closed)
         {
-            // Silent: end here, so the voice costs nothing until its next hit.
-            envelope = 0.0f;
-            heldOutput = 0.0f;
-            GoIdle();
-            return 0.0f;
+            if (envelopeStage == kStageRise)
+            {
+                env += kClosedRise;
+                if (env > 1.0f)
+                    envelopeStage = kStageSlowFall;
+            }
+            else
+            {
+                TakeClosedHatHit(); // a closed hat is not choked
+                env *= 1.0f - closedStep;
+            }
         }
+        else if (envelopeStage == kStageRise)
+        {
+            // A closed hat's hit during the rise stays pending until the fall can use it.
+            env += kOpenRise;
+            if (env > 1.0f)
+            {
+                env = 1.0f;
+                envelopeStage = kStageSlowFall;
+            }
+        }
+        else if (envelopeStage == kStageSlowFall)
+        {
+            env -= kOpenSlowFall;
+            if (TakeClosedHatHit() || env < sustainEnd)
+                envelopeStage = kStageFastFall;
+        }
+        else
+        {
+            TakeClosedHatHit(); // already falling fast
+            env -= kOpenFastFall;
+        }
+        env = std::max(env, 0.0f);
+
+        ++ticks;
+        held = sample;
+        return true;
+    };
+
+    int n = 0;
+    bool silent = false;
+    for (; n < count && ticks <= limit; ++n)
+    {
+        // At 44.1 kHz (a step of exactly 1) the phase stands still after its first advance: one
+        // tick each sample (see AdvanceTickPhaseBy).
+        const int ticksDue = unitStep && n > 0 ? 1 : AdvancePhase(phase, rateRatio);
+        for (int k = 0; k < ticksDue && !silent; ++k)
+            silent = !tick();
+        if (silent)
+        {
+            // Silent: this sample adds nothing and the voice ends here, so it costs nothing until
+            // its next hit.
+            env = 0.0f;
+            held = 0.0f;
+            out = 0.0f;
+            ++n;
+            break;
+        }
+
+        out = lift * held * outputLevel;
+        float* p = pair + n * stride;
+        p[0] += out;
+        p[1] += out;
     }
 
-    const float out = (accentAmount * accent + 1.0f) * heldOutput * level;
-    pair[0] += out;
-    pair[1] += out;
-    return out;
+    tickPhase = phase;
+    counter = ticks;
+    envelope = env;
+    stage = envelopeStage;
+    filter1 = band;
+    filter2 = high;
+    heldOutput = held;
+    denormalOffset = denormal;
+    lastOut = out;
+    if (silent)
+        GoIdle();
+    return n;
 }
 
 } // namespace vantrix

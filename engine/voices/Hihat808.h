@@ -5,6 +5,7 @@
 #include "engine/voices/Generator.h"
 
 #include <atomic>
+#include <cstddef>
 #include <limits>
 
 namespace vantrix
@@ -65,6 +66,10 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` would (see `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     /** A closed hat's hit (the closed-hat lane value; 0 or less is no hit). A sustaining open hat
         falls fast from the first tick of its falling stage after this; a hit of this voice clears
         a pending one. Audio or message thread. */
@@ -81,9 +86,11 @@ public:
 
 private:
     float RenderSounding(float* pair) noexcept;
+    /** Renders up to `count` samples as `RenderSounding` does once the hit is taken and returns how
+        many it took: fewer when the counter passes its limit before one, and the sample in which
+        the envelope falls silent is taken (the voice then goes idle). */
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
     void StartHit(int hitVelocity) noexcept;
-    /** Runs one tick; false when the envelope has fallen silent (nothing was computed). */
-    bool RunTick() noexcept;
     bool TakeClosedHatHit() noexcept
     {
         return closedHatHit.load(std::memory_order_relaxed) != 0 && closedHatHit.exchange(0, std::memory_order_acquire) != 0;

@@ -1,5 +1,8 @@
 #include "engine/voices/Maracas808.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vantrix
 {
 
@@ -23,21 +26,6 @@ void Maracas808::StartHit(int hitVelocity) noexcept
     accentAmount = hitVelocity < 2 ? 0.0f : accent;
 }
 
-void Maracas808::RunTick(float noise) noexcept
-{
-    SvfStep(svf, noise, svfF, svfQ);
-    // The envelope value from before this tick's step.
-    const float x = svf.high * envelope.value + outLow1Offset;
-    outLow1Offset = -outLow1Offset;
-    outLow1 += (x - outLow1) * outLow1Coefficient;
-    // The second stage low-passes what the first removed: a band around the rattle.
-    outLow2 += ((x - outLow1) + outLow2Offset - outLow2) * outLow2Coefficient;
-    outLow2Offset = -outLow2Offset;
-    EnvelopeStep(envelope);
-    ++counter; // counts ticks
-    heldOutput = outLow2 + TakeDenormalOffset();
-}
-
 float Maracas808::RenderSounding(float* pair) noexcept
 {
     if (const int hitVelocity = TakeTrigger())
@@ -50,14 +38,97 @@ float Maracas808::RenderSounding(float* pair) noexcept
         return 0.0f;
     }
 
-    const int ticksDue = AdvanceTickPhase();
-    for (int k = 0; k < ticksDue; ++k)
-        RunTick(context.TickNoise(k));
-
-    const float out = heldOutput * kOutputGain * level * (kAccentGain * accentAmount + 1.0f);
-    pair[0] += out;
-    pair[1] += out;
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, context.CurrentNoiseRow(), out);
     return out;
+}
+
+void Maracas808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    // Nothing here is derived from the rate (the ticks read the rate ratio directly): the current
+    // serial leaves only the reference rendering to the per-sample path.
+    const std::uint32_t rateSerial = context.RateSerial();
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, rateSerial,
+        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+            return RenderSteady(pair, step, samples, noiseRows, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
+
+int Maracas808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
+{
+    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
+    // memory sample after sample.
+    const int limit = TickLimit(kActiveSeconds);
+    const double rateRatio = context.RateRatio();
+    const bool unitStep = rateRatio == 1.0;
+    const float f = svfF;
+    const float q = svfQ;
+    const float low1Coefficient = outLow1Coefficient;
+    const float low2Coefficient = outLow2Coefficient;
+    const float outputLevel = level;
+    const float outputAccent = kAccentGain * accentAmount + 1.0f;
+    double phase = tickPhase;
+    int ticks = counter;
+    SvfState filter = svf;
+    float low1 = outLow1;
+    float low1Offset = outLow1Offset;
+    float low2 = outLow2;
+    float low2Offset = outLow2Offset;
+    AttackDecayEnvelope env = envelope;
+    float held = heldOutput;
+    float denormal = denormalOffset;
+    float out = lastOut;
+
+    // One 44.1 kHz tick.
+    const auto tick = [&](float noise) noexcept {
+        SvfStep(filter, noise, f, q);
+        // The envelope value from before this tick's step.
+        const float x = filter.high * env.value + low1Offset;
+        low1Offset = -low1Offset;
+        low1 += (x - low1) * low1Coefficient;
+        // The second stage low-passes what the first removed: a band around the rattle.
+        low2 += ((x - low1) + low2Offset - low2) * low2Coefficient;
+        low2Offset = -low2Offset;
+        EnvelopeStep(env);
+        ++ticks;
+        held = low2 + denormal;
+        denormal = -denormal;
+    };
+
+    int n = 0;
+    for (; n < count && ticks <= limit; ++n)
+    {
+        // At 44.1 kHz (a step of exactly 1) the phase stands still after its first advance: one
+        // tick each sample (see AdvanceTickPhaseBy).
+        const int ticksDue = unitStep && n > 0 ? 1 : AdvancePhase(phase, rateRatio);
+        const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
+        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
+            tick(noise[0]);
+        else
+            for (int k = 0; k < ticksDue; ++k)
+                tick(noise[std::min(k, VoiceContext::kMaxTicksPerSample - 1)]);
+
+        out = held * kOutputGain * outputLevel * outputAccent;
+        float* p = pair + n * stride;
+        p[0] += out;
+        p[1] += out;
+    }
+
+    tickPhase = phase;
+    counter = ticks;
+    svf = filter;
+    outLow1 = low1;
+    outLow1Offset = low1Offset;
+    outLow2 = low2;
+    outLow2Offset = low2Offset;
+    envelope = env;
+    heldOutput = held;
+    denormalOffset = denormal;
+    lastOut = out;
+    return n;
 }
 
 } // namespace vantrix

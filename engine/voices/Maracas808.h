@@ -4,6 +4,8 @@
 #include "engine/dsp/StateVariableFilter.h"
 #include "engine/voices/Generator.h"
 
+#include <cstddef>
+
 namespace vantrix
 {
 
@@ -38,6 +40,11 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` with each sample's noise selected would (see
+        `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     /** Accepted for symmetry with the other models; the maracas have no control of their own and
         ignore the value. */
     virtual void SetDecay(float /*x*/) noexcept {}
@@ -47,8 +54,8 @@ public:
 
 private:
     float RenderSounding(float* pair) noexcept;
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void StartHit(int hitVelocity) noexcept;
-    void RunTick(float noise) noexcept;
 
     SvfState svf;
     float svfQ = 0.47f;

@@ -7,6 +7,7 @@
 #include "engine/dsp/TableInterpolation.h"
 #include "generated/SoundTables.h"
 
+#include <algorithm>
 #include <array>
 #include <numbers>
 
@@ -100,27 +101,6 @@ void Rimshot808::StartHit(int hitVelocity) noexcept
         weights[i].value = (accentAmount + 1.0f) * kWeightAtHit[i];
 }
 
-void Rimshot808::RunTick() noexcept
-{
-    if (clickStage == kStageRise)
-    {
-        clickEnv += kClickRise;
-        if (clickEnv > kClickRiseEnd)
-            clickStage = kStageFall;
-    }
-    else if (clickStage == kStageFall)
-    {
-        clickEnv += (kClickFall - kClickFallAccent * accentAmount) * ((clickEnvOffset + 0.0f) - clickEnv);
-        clickEnvOffset = -clickEnvOffset;
-    }
-    for (int i = 0; i < 3; ++i)
-    {
-        Smoothed& w = weights[i];
-        w.value += (w.offset - w.value) * weightFall[i];
-        w.offset = -w.offset;
-    }
-}
-
 float Rimshot808::RenderSounding(float* pair) noexcept
 {
     if (const int hitVelocity = TakeTrigger())
@@ -134,35 +114,141 @@ float Rimshot808::RenderSounding(float* pair) noexcept
         GoIdle();
         return 0.0f;
     }
-
-    float sum = 0.0f;
-    for (int i = 0; i < 3; ++i)
-        sum += resonators[i].Step(resonatorStep[i]) * resonatorLevel[i] * weights[i].value;
-    const float y = SoftClip(kClipDrive * sum) / kClipDrive * clickEnv;
-
-    // Two high-pass stages: each subtracts its own low-pass.
-    highPass1.value += highPassStep * ((highPass1.offset + y) - highPass1.value);
-    highPass1.offset = -highPass1.offset;
-    const float h = y - highPass1.value;
-    highPass2.value += highPassStep * ((highPass2.offset + h) - highPass2.value);
-    highPass2.offset = -highPass2.offset;
-    float r = (h - highPass2.value) * kHighPassGain;
-
-    // The recorded attack replaces the synthesised signal for its duration.
-    if (tablePosition < kAttackLength)
-        r = Interp16(static_cast<float>(tablePosition), attackTable, kAttackLength);
-
-    const float out = (r + TakeDenormalOffset()) * level * (kAccentGain * accentAmount + 1.0f);
-
-    const int ticksDue = AdvanceTickPhase();
-    for (int k = 0; k < ticksDue; ++k)
-        RunTick();
-    ++counter; // counts output samples
-    tablePosition += tuneFactor * context.RateRatio();
-
-    pair[0] += out;
-    pair[1] += out;
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, out);
     return out;
+}
+
+void Rimshot808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, rateSerial,
+        [&](float* pair, std::ptrdiff_t step, int samples, const float* /*noiseRows*/) noexcept {
+            // The tune changed since the last render: the per-sample path derives it first.
+            return tuneChanged ? 0 : RenderSteady(pair, step, samples, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
+
+int Rimshot808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
+{
+    // The counter counts output samples, so the samples left before it passes the limit are known
+    // up front.
+    const int samples = std::min(count, activeLimit - counter + 1);
+    if (samples <= 0)
+        return 0;
+
+    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
+    // memory sample after sample.
+    const std::int16_t* const attack = attackTable;
+    const double rateRatio = context.RateRatio();
+    const double tableStep = tuneFactor * rateRatio;
+    const float hp = highPassStep;
+    const float clickFall = kClickFall - kClickFallAccent * accentAmount;
+    const float outputGain = kAccentGain * accentAmount + 1.0f;
+    const float outputLevel = level;
+    float steps[3];
+    float levels[3];
+    float falls[3];
+    float u[3];
+    float v[3];
+    Smoothed weight[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        steps[i] = resonatorStep[i];
+        levels[i] = resonatorLevel[i];
+        falls[i] = weightFall[i];
+        u[i] = resonators[i].u;
+        v[i] = resonators[i].v;
+        weight[i] = weights[i];
+    }
+    Smoothed stage1 = highPass1;
+    Smoothed stage2 = highPass2;
+    float env = clickEnv;
+    float envOffset = clickEnvOffset;
+    int stage = clickStage;
+    double position = tablePosition;
+    double phase = tickPhase;
+    float denormal = denormalOffset;
+    float out = lastOut;
+
+    // One 44.1 kHz tick: the click envelope and the resonators' weights.
+    const auto tick = [&]() noexcept {
+        if (stage == kStageRise)
+        {
+            env += kClickRise;
+            if (env > kClickRiseEnd)
+                stage = kStageFall;
+        }
+        else if (stage == kStageFall)
+        {
+            env += clickFall * ((envOffset + 0.0f) - env);
+            envOffset = -envOffset;
+        }
+        for (int i = 0; i < 3; ++i)
+        {
+            weight[i].value += (weight[i].offset - weight[i].value) * falls[i];
+            weight[i].offset = -weight[i].offset;
+        }
+    };
+
+    for (int n = 0; n < samples; ++n)
+    {
+        float sum = 0.0f;
+        for (int i = 0; i < 3; ++i)
+        {
+            u[i] -= v[i] * steps[i];
+            v[i] += u[i] * steps[i];
+            sum += u[i] * levels[i] * weight[i].value;
+        }
+        const float y = SoftClip(kClipDrive * sum) / kClipDrive * env;
+
+        // Two high-pass stages: each subtracts its own low-pass.
+        stage1.value += hp * ((stage1.offset + y) - stage1.value);
+        stage1.offset = -stage1.offset;
+        const float h = y - stage1.value;
+        stage2.value += hp * ((stage2.offset + h) - stage2.value);
+        stage2.offset = -stage2.offset;
+        float r = (h - stage2.value) * kHighPassGain;
+
+        // The recorded attack replaces the synthesised signal for its duration.
+        if (position < kAttackLength)
+            r = Interp16(static_cast<float>(position), attack, kAttackLength);
+
+        out = (r + denormal) * outputLevel * outputGain;
+        denormal = -denormal;
+
+        const int ticksDue = AdvancePhase(phase, rateRatio);
+        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
+            tick();
+        else
+            for (int k = 0; k < ticksDue; ++k)
+                tick();
+        position += tableStep;
+
+        float* p = pair + n * stride;
+        p[0] += out;
+        p[1] += out;
+    }
+
+    for (int i = 0; i < 3; ++i)
+    {
+        resonators[i].u = u[i];
+        resonators[i].v = v[i];
+        weights[i] = weight[i];
+    }
+    highPass1 = stage1;
+    highPass2 = stage2;
+    clickEnv = env;
+    clickEnvOffset = envOffset;
+    clickStage = stage;
+    tablePosition = position;
+    tickPhase = phase;
+    denormalOffset = denormal;
+    counter += samples;
+    lastOut = out;
+    return samples;
 }
 
 } // namespace vantrix

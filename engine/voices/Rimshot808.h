@@ -3,6 +3,7 @@
 #include "engine/voices/CoupledOscillator.h"
 #include "engine/voices/Generator.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -69,6 +70,10 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` would (see `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     // Read-only views for tests and displays.
     /** Current weight of resonator 0..2. */
     float GetWeight(int index) const noexcept { return weights[index].value; }
@@ -76,9 +81,9 @@ public:
 
 private:
     float RenderSounding(float* pair) noexcept;
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
     void UpdateCoefficients() noexcept;
     void StartHit(int hitVelocity) noexcept;
-    void RunTick() noexcept;
 
     static constexpr int kStageHold = -1;
     static constexpr int kStageRise = 0;

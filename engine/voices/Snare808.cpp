@@ -4,6 +4,7 @@
 #include "engine/dsp/TableInterpolation.h"
 #include "generated/SoundTables.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vantrix
@@ -78,35 +79,6 @@ void Snare808::StartHit(int hitVelocity) noexcept
     bodyPosition = 0.0;
 }
 
-void Snare808::RunTick(float noise) noexcept
-{
-    // Band-passed noise under the envelope (value from before this tick's step).
-    const float band = SvfStep(noiseFilter, noise * kNoiseInputGain, svfF, svfQ);
-    const float n = band * noiseEnv + denormalOffset;
-
-    // First low-pass, then a low-pass of what it removed: a gentle band around the snare rattle.
-    noiseLow1 += noiseLow1Coefficient * ((noiseLow1Offset + n) - noiseLow1);
-    noiseLow1Offset = -noiseLow1Offset;
-    noiseLow2 += noiseLow2Coefficient * (((n - noiseLow1) + noiseLow2Offset) - noiseLow2);
-    noiseLow2Offset = -noiseLow2Offset;
-    heldOutput = noiseLow2;
-
-    if (noiseEnvStage == kEnvelopeAttack)
-    {
-        noiseEnv += noiseAttack;
-        if (noiseEnv > kAttackEnd)
-            noiseEnvStage = kEnvelopeDecay;
-    }
-    else if (noiseEnvStage == kEnvelopeDecay)
-    {
-        noiseEnv += noiseDecayPerTick * ((noiseEnvOffset + 0.0f) - noiseEnv);
-        noiseEnvOffset = -noiseEnvOffset;
-    }
-
-    ++counter; // counts ticks
-    TakeDenormalOffset();
-}
-
 float Snare808::RenderSounding(float* pair) noexcept
 {
     if (const int hitVelocity = TakeTrigger())
@@ -128,23 +100,132 @@ float Snare808::RenderSounding(float* pair) noexcept
     svfF = kNoiseFilterF;
     svfQ = kNoiseFilterQ;
 
-    const float position = static_cast<float>(bodyPosition);
-    const float b = Interp16(position, bodyB, kBodyLength);
-    const float a = Interp16(position, bodyA, kBodyLength);
-    const float held = heldOutput; // the noise of the previous tick
-
-    const int ticksDue = AdvanceTickPhase();
-    for (int k = 0; k < ticksDue; ++k)
-        RunTick(context.TickNoise(k));
-
-    const float noise = held * kNoiseMix * snappy * (kAccentNoiseGain * accentAmount + 1.0f);
-    const float out = (a * (1.0f - tune) + tune * b + noise) * kOutputGain * level
-                      * (kAccentGain * accentAmount + 1.0f);
-    bodyPosition += context.RateRatio();
-
-    pair[0] += out;
-    pair[1] += out;
+    float out = 0.0f;
+    RenderSteady(pair, 2, 1, context.CurrentNoiseRow(), out);
     return out;
+}
+
+void Snare808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
+{
+    // Nothing here is derived from the rate (the body step and the ticks read the rate ratio
+    // directly): the current serial leaves only the reference rendering to the per-sample path.
+    const std::uint32_t rateSerial = context.RateSerial();
+    float out = 0.0f;
+    RenderRunInSteadyStretches(
+        firstPair, stride, count, rateSerial,
+        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+            // A tone set since the last sample is turned into its fall by the per-sample render.
+            return toneChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
+        },
+        [this](float* pair) noexcept { RenderInto(pair); });
+}
+
+int Snare808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
+{
+    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
+    // memory sample after sample.
+    const int limit = TickLimit(kActiveSeconds);
+    const double rateRatio = context.RateRatio();
+    const bool unitStep = rateRatio == 1.0;
+    const std::int16_t* const tableA = bodyA;
+    const std::int16_t* const tableB = bodyB;
+    const float f = svfF;
+    const float q = svfQ;
+    const float low1Coefficient = noiseLow1Coefficient;
+    const float low2Coefficient = noiseLow2Coefficient;
+    const float attack = noiseAttack;
+    const float fall = noiseDecayPerTick;
+    const float noiseScale = snappy;
+    const float noiseAccent = kAccentNoiseGain * accentAmount + 1.0f;
+    const float bodyMix = tune;
+    const float outputLevel = level;
+    const float outputAccent = kAccentGain * accentAmount + 1.0f;
+    double phase = tickPhase;
+    double position = bodyPosition;
+    int ticks = counter;
+    int envelopeStage = noiseEnvStage;
+    float envelope = noiseEnv;
+    float envelopeOffset = noiseEnvOffset;
+    SvfState filter = noiseFilter;
+    float low1 = noiseLow1;
+    float low1Offset = noiseLow1Offset;
+    float low2 = noiseLow2;
+    float low2Offset = noiseLow2Offset;
+    float held = heldOutput;
+    float denormal = denormalOffset;
+    float out = lastOut;
+
+    // One 44.1 kHz tick of the noise path.
+    const auto tick = [&](float noise) noexcept {
+        // Band-passed noise under the envelope (value from before this tick's step).
+        const float band = SvfStep(filter, noise * kNoiseInputGain, f, q);
+        const float n = band * envelope + denormal;
+
+        // First low-pass, then a low-pass of what it removed: a gentle band around the snare rattle.
+        low1 += low1Coefficient * ((low1Offset + n) - low1);
+        low1Offset = -low1Offset;
+        low2 += low2Coefficient * (((n - low1) + low2Offset) - low2);
+        low2Offset = -low2Offset;
+        held = low2;
+
+        if (envelopeStage == kEnvelopeAttack)
+        {
+            envelope += attack;
+            if (envelope > kAttackEnd)
+                envelopeStage = kEnvelopeDecay;
+        }
+        else if (envelopeStage == kEnvelopeDecay)
+        {
+            envelope += fall * ((envelopeOffset + 0.0f) - envelope);
+            envelopeOffset = -envelopeOffset;
+        }
+
+        ++ticks;
+        denormal = -denormal;
+    };
+
+    int n = 0;
+    for (; n < count && ticks <= limit; ++n)
+    {
+        const float bodyAt = static_cast<float>(position);
+        const float b = Interp16(bodyAt, tableB, kBodyLength);
+        const float a = Interp16(bodyAt, tableA, kBodyLength);
+        const float heldNoise = held; // the noise of the previous tick
+
+        // At 44.1 kHz (a step of exactly 1) the phase stands still after its first advance: one
+        // tick each sample (see AdvanceTickPhaseBy).
+        const int ticksDue = unitStep && n > 0 ? 1 : AdvancePhase(phase, rateRatio);
+        const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
+        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
+            tick(noise[0]);
+        else
+            for (int k = 0; k < ticksDue; ++k)
+                tick(noise[std::min(k, VoiceContext::kMaxTicksPerSample - 1)]);
+
+        const float mixedNoise = heldNoise * kNoiseMix * noiseScale * noiseAccent;
+        out = (a * (1.0f - bodyMix) + bodyMix * b + mixedNoise) * kOutputGain * outputLevel * outputAccent;
+        position += rateRatio;
+
+        float* p = pair + n * stride;
+        p[0] += out;
+        p[1] += out;
+    }
+
+    tickPhase = phase;
+    bodyPosition = position;
+    counter = ticks;
+    noiseEnvStage = envelopeStage;
+    noiseEnv = envelope;
+    noiseEnvOffset = envelopeOffset;
+    noiseFilter = filter;
+    noiseLow1 = low1;
+    noiseLow1Offset = low1Offset;
+    noiseLow2 = low2;
+    noiseLow2Offset = low2Offset;
+    heldOutput = held;
+    denormalOffset = denormal;
+    lastOut = out;
+    return n;
 }
 
 } // namespace vantrix

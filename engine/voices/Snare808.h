@@ -4,6 +4,7 @@
 #include "engine/dsp/StateVariableFilter.h"
 #include "engine/voices/Generator.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -53,6 +54,11 @@ public:
         return RenderSounding(pair);
     }
 
+    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
+        of `RenderInto` with each sample's noise selected would (see
+        `RenderRunInSteadyStretches`). Audio thread. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+
     /** Crossfade between the two bodies, 0..1 ("SD tuning"). Audio thread; stores only. */
     virtual void SetTune(float x) noexcept { tune = ClampControl(x, 0.0f, 1.0f, 0.5f); }
 
@@ -77,9 +83,9 @@ public:
 
 private:
     float RenderSounding(float* pair) noexcept;
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void ApplyTone(float x) noexcept;
     void StartHit(int hitVelocity) noexcept;
-    void RunTick(float noise) noexcept;
 
     static constexpr int kEnvelopeHold = -1;
     static constexpr int kEnvelopeAttack = 0;
