@@ -159,19 +159,11 @@ int Bd606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& la
     float stage2Offset = smooth2Offset;
     float denormal = denormalOffset;
     float out = lastOut;
-    // At 44.1 kHz (a step of exactly 1) the phase stands still once it has taken one step: each
-    // later sample holds exactly one tick (see AdvanceTickPhaseBy).
-    bool phaseSettled = false;
 
     int n = 0;
     for (; n < count && samples <= limit; ++n)
     {
-        int ticksDue = 1;
-        if (!phaseSettled)
-        {
-            ticksDue = AdvancePhase(phase, ratio);
-            phaseSettled = ratio == 1.0;
-        }
+        const int ticksDue = AdvancePhaseInRun(phase, ratio, n);
         for (int k = 0; k < ticksDue; ++k)
         {
             EnvelopeStep(lowEnvelope);

@@ -128,7 +128,7 @@ int Claves808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float
         out = (u * oscLevel * env + denormal) * kOutputGain * outputLevel * accentLift;
         denormal = -denormal;
 
-        const int ticksDue = AdvancePhase(phase, rateRatio);
+        const int ticksDue = AdvancePhaseInRun(phase, rateRatio, n);
         if (ticksDue == 1) // every sample at 44.1 kHz, most above it
             tick();
         else

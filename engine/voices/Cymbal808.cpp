@@ -272,7 +272,6 @@ int Cymbal808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float
     // checks and calls.
     const int limit = SampleLimit(kActiveSeconds);
     const double rateRatio = context.RateRatio();
-    const bool unitStep = rateRatio == 1.0;
     double phase = tickPhase;
     int samplesSinceHit = counter;
     float out = lastOut;
@@ -280,9 +279,7 @@ int Cymbal808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float
     int n = 0;
     for (; n < count && samplesSinceHit <= limit; ++n)
     {
-        // At 44.1 kHz (a step of exactly 1) the phase stands still after its first advance: one
-        // tick each sample (see AdvanceTickPhaseBy).
-        const int ticksDue = unitStep && n > 0 ? 1 : AdvancePhase(phase, rateRatio);
+        const int ticksDue = AdvancePhaseInRun(phase, rateRatio, n);
         for (int k = 0; k < ticksDue; ++k)
             RunTick();
 

@@ -142,6 +142,15 @@ protected:
         nothing; a step is held to `kMaxTickStep` so a runaway value cannot stall the audio thread. */
     int AdvanceTickPhase(double step) noexcept { return AdvancePhase(tickPhase, step); }
 
+    /** `AdvancePhase` for sample `n` of a stretch a run render takes in one go. At a step of
+        exactly 1 (44.1 kHz) the phase lies on the grid of 1's ulp once it has taken one step, so
+        every later sample of the stretch holds exactly one tick and leaves the phase where it is
+        (as in `AdvanceTickPhaseBy`); only the stretch's first sample needs the arithmetic. */
+    static int AdvancePhaseInRun(double& phase, double step, int n) noexcept
+    {
+        return step == 1.0 && n > 0 ? 1 : AdvancePhase(phase, step);
+    }
+
     /** `AdvanceTickPhase` on a copy of the tick phase (a run render keeps it in a local). */
     static int AdvancePhase(double& phase, double step) noexcept
     {

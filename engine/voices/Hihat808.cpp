@@ -117,7 +117,6 @@ int Hihat808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float&
     // memory sample after sample.
     const int limit = TickLimit(kActiveSeconds);
     const double rateRatio = context.RateRatio();
-    const bool unitStep = rateRatio == 1.0;
     const bool closed = variant == kClosed;
     const float f1 = filter1F;
     const float q1 = filter1Q;
@@ -204,9 +203,7 @@ int Hihat808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float&
     bool silent = false;
     for (; n < count && ticks <= limit; ++n)
     {
-        // At 44.1 kHz (a step of exactly 1) the phase stands still after its first advance: one
-        // tick each sample (see AdvanceTickPhaseBy).
-        const int ticksDue = unitStep && n > 0 ? 1 : AdvancePhase(phase, rateRatio);
+        const int ticksDue = AdvancePhaseInRun(phase, rateRatio, n);
         for (int k = 0; k < ticksDue && !silent; ++k)
             silent = !tick();
         if (silent)

@@ -63,7 +63,6 @@ int Maracas808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, cons
     // memory sample after sample.
     const int limit = TickLimit(kActiveSeconds);
     const double rateRatio = context.RateRatio();
-    const bool unitStep = rateRatio == 1.0;
     const float f = svfF;
     const float q = svfQ;
     const float low1Coefficient = outLow1Coefficient;
@@ -101,9 +100,7 @@ int Maracas808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, cons
     int n = 0;
     for (; n < count && ticks <= limit; ++n)
     {
-        // At 44.1 kHz (a step of exactly 1) the phase stands still after its first advance: one
-        // tick each sample (see AdvanceTickPhaseBy).
-        const int ticksDue = unitStep && n > 0 ? 1 : AdvancePhase(phase, rateRatio);
+        const int ticksDue = AdvancePhaseInRun(phase, rateRatio, n);
         const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
         if (ticksDue == 1) // every sample at 44.1 kHz, most above it
             tick(noise[0]);

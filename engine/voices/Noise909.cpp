@@ -214,7 +214,7 @@ int Noise909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const 
     int n = 0;
     while (n < count)
     {
-        const int ticksDue = AdvancePhase(phase, rateRatio);
+        const int ticksDue = AdvancePhaseInRun(phase, rateRatio, n);
         const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
         if (ticksDue == 1) // every sample at 44.1 kHz, most above it
             tick(noise[0]);

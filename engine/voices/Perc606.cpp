@@ -207,9 +207,6 @@ int Perc606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const f
     float smoothed = output;
     float denormal = denormalOffset;
     float out = lastOut;
-    // At 44.1 kHz (a step of exactly 1) the phase stands still once it has taken one step: each
-    // later sample holds exactly one tick (see AdvanceTickPhaseBy).
-    bool phaseSettled = false;
 
     // One 44.1 kHz tick: the envelopes, the fade-in, the pitch glide and the noise.
     const auto tick = [&](float noise) noexcept {
@@ -265,12 +262,7 @@ int Perc606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const f
     int n = 0;
     for (; n < count && samples <= limit; ++n)
     {
-        int ticksDue = 1;
-        if (!phaseSettled)
-        {
-            ticksDue = AdvancePhase(phase, ratio);
-            phaseSettled = ratio == 1.0;
-        }
+        const int ticksDue = AdvancePhaseInRun(phase, ratio, n);
         const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
         if (ticksDue == 1) // every sample at 44.1 kHz, most above it
             tick(noise[0]);

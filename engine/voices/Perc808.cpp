@@ -223,7 +223,7 @@ int Perc808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const f
     int n = 0;
     for (; n < count && ticks <= limit; ++n)
     {
-        const int ticksDue = AdvancePhase(phase, rateRatio);
+        const int ticksDue = AdvancePhaseInRun(phase, rateRatio, n);
         const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
         if (ticksDue == 1) // every sample at 44.1 kHz, most above it
             tick(noise[0]);

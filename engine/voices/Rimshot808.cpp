@@ -219,7 +219,7 @@ int Rimshot808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, floa
         out = (r + denormal) * outputLevel * outputGain;
         denormal = -denormal;
 
-        const int ticksDue = AdvancePhase(phase, rateRatio);
+        const int ticksDue = AdvancePhaseInRun(phase, rateRatio, n);
         if (ticksDue == 1) // every sample at 44.1 kHz, most above it
             tick();
         else

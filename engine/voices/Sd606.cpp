@@ -139,9 +139,6 @@ int Sd606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const flo
     float held = heldOutput;
     float denormal = denormalOffset;
     float out = lastOut;
-    // At 44.1 kHz (a step of exactly 1) the phase stands still once it has taken one step: each
-    // later sample holds exactly one tick (see AdvanceTickPhaseBy).
-    bool phaseSettled = false;
 
     // One 44.1 kHz tick: the envelopes and the noise path.
     const auto tick = [&](float noise) noexcept {
@@ -156,12 +153,7 @@ int Sd606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const flo
     int n = 0;
     for (; n < count && samples <= limit; ++n)
     {
-        int ticksDue = 1;
-        if (!phaseSettled)
-        {
-            ticksDue = AdvancePhase(phase, ratio);
-            phaseSettled = ratio == 1.0;
-        }
+        const int ticksDue = AdvancePhaseInRun(phase, ratio, n);
         const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
         if (ticksDue == 1) // every sample at 44.1 kHz, most above it
             tick(noise[0]);

@@ -126,7 +126,6 @@ int Snare808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const 
     // memory sample after sample.
     const int limit = TickLimit(kActiveSeconds);
     const double rateRatio = context.RateRatio();
-    const bool unitStep = rateRatio == 1.0;
     const std::int16_t* const tableA = bodyA;
     const std::int16_t* const tableB = bodyB;
     const float f = svfF;
@@ -192,9 +191,7 @@ int Snare808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const 
         const float a = Interp16(bodyAt, tableA, kBodyLength);
         const float heldNoise = held; // the noise of the previous tick
 
-        // At 44.1 kHz (a step of exactly 1) the phase stands still after its first advance: one
-        // tick each sample (see AdvanceTickPhaseBy).
-        const int ticksDue = unitStep && n > 0 ? 1 : AdvancePhase(phase, rateRatio);
+        const int ticksDue = AdvancePhaseInRun(phase, rateRatio, n);
         const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
         if (ticksDue == 1) // every sample at 44.1 kHz, most above it
             tick(noise[0]);
