@@ -172,19 +172,16 @@ int Perc808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const f
     int ticks = counter;
     int envelopeStage = stage;
     float amp = ampEnv;
-    float ampOffset = ampEnvOffset;
     float noiseLevel = noiseEnv;
-    float noiseOffset = noiseEnvOffset;
     float glideFrequency = frequency;
-    float glideOffset = frequencyOffset;
+    float offset = tickOffset;
     float held = heldOutput;
     SvfState filter = noiseFilter;
     double u = osc.u;
     double v = osc.v;
     float stage1 = smooth1;
-    float stage1Offset = smooth1Offset;
     float stage2 = smooth2;
-    float stage2Offset = smooth2Offset;
+    float smoothOffset = sampleOffset;
     float denormal = denormalOffset;
     float out = lastOut;
 
@@ -192,19 +189,15 @@ int Perc808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const f
     const auto tick = [&](float noise) noexcept {
         if (envelopeStage == kStageSettle)
         {
-            amp += kSettleRate * ((ampOffset + kEnvelopeBase) - amp);
-            ampOffset = -ampOffset;
-            noiseLevel += kSettleRate * ((noiseOffset + kEnvelopeBase) - noiseLevel);
-            noiseOffset = -noiseOffset;
+            amp += kSettleRate * ((offset + kEnvelopeBase) - amp);
+            noiseLevel += kSettleRate * ((offset + kEnvelopeBase) - noiseLevel);
             if (ticks > kSettleTicks)
                 envelopeStage = kStageDecay;
         }
         else if (envelopeStage == kStageDecay)
         {
-            amp += (ampOffset - amp) * ampFallPerTick;
-            ampOffset = -ampOffset;
-            noiseLevel += (noiseOffset - noiseLevel) * noiseFallPerTick;
-            noiseOffset = -noiseOffset;
+            amp += (offset - amp) * ampFallPerTick;
+            noiseLevel += (offset - noiseLevel) * noiseFallPerTick;
         }
 
         float filtered = 0.0f;
@@ -215,8 +208,8 @@ int Perc808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const f
         }
 
         ++ticks;
-        glideFrequency += (endFrequency + glideOffset - glideFrequency) * glide;
-        glideOffset = -glideOffset;
+        glideFrequency += (endFrequency + offset - glideFrequency) * glide;
+        offset = -offset;
         held = filtered;
     };
 
@@ -236,11 +229,10 @@ int Perc808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const f
         v += u * w;
 
         // The noise computed on the last tick is held in between.
-        const float x = static_cast<float>(u) * amp + held * noiseLevel + stage1Offset;
-        stage1Offset = -stage1Offset;
+        const float x = static_cast<float>(u) * amp + held * noiseLevel + smoothOffset;
         stage1 += (x - stage1) * smoothStep;
-        stage2 += (stage2Offset + stage1 - stage2) * smoothStep;
-        stage2Offset = -stage2Offset;
+        stage2 += (smoothOffset + stage1 - stage2) * smoothStep;
+        smoothOffset = -smoothOffset;
 
         out = (denormal + stage2) * outputGain * level;
         denormal = -denormal;
@@ -253,19 +245,16 @@ int Perc808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const f
     counter = ticks;
     stage = envelopeStage;
     ampEnv = amp;
-    ampEnvOffset = ampOffset;
     noiseEnv = noiseLevel;
-    noiseEnvOffset = noiseOffset;
     frequency = glideFrequency;
-    frequencyOffset = glideOffset;
+    tickOffset = offset;
     heldOutput = held;
     noiseFilter = filter;
     osc.u = u;
     osc.v = v;
     smooth1 = stage1;
-    smooth1Offset = stage1Offset;
     smooth2 = stage2;
-    smooth2Offset = stage2Offset;
+    sampleOffset = smoothOffset;
     denormalOffset = denormal;
     lastOut = out;
     return n;

@@ -133,15 +133,16 @@ private:
     CoupledOscillator<double> osc;
     int stage = kStageHold;
     float ampEnv = 0.0f;
-    float ampEnvOffset = 1e-5f;
     float noiseEnv = 0.0f;
-    float noiseEnvOffset = 1e-5f;
     float frequency = 50.0f;
-    float frequencyOffset = 1e-5f;
+    /** The denormal offset of the two envelopes and the pitch glide. They step on every tick of
+        a sounding voice (a hit starts the settle, which the decay follows), so one offset,
+        flipped after each tick, serves all three. */
+    float tickOffset = 1e-5f;
     float smooth1 = 0.0f;
-    float smooth1Offset = 1e-8f;
     float smooth2 = 0.0f;
-    float smooth2Offset = 1e-8f;
+    /** The denormal offset of the two smoothing stages, which both step on every sample. */
+    float sampleOffset = 1e-8f;
     float noiseGain = 0.4f;
     SvfState noiseFilter;
     float svfF = 0.02f;
