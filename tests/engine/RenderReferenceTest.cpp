@@ -158,12 +158,24 @@ void ApplySessionChanges(EngineRig& rig, const SessionCase& c, long at, long tot
     {
     case 0: rig.Start(); break;
     case 1: e.SetParameter(ParamMasterVolume, 0.6f); e.SetParameter(ParamFirstMute + PartSD, 1.0f); break;
-    case 2: e.SetParameter(ParamMasterTune, 0.8f); e.SetParameter(ParamFirstFx + PartBD, 0.0f); break;
+    case 2:
+        e.SetParameter(ParamMasterTune, 0.8f);
+        e.SetParameter(ParamFirstFx + PartBD, 0.0f);
+        // The rim shot and the clap in place of the claves and the maracas for a while.
+        e.SetParameter(ParamRsSwitch, 1.0f);
+        e.SetParameter(ParamCpSwitch, 1.0f);
+        break;
     case 3: e.SetParameter(ParamPcfMode, 1.0f); e.SetParameter(ParamPcfResonance, 0.7f); e.SetParameter(ParamFirstMute + PartSD, 0.0f); break;
     case 4: e.SetParameter(ParamBdLevel, 0.4f); e.SetParameter(ParamCbTuning, 0.9f); e.SetParameter(ParamLtSwitch, 0.0f); break;
     case 5: e.NoteOn(38, 100, 0); e.NoteOn(42, 64, 0); e.SetParameter(ParamPcfSwitch, 0.0f); break;
     case 6: e.QueuePattern(1); break;
-    case 7: e.SetParameter(ParamSdSnappy, 0.9f); e.SetParameter(ParamChDecay, 0.8f); e.SetTempo(410.0); break;
+    case 7:
+        e.SetParameter(ParamSdSnappy, 0.9f);
+        e.SetParameter(ParamChDecay, 0.8f);
+        e.SetTempo(410.0);
+        e.SetParameter(ParamRsSwitch, 0.0f);
+        e.SetParameter(ParamCpSwitch, 0.0f);
+        break;
     case 8:
         // Half the parts to another machine while they ring, and the models switched over.
         for (int part = 0; part < kNumParts; part += 2)
