@@ -1,234 +1,268 @@
-// The 808 bass drum, cowbell, claves and rim shot rendered a run at a time against the same voice
-// rendered sample by sample. Two voices on two contexts get the same settings, hits and rate
-// changes; before every run each context draws the run's noise as the engine does. One voice
-// then renders the run sample by sample (select the sample's noise, RenderInto), the other
-// through RenderRun. Every output sample must match bit for bit, and so must the voice's
-// observable state after every run, at every test rate, in runs of mixed lengths.
-//
-// The script covers what makes a run leave its steady loop: a hit, a setting changed between
-// runs, a change of the sample rate, and the end of the sound, which must fall inside a run so
-// that the steady loop has to stop before the sample that ends it. (The engine's reference session
-// never plays the rim shot, so this is the one exactness check of its run render.)
+// The 808 voices rendered a run at a time against the same voice rendered sample by sample (see
+// VoiceRunComparison.h). The cases reach what makes a run leave its steady loop: a hit, a setting
+// changed between runs, a change of the sample rate, the clap's bursts, a hat falling silent inside
+// a run, and the end of each voice's life (counted in ticks or, for the cymbal, in samples), which
+// must fall inside a run so that the steady loop has to stop before the sample that ends it. The
+// engine's sessions cannot show these: its reference session never plays the rim shot, and its
+// busy sessions never play the clap and never hold a hit long enough to reach the ends.
 
 #include "engine/voices/BassDrum808.h"
+#include "engine/voices/Clap808.h"
 #include "engine/voices/Claves808.h"
 #include "engine/voices/CowBell808.h"
+#include "engine/voices/Cymbal808.h"
+#include "engine/voices/Hihat808.h"
+#include "engine/voices/Maracas808.h"
 #include "engine/voices/Rimshot808.h"
-#include "engine/voices/VoiceContext.h"
-#include "tests/engine/VoiceTestRig.h"
+#include "engine/voices/Snare808.h"
+#include "tests/engine/VoiceRunComparison.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <bit>
-#include <cmath>
-#include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace vantrix::test
 {
 namespace
 {
 
-/** Floats between two output pairs, one more than a pair: the float after each pair must stay. */
-constexpr std::ptrdiff_t kStride = 3;
-/** Run lengths, used in turn: full runs, single samples and odd lengths. */
-constexpr int kRunLengths[] = { 64, 1, 37, 64, 2, 63, 64, 13, 64, 50 };
-/** The rate both contexts change to for a while as the voice sounds. */
-constexpr double kOtherRateHz = 88200.0;
-
-std::string Bits(float value)
+/** What each voice shows of its sound (besides the output). */
+std::string Describe(const BassDrum808& v, const VoiceContext&)
 {
-    return std::to_string(std::bit_cast<std::uint32_t>(value));
+    return "frequency " + Bits(v.GetFrequency()) + " gain " + Bits(v.GetGain());
 }
 
-template <typename Voice>
-struct Side
+std::string Describe(const CowBell808& v, const VoiceContext&)
 {
-    explicit Side(double rateHz) { context.SetVoiceSampleRate(rateHz); }
-    VoiceContext context;
-    Voice voice { context };
-};
-
-/** Something done to both sides before the first run that starts at or after `seconds`. */
-template <typename Voice>
-struct Event
-{
-    double seconds;
-    std::function<void(VoiceContext&, Voice&)> action;
-};
-
-template <typename Voice>
-struct Script
-{
-    std::vector<Event<Voice>> events;
-    /** Rendered after the first event: long enough for the last hit to pass the voice's limit. */
-    double seconds;
-    /** The voice's own observable state, beyond the base's. */
-    std::function<std::string(const Voice&)> describe;
-};
-
-template <typename Voice>
-std::string Describe(const Script<Voice>& script, const Voice& v)
-{
-    return "active " + std::to_string(v.IsActive()) + " counter " + std::to_string(v.GetCounter()) + " pending "
-           + std::to_string(v.GetPendingVelocity()) + " " + script.describe(v);
+    return "gain " + Bits(v.GetGain());
 }
 
-/** A hit, a setting change, a strong hit, a short stretch at another rate and back to `rateHz`,
-    a last hit and then the sound to its end. */
+std::string Describe(const Claves808& v, const VoiceContext&)
+{
+    return "click " + Bits(v.GetClickEnvelope());
+}
+
+std::string Describe(const Rimshot808& v, const VoiceContext&)
+{
+    return "click " + Bits(v.GetClickEnvelope()) + " weights " + Bits(v.GetWeight(0)) + " " + Bits(v.GetWeight(1))
+           + " " + Bits(v.GetWeight(2));
+}
+
+std::string Describe(const Snare808& v, const VoiceContext&)
+{
+    return "noise envelope " + Bits(v.GetNoiseEnvelope());
+}
+
+std::string Describe(const Maracas808& v, const VoiceContext&)
+{
+    return "envelope " + Bits(v.GetEnvelope());
+}
+
+std::string Describe(const Clap808& v, const VoiceContext&)
+{
+    return "envelopes " + Bits(v.GetEnvelope1()) + " " + Bits(v.GetEnvelope2());
+}
+
+std::string Describe(const Hihat808& v, const VoiceContext&)
+{
+    return "envelope " + Bits(v.GetEnvelope()) + " stage " + std::to_string(v.GetStage()) + " choke "
+           + std::to_string(v.IsChokePending());
+}
+
+std::string Describe(const Cymbal808& v, const VoiceContext&)
+{
+    return "envelopes " + Bits(v.GetEnvelope(0)) + " " + Bits(v.GetEnvelope(1)) + " " + Bits(v.GetEnvelope(2))
+           + " loop " + std::to_string(v.GetLoopIndex());
+}
+
+/** A hit, a setting change, a strong hit, a short stretch at another rate, a last hit and then
+    the sound to its end, which `seconds` must reach. */
 template <typename Voice>
-std::vector<Event<Voice>> CommonEvents(double rateHz, std::function<void(Voice&)> first,
-                                       std::function<void(Voice&)> change)
+RunCase<Voice> HitsToTheEnd(double seconds, std::function<void(Voice&)> settings,
+                            std::function<void(Voice&)> change)
 {
-    return {
-        { 0.0, [first](VoiceContext&, Voice& v) { first(v); v.Trigger(1); } },
-        { 0.02, [change](VoiceContext&, Voice& v) { change(v); } },
-        { 0.04, [](VoiceContext&, Voice& v) { v.SetAccent(0.7f); v.Trigger(3); } },
-        { 0.06, [](VoiceContext& c, Voice&) { c.SetVoiceSampleRate(kOtherRateHz); } },
-        { 0.08, [rateHz](VoiceContext& c, Voice&) { c.SetVoiceSampleRate(rateHz); } },
-        { 0.09, [](VoiceContext&, Voice& v) { v.Trigger(1); } },
-    };
+    return { .name = "hits, a setting and the rate changed, then the sound to its end",
+             .seconds = seconds,
+             .prepare = std::move(settings),
+             .events = { HitAt<Voice>(0.0, 1),
+                         { 0.02, std::move(change) },
+                         { 0.04, [](Voice& v) { v.SetAccent(0.7f); v.Trigger(3); } },
+                         HitAt<Voice>(0.09, 1) },
+             .outcome = RunOutcome::kRingsOut,
+             .otherRate = { 0.06, 88200.0, 0.08 } };
 }
 
-template <typename Voice>
-void ExpectRunsMatchSampleBySample(const Script<Voice>& script, double rateHz)
+TEST(Voices808Run, BassDrumMatchesTheSampleBySampleRenderBitForBit)
 {
-    Side<Voice> plain(rateHz);
-    Side<Voice> runs(rateHz);
-    std::vector<bool> done(script.events.size(), false);
-    bool endedInsideARun = false;
-    double elapsed = 0.0;
-    float loudest = 0.0f;
-    for (int run = 0; elapsed < script.seconds; ++run)
-    {
-        for (std::size_t e = 0; e < script.events.size(); ++e)
-        {
-            if (done[e] || elapsed < script.events[e].seconds)
-                continue;
-            done[e] = true;
-            script.events[e].action(plain.context, plain.voice);
-            script.events[e].action(runs.context, runs.voice);
-        }
-        const int count = kRunLengths[static_cast<std::size_t>(run) % std::size(kRunLengths)];
-        for (Side<Voice>* side : { &plain, &runs })
-            for (int s = 0; s < count; ++s)
-                side->context.AdvanceNoiseForRun(s);
-
-        // Both add into the same non-zero contents; the third float of each triple is not theirs.
-        std::vector<float> expected(static_cast<std::size_t>(count * kStride));
-        for (std::size_t k = 0; k < expected.size(); ++k)
-            expected[k] = 0.125f * static_cast<float>(k % 7) - 0.25f;
-        std::vector<float> actual = expected;
-        for (int s = 0; s < count; ++s)
-        {
-            const bool wasActive = plain.voice.IsActive();
-            plain.context.SelectRunSample(s);
-            loudest = std::max(loudest, std::fabs(plain.voice.RenderInto(expected.data() + s * kStride)));
-            if (wasActive && !plain.voice.IsActive() && s > 0 && count > 1)
-                endedInsideARun = true;
-        }
-        runs.voice.RenderRun(actual.data(), kStride, count);
-
-        for (std::size_t k = 0; k < expected.size(); ++k)
-        {
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(expected[k]), std::bit_cast<std::uint32_t>(actual[k]))
-                << "run " << run << ", sample " << k / kStride << " of " << count << ", float " << k % kStride
-                << ": " << expected[k] << " sample by sample, " << actual[k] << " in the run";
-        }
-        ASSERT_EQ(Describe(script, plain.voice), Describe(script, runs.voice)) << "after run " << run;
-        elapsed += count / plain.context.VoiceSampleRate();
-    }
-    EXPECT_GT(loudest, 0.01f) << "the voice must sound, or the comparison proves little";
-    EXPECT_FALSE(plain.voice.IsActive()) << "the script must run until the sound ends";
-    EXPECT_TRUE(endedInsideARun) << "the sound must end inside a run, after samples of the steady loop";
+    using V = BassDrum808;
+    ExpectRunsMatchSampleBySample<V>(
+        { HitsToTheEnd<V>(
+            V::kActiveSeconds + 0.2,
+            [](V& v) { v.SetLevel(0.9f); v.SetTune(0.5f); v.SetTone(0.4f); v.SetDecay(0.0f); },
+            [](V& v) { v.SetTune(0.7f); v.SetTone(0.8f); v.SetDecay(0.2f); }) },
+        Describe, { EveryEngineRate() });
 }
 
-Script<BassDrum808> BassDrumScript(double rateHz)
+TEST(Voices808Run, CowBellMatchesTheSampleBySampleRenderBitForBit)
 {
-    return {
-        CommonEvents<BassDrum808>(
-            rateHz,
-            [](BassDrum808& v) { v.SetLevel(0.9f); v.SetTune(0.5f); v.SetTone(0.4f); v.SetDecay(0.0f); },
-            [](BassDrum808& v) { v.SetTune(0.7f); v.SetTone(0.8f); v.SetDecay(0.2f); }),
-        BassDrum808::kActiveSeconds + 0.2,
-        [](const BassDrum808& v) { return "frequency " + Bits(v.GetFrequency()) + " gain " + Bits(v.GetGain()); },
-    };
-}
-
-Script<CowBell808> CowBellScript(double rateHz)
-{
-    return {
-        CommonEvents<CowBell808>(
-            rateHz,
-            [](CowBell808& v) { v.SetLevel(0.9f); v.SetTune(0.5f); v.SetTone(0.3f); v.SetDecay(1.0f); },
-            [](CowBell808& v) { v.SetTune(0.9f); v.SetTone(0.6f); v.SetDecay(0.6f); }),
+    using V = CowBell808;
+    ExpectRunsMatchSampleBySample<V>(
         // 3 s worth of table samples at 2^0.8 times the recording's speed, and some.
-        2.0,
-        [](const CowBell808& v) { return "gain " + Bits(v.GetGain()); },
+        { HitsToTheEnd<V>(
+            2.0, [](V& v) { v.SetLevel(0.9f); v.SetTune(0.5f); v.SetTone(0.3f); v.SetDecay(1.0f); },
+            [](V& v) { v.SetTune(0.9f); v.SetTone(0.6f); v.SetDecay(0.6f); }) },
+        Describe, { EveryEngineRate() });
+}
+
+TEST(Voices808Run, ClavesMatchTheSampleBySampleRenderBitForBit)
+{
+    using V = Claves808;
+    ExpectRunsMatchSampleBySample<V>(
+        { HitsToTheEnd<V>(
+            V::kActiveSeconds + 0.2, [](V& v) { v.SetLevel(0.9f); v.SetTune(0.5f); v.SetDecay(0.0f); },
+            [](V& v) { v.SetTune(0.8f); v.SetDecay(0.4f); }) },
+        Describe, { EveryEngineRate() });
+}
+
+TEST(Voices808Run, RimshotMatchesTheSampleBySampleRenderBitForBit)
+{
+    using V = Rimshot808;
+    ExpectRunsMatchSampleBySample<V>(
+        { HitsToTheEnd<V>(
+            V::kActiveSeconds + 0.2, [](V& v) { v.SetLevel(0.9f); v.SetTune(0.5f); },
+            [](V& v) { v.SetTune(0.9f); }) },
+        Describe, { EveryEngineRate() });
+}
+
+TEST(Voices808Run, SnareMatchesTheSampleBySampleRenderBitForBit)
+{
+    using V = Snare808;
+    const auto settings = [](V& v) {
+        v.SetLevel(0.8f);
+        v.SetAccent(0.6f);
+        v.SetTune(0.3f);
+        v.SetSnappy(7.0f);
     };
+    ExpectRunsMatchSampleBySample<V>(
+        { { .name = "hits and tone changes",
+            .seconds = 0.6,
+            .events = { HitAt<V>(0.0, 2),
+                        { 0.05, [](V& v) { v.SetTone(0.9f); } },
+                        HitAt<V>(0.2, 1),
+                        { 0.33, [](V& v) { v.SetTone(0.1f); } } },
+            .eachRun = [=](V& v, double) { settings(v); } },
+          { .name = "one hit to its end",
+            .seconds = 2.1,
+            .events = { HitAt<V>(0.0, 1) },
+            .outcome = RunOutcome::kRingsOut,
+            .eachRun = [=](V& v, double) { settings(v); v.SetTone(0.4f); } } },
+        Describe, { EveryEngineRate() });
 }
 
-Script<Claves808> ClavesScript(double rateHz)
+TEST(Voices808Run, MaracasMatchTheSampleBySampleRenderBitForBit)
 {
-    return {
-        CommonEvents<Claves808>(
-            rateHz, [](Claves808& v) { v.SetLevel(0.9f); v.SetTune(0.5f); v.SetDecay(0.0f); },
-            [](Claves808& v) { v.SetTune(0.8f); v.SetDecay(0.4f); }),
-        Claves808::kActiveSeconds + 0.2,
-        [](const Claves808& v) { return "click " + Bits(v.GetClickEnvelope()); },
+    using V = Maracas808;
+    const auto settings = [](V& v, double) {
+        v.SetLevel(0.9f);
+        v.SetAccent(0.7f);
     };
+    ExpectRunsMatchSampleBySample<V>(
+        { { .name = "hits",
+            .seconds = 0.4,
+            .events = { HitAt<V>(0.0, 1), HitAt<V>(0.03, 2), HitAt<V>(0.2, 1) },
+            .eachRun = settings },
+          { .name = "one hit to its end",
+            .seconds = 2.1,
+            .events = { HitAt<V>(0.0, 2) },
+            .outcome = RunOutcome::kRingsOut,
+            .eachRun = settings } },
+        Describe, { EveryEngineRate() });
 }
 
-Script<Rimshot808> RimshotScript(double rateHz)
+TEST(Voices808Run, ClapMatchesTheSampleBySampleRenderBitForBit)
 {
-    return {
-        CommonEvents<Rimshot808>(
-            rateHz, [](Rimshot808& v) { v.SetLevel(0.9f); v.SetTune(0.5f); },
-            [](Rimshot808& v) { v.SetTune(0.9f); }),
-        Rimshot808::kActiveSeconds + 0.2,
-        [](const Rimshot808& v) {
-            return "click " + Bits(v.GetClickEnvelope()) + " weights " + Bits(v.GetWeight(0)) + " "
-                   + Bits(v.GetWeight(1)) + " " + Bits(v.GetWeight(2));
-        },
+    using V = Clap808;
+    const auto settings = [](V& v) {
+        v.SetLevel(0.8f);
+        v.SetAccent(0.5f);
+        v.SetDecay(0.5f);
     };
+    ExpectRunsMatchSampleBySample<V>(
+        // The bursts at ticks 488, 1025 and 1369 fall inside runs; the tune moves between runs.
+        { { .name = "bursts and tune changes",
+            .seconds = 0.3,
+            .events = { HitAt<V>(0.0, 2),
+                        { 0.015, [](V& v) { v.SetTune(0.9f); } },
+                        { 0.04, [](V& v) { v.SetDecay(0.2f); } },
+                        HitAt<V>(0.12, 1),
+                        { 0.2, [](V& v) { v.SetTune(0.1f); } } },
+            .eachRun = [=](V& v, double) { settings(v); } },
+          { .name = "one hit to its end",
+            .seconds = 7.1,
+            .events = { HitAt<V>(0.0, 2) },
+            .outcome = RunOutcome::kRingsOut,
+            .eachRun = [=](V& v, double) { settings(v); v.SetTune(0.5f); } } },
+        Describe, { EveryEngineRate() });
 }
 
-struct VoiceCase
+TEST(Voices808Run, HihatsMatchTheSampleBySampleRenderBitForBit)
 {
-    const char* name;
-    void (*check)(double rateHz);
-};
-
-void PrintTo(const VoiceCase& c, std::ostream* os)
-{
-    *os << c.name;
+    using V = Hihat808;
+    const auto hat = [](int type, float decay) {
+        return [type, decay](V& v, double) {
+            v.SetLevel(0.8f);
+            v.SetAccent(0.6f);
+            v.SetDecay(decay);
+            v.SetType(type);
+        };
+    };
+    ExpectRunsMatchSampleBySample<V>(
+        { // Falls silent inside a run and goes idle there; hit again while still sounding.
+          { .name = "closed hat",
+            .seconds = 0.5,
+            .events = { HitAt<V>(0.0, 2), HitAt<V>(0.05, 1), HitAt<V>(0.25, 1) },
+            .outcome = RunOutcome::kRingsOut,
+            .eachRun = hat(V::kClosed, 0.3f) },
+          // The closed hat's hit moves it to the fast fall, one arrives during the rise.
+          { .name = "open hat choked",
+            .seconds = 0.5,
+            .events = { HitAt<V>(0.0, 1),
+                        { 0.1, [](V& v) { v.SetClosedHatHit(1); } },
+                        HitAt<V>(0.3, 2),
+                        { 0.3002, [](V& v) { v.SetClosedHatHit(2); } } },
+            .eachRun = hat(V::kOpen, 0.9f) },
+          { .name = "open hat to silence",
+            .seconds = 1.0,
+            .events = { HitAt<V>(0.0, 2) },
+            .outcome = RunOutcome::kRingsOut,
+            .eachRun = hat(V::kOpen, 0.05f) } },
+        Describe, { EveryEngineRate() });
 }
 
-class Voices808Run : public testing::TestWithParam<VoiceCase>
+TEST(Voices808Run, CymbalMatchesTheSampleBySampleRenderBitForBit)
 {
-};
-
-TEST_P(Voices808Run, RunsMatchSampleBySample)
-{
-    for (const double rate : kTestRates)
-    {
-        SCOPED_TRACE(testing::Message() << rate << " Hz");
-        GetParam().check(rate);
-    }
+    using V = Cymbal808;
+    const auto settings = [](V& v) {
+        v.SetLevel(0.8f);
+        v.SetAccent(0.6f);
+        v.SetTone(0.4f);
+        v.SetMode(0);
+    };
+    ExpectRunsMatchSampleBySample<V>(
+        { { .name = "hits and decay changes",
+            .seconds = 0.4,
+            .events = { HitAt<V>(0.0, 2), { 0.1, [](V& v) { v.SetDecay(0.9f); } }, HitAt<V>(0.2, 1) },
+            .eachRun = [=](V& v, double) { settings(v); v.SetDecay(0.5f); } },
+          // Its life is counted in output samples, not in ticks.
+          { .name = "one hit to its end",
+            .seconds = 12.1,
+            .events = { HitAt<V>(0.0, 1) },
+            .outcome = RunOutcome::kRingsOut,
+            .eachRun = [=](V& v, double) { settings(v); v.SetDecay(1.0f); } } },
+        Describe, { EveryEngineRate() });
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Voices, Voices808Run,
-    testing::Values(
-        VoiceCase { "BassDrum", [](double r) { ExpectRunsMatchSampleBySample(BassDrumScript(r), r); } },
-        VoiceCase { "CowBell", [](double r) { ExpectRunsMatchSampleBySample(CowBellScript(r), r); } },
-        VoiceCase { "Claves", [](double r) { ExpectRunsMatchSampleBySample(ClavesScript(r), r); } },
-        VoiceCase { "Rimshot", [](double r) { ExpectRunsMatchSampleBySample(RimshotScript(r), r); } }),
-    [](const testing::TestParamInfo<VoiceCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vantrix::test
