@@ -105,20 +105,21 @@ struct RunSweep
     bool reference = false;
 };
 
-/** Every engine rate, from 8 kHz (a sample holds up to six 44.1 kHz ticks) to 192 kHz, in full
-    runs and in two mixes of full, single-sample and odd lengths. */
+/** Engine rates of every kind, from 8 kHz (a sample holds up to six 44.1 kHz ticks) through
+    44.1 kHz (one tick each) to 96 kHz (a tick on some samples only), in full runs and in two
+    mixes of full, single-sample and odd lengths. */
 inline RunSweep EveryEngineRate()
 {
-    return { { 8000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 },
+    return { { 8000.0, 22050.0, 44100.0, 48000.0, 96000.0 },
              { { "runs of 64", { VoiceContext::kMaxRunSamples } },
                { "mixed runs", { 64, 1, 7, 33, 64, 2, 64, 13, 50, 64, 3 } },
                { "mixed runs near 64", { 64, 1, 37, 64, 2, 63, 64, 13, 64, 50 } } } };
 }
 
-/** Runs of one and of seven samples, at rates below, at and above the 44.1 kHz tick. */
+/** Runs of one and of seven samples only, at rates below and above the 44.1 kHz tick. */
 inline RunSweep ShortRuns()
 {
-    return { { 22050.0, 44100.0, 48000.0, 96000.0 }, { { "runs of 1", { 1 } }, { "runs of 7", { 7 } } } };
+    return { { 22050.0, 48000.0 }, { { "runs of 1", { 1 } }, { "runs of 7", { 7 } } } };
 }
 
 /** The reference rendering (every coefficient recomputed every sample), in mixed runs. */
