@@ -168,13 +168,7 @@ int Clap909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const f
     int n = 0;
     for (; n < count && ticks <= limit; ++n)
     {
-        const int ticksDue = AdvancePhaseInRun(phase, rateRatio, n);
-        const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
-        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
-            tick(noise[0]);
-        else
-            for (int k = 0; k < ticksDue; ++k)
-                tick(noise[std::min(k, VoiceContext::kMaxTicksPerSample - 1)]);
+        RunTicksInRun(phase, rateRatio, n, noiseRows, tick);
 
         // The value computed on the last tick is held in between.
         out = outputGain * held;

@@ -128,12 +128,7 @@ int Claves808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float
         out = (u * oscLevel * env + denormal) * kOutputGain * outputLevel * accentLift;
         denormal = -denormal;
 
-        const int ticksDue = AdvancePhaseInRun(phase, rateRatio, n);
-        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
-            tick();
-        else
-            for (int k = 0; k < ticksDue; ++k)
-                tick();
+        RunTicksInRun(phase, rateRatio, n, tick);
 
         float* p = pair + n * stride;
         p[0] += out;

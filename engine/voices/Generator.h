@@ -2,6 +2,7 @@
 
 #include "engine/voices/VoiceContext.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
@@ -149,6 +150,33 @@ protected:
     static int AdvancePhaseInRun(double& phase, double step, int n) noexcept
     {
         return step == 1.0 && n > 0 ? 1 : AdvancePhase(phase, step);
+    }
+
+    /** Runs the ticks that fall due in sample `n` of a stretch (see `AdvancePhaseInRun`), handing
+        each `tick(noise)` its value from the sample's noise row, as `VoiceContext::TickNoise` does:
+        one tick per sample at 44.1 kHz, most above it, several catching up below it. */
+    template <typename Tick>
+    static void RunTicksInRun(double& phase, double step, int n, const float* noiseRows, Tick&& tick) noexcept
+    {
+        const int ticksDue = AdvancePhaseInRun(phase, step, n);
+        const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
+        if (ticksDue == 1)
+            tick(noise[0]);
+        else
+            for (int k = 0; k < ticksDue; ++k)
+                tick(noise[std::min(k, VoiceContext::kMaxTicksPerSample - 1)]);
+    }
+
+    /** `RunTicksInRun` for a voice whose ticks take no noise. */
+    template <typename Tick>
+    static void RunTicksInRun(double& phase, double step, int n, Tick&& tick) noexcept
+    {
+        const int ticksDue = AdvancePhaseInRun(phase, step, n);
+        if (ticksDue == 1)
+            tick();
+        else
+            for (int k = 0; k < ticksDue; ++k)
+                tick();
     }
 
     /** `AdvanceTickPhase` on a copy of the tick phase (a run render keeps it in a local). */

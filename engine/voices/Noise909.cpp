@@ -214,13 +214,7 @@ int Noise909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const 
     int n = 0;
     while (n < count)
     {
-        const int ticksDue = AdvancePhaseInRun(phase, rateRatio, n);
-        const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
-        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
-            tick(noise[0]);
-        else
-            for (int t = 0; t < ticksDue; ++t)
-                tick(noise[std::min(t, VoiceContext::kMaxTicksPerSample - 1)]);
+        RunTicksInRun(phase, rateRatio, n, noiseRows, tick);
 
         float* p = pair + n * stride;
         ++n;

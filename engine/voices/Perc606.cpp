@@ -262,13 +262,7 @@ int Perc606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const f
     int n = 0;
     for (; n < count && samples <= limit; ++n)
     {
-        const int ticksDue = AdvancePhaseInRun(phase, ratio, n);
-        const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
-        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
-            tick(noise[0]);
-        else
-            for (int k = 0; k < ticksDue; ++k)
-                tick(noise[std::min(k, VoiceContext::kMaxTicksPerSample - 1)]);
+        RunTicksInRun(phase, ratio, n, noiseRows, tick);
         if (fadeMoved || recompute) [[unlikely]] // the first ten ticks of a hit
         {
             // The glide covers `fade` of the distance per 44.1 kHz sample at every rate.

@@ -219,12 +219,7 @@ int Rimshot808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, floa
         out = (r + denormal) * outputLevel * outputGain;
         denormal = -denormal;
 
-        const int ticksDue = AdvancePhaseInRun(phase, rateRatio, n);
-        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
-            tick();
-        else
-            for (int k = 0; k < ticksDue; ++k)
-                tick();
+        RunTicksInRun(phase, rateRatio, n, tick);
         position += tableStep;
 
         float* p = pair + n * stride;

@@ -153,13 +153,7 @@ int Sd606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const flo
     int n = 0;
     for (; n < count && samples <= limit; ++n)
     {
-        const int ticksDue = AdvancePhaseInRun(phase, ratio, n);
-        const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
-        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
-            tick(noise[0]);
-        else
-            for (int k = 0; k < ticksDue; ++k)
-                tick(noise[std::min(k, VoiceContext::kMaxTicksPerSample - 1)]);
+        RunTicksInRun(phase, ratio, n, noiseRows, tick);
 
         const float frequency = (kLowFrequencyHz + (kHighFrequencyHz - kLowFrequencyHz) * pitchEnvelope.value) * tuning;
         const auto step = static_cast<float>(frequency * ratio * CoupledOscillator<float>::kRadiansPerHz);

@@ -191,13 +191,7 @@ int Snare808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const 
         const float a = Interp16(bodyAt, tableA, kBodyLength);
         const float heldNoise = held; // the noise of the previous tick
 
-        const int ticksDue = AdvancePhaseInRun(phase, rateRatio, n);
-        const float* noise = noiseRows + n * VoiceContext::kMaxTicksPerSample;
-        if (ticksDue == 1) // every sample at 44.1 kHz, most above it
-            tick(noise[0]);
-        else
-            for (int k = 0; k < ticksDue; ++k)
-                tick(noise[std::min(k, VoiceContext::kMaxTicksPerSample - 1)]);
+        RunTicksInRun(phase, rateRatio, n, noiseRows, tick);
 
         const float mixedNoise = heldNoise * kNoiseMix * noiseScale * noiseAccent;
         out = (a * (1.0f - bodyMix) + bodyMix * b + mixedNoise) * kOutputGain * outputLevel * outputAccent;
