@@ -146,12 +146,11 @@ void BassDrum808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) 
 {
     float out = 0.0f;
     RenderRunInSteadyStretches(
-        firstPair, stride, count, rateSerial,
+        *this, firstPair, stride, count, &rateSerial,
         [&](float* pair, std::ptrdiff_t step, int samples, const float* /*noiseRows*/) noexcept {
             // A setting changed since the last render: the per-sample path derives it first.
             return changedSettings != 0 ? 0 : RenderSteady(pair, step, samples, out);
-        },
-        [this](float* pair) noexcept { RenderInto(pair); });
+        });
 }
 
 int BassDrum808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept

@@ -182,15 +182,14 @@ void BassDrum909::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) 
 {
     float out = 0.0f;
     RenderRunInSteadyStretches(
-        firstPair, stride, count, rateSerial,
+        *this, firstPair, stride, count, &rateSerial,
         [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
             // Settings changed before the run: the first sample goes the single way, which
             // refreshes the coefficients.
             if (settingsChanged)
                 return 0;
             return RenderSteady(pair, step, samples, noiseRows, bodyPosition, out);
-        },
-        [this](float* pair) noexcept { RenderInto(pair); });
+        });
 }
 
 int BassDrum909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows,

@@ -121,14 +121,13 @@ void Bd606::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexce
 {
     float out = 0.0f;
     RenderRunInSteadyStretches(
-        firstPair, stride, count, rateSerial,
+        *this, firstPair, stride, count, &rateSerial,
         [&](float* pair, std::ptrdiff_t step, int samples, const float*) noexcept {
             // Settings changed since the last render are taken by the one-sample render first.
             if (settingsChanged || tuneRange != appliedTuneRange)
                 return 0;
             return RenderSteady(pair, step, samples, out);
-        },
-        [this](float* pair) noexcept { RenderInto(pair); });
+        });
 }
 
 int Bd606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept

@@ -83,17 +83,13 @@ float Clap808::RenderSounding(float* pair) noexcept
 
 void Clap808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
-    // Nothing here is derived from the rate (the ticks read the rate ratio directly): the current
-    // serial leaves only the reference rendering to the per-sample path.
-    const std::uint32_t rateSerial = context.RateSerial();
     float out = 0.0f;
     RenderRunInSteadyStretches(
-        firstPair, stride, count, rateSerial,
+        *this, firstPair, stride, count, nullptr,
         [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
             // Settings changed since the last sample are applied by the per-sample render.
             return settingsChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
-        },
-        [this](float* pair) noexcept { RenderInto(pair); });
+        });
 }
 
 int Clap808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept

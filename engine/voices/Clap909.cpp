@@ -85,16 +85,12 @@ float Clap909::RenderSounding(float* pair) noexcept
 
 void Clap909::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
-    // Nothing here depends on the rate beyond the tick step read each run, so the serial the
-    // steady stretches are checked against is the context's own.
-    const std::uint32_t currentSerial = context.RateSerial();
     float out = 0.0f;
     RenderRunInSteadyStretches(
-        firstPair, stride, count, currentSerial,
+        *this, firstPair, stride, count, nullptr,
         [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
             return RenderSteady(pair, step, samples, noiseRows, out);
-        },
-        [this](float* pair) noexcept { RenderInto(pair); });
+        });
 }
 
 int Clap909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept

@@ -75,12 +75,11 @@ void Claves808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) no
 {
     float out = 0.0f;
     RenderRunInSteadyStretches(
-        firstPair, stride, count, rateSerial,
+        *this, firstPair, stride, count, &rateSerial,
         [&](float* pair, std::ptrdiff_t pairStride, int samples, const float* /*noiseRows*/) noexcept {
             // A setting changed since the last render: the per-sample path derives it first.
             return settingsChanged ? 0 : RenderSteady(pair, pairStride, samples, out);
-        },
-        [this](float* pair) noexcept { RenderInto(pair); });
+        });
 }
 
 int Claves808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept

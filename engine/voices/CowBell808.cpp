@@ -124,12 +124,11 @@ void CowBell808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) n
 {
     float out = 0.0f;
     RenderRunInSteadyStretches(
-        firstPair, stride, count, rateSerial,
+        *this, firstPair, stride, count, &rateSerial,
         [&](float* pair, std::ptrdiff_t step, int samples, const float* /*noiseRows*/) noexcept {
             // A setting changed since the last render: the per-sample path derives it first.
             return settingsChanged ? 0 : RenderSteady(pair, step, samples, out);
-        },
-        [this](float* pair) noexcept { RenderInto(pair); });
+        });
 }
 
 int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept

@@ -252,16 +252,12 @@ float Cymbal808::RenderSounding(float* pair) noexcept
 
 void Cymbal808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
-    // Nothing here is derived from the rate (the limit and the ticks read the rate directly): the
-    // current serial leaves only the reference rendering to the per-sample path.
-    const std::uint32_t rateSerial = context.RateSerial();
     float out = 0.0f;
     RenderRunInSteadyStretches(
-        firstPair, stride, count, rateSerial,
+        *this, firstPair, stride, count, nullptr,
         [&](float* pair, std::ptrdiff_t step, int samples, const float*) noexcept {
             return RenderSteady(pair, step, samples, out);
-        },
-        [this](float* pair) noexcept { RenderInto(pair); });
+        });
 }
 
 int Cymbal808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept

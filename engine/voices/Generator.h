@@ -259,31 +259,34 @@ protected:
         return derivedAtSerial != context.RateSerial() || context.ReferenceRendering();
     }
 
-    /** Renders a run of `count` samples into the pairs `firstPair + s x stride`, exactly as
-        `count` calls of `renderOne(pair)` would with each sample's noise selected in turn
-        (VoiceContext::SelectRunSample), stopping once the voice rests. While the voice sounds
-        with no hit pending and its rate-derived values are current (computed at
-        `derivedAtSerial`, read anew each time), `renderSteady(pair, stride, samples, noiseRows)`
-        takes the samples in one go: it renders up to `samples` of them, the noise of each in the
-        row `kMaxTicksPerSample` values after the previous one, and returns how many it rendered
-        (fewer once the sound passes its limit: that sample goes to `renderOne`, which ends it).
-        A hit that arrives from another thread during the run is taken at the next run. */
-    template <typename RenderSteady, typename RenderOne>
-    void RenderRunInSteadyStretches(float* firstPair, std::ptrdiff_t stride, int count,
-                                    const std::uint32_t& derivedAtSerial, RenderSteady&& renderSteady,
-                                    RenderOne&& renderOne) noexcept
+    /** Renders a run of `count` samples of `voice` (this voice, as its own type) into the pairs
+        `firstPair + s x stride`, exactly as `count` calls of its `RenderInto(pair)` would with each
+        sample's noise selected in turn (VoiceContext::SelectRunSample), stopping once the voice
+        rests. While the voice sounds with no hit pending and its rate-derived values are current
+        (computed at `*derivedAtSerial`, read anew each time; null for a voice that derives nothing
+        from the rate), `renderSteady(pair, stride, samples, noiseRows)` takes the samples in one
+        go: it renders up to `samples` of them, the noise of each in the row `kMaxTicksPerSample`
+        values after the previous one, and returns how many it rendered (0 while a setting waits
+        to be applied, fewer once the sound passes its limit: that sample goes to `RenderInto`,
+        which applies the setting or ends the sound). Under the reference rendering every sample
+        goes to `RenderInto`. A hit that arrives from another thread during the run is taken at
+        the next run. */
+    template <typename Voice, typename RenderSteady>
+    void RenderRunInSteadyStretches(Voice& voice, float* firstPair, std::ptrdiff_t stride, int count,
+                                    const std::uint32_t* derivedAtSerial, RenderSteady&& renderSteady) noexcept
     {
         int s = 0;
         while (s < count && !IsResting())
         {
-            if (active && velocity.load(std::memory_order_relaxed) == 0 && !RateNeedsUpdate(derivedAtSerial))
+            const bool current = derivedAtSerial != nullptr ? !RateNeedsUpdate(*derivedAtSerial) : !AlwaysRecompute();
+            if (active && velocity.load(std::memory_order_relaxed) == 0 && current)
             {
                 s += renderSteady(firstPair + s * stride, stride, count - s, context.RunNoiseRow(s));
                 if (s >= count)
                     return;
             }
             context.SelectRunSample(s);
-            renderOne(firstPair + s * stride);
+            voice.RenderInto(firstPair + s * stride);
             ++s;
         }
     }

@@ -99,16 +99,12 @@ float Hihat808::RenderSounding(float* pair) noexcept
 
 void Hihat808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
-    // Nothing here is derived from the rate (the ticks read the rate ratio directly): the current
-    // serial leaves only the reference rendering to the per-sample path.
-    const std::uint32_t rateSerial = context.RateSerial();
     float out = 0.0f;
     RenderRunInSteadyStretches(
-        firstPair, stride, count, rateSerial,
+        *this, firstPair, stride, count, nullptr,
         [&](float* pair, std::ptrdiff_t step, int samples, const float*) noexcept {
             return RenderSteady(pair, step, samples, out);
-        },
-        [this](float* pair) noexcept { RenderInto(pair); });
+        });
 }
 
 int Hihat808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept

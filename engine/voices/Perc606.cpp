@@ -156,12 +156,11 @@ void Perc606::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noex
 {
     float out = 0.0f;
     RenderRunInSteadyStretches(
-        firstPair, stride, count, rateSerial,
+        *this, firstPair, stride, count, &rateSerial,
         [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
             // Settings changed since the last render are taken by the one-sample render first.
             return settingsChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
-        },
-        [this](float* pair) noexcept { RenderInto(pair); });
+        });
 }
 
 int Perc606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept

@@ -155,11 +155,10 @@ void Perc808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noex
 {
     float out = 0.0f;
     RenderRunInSteadyStretches(
-        firstPair, stride, count, rateSerial,
+        *this, firstPair, stride, count, &rateSerial,
         [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
             return RenderSteady(pair, step, samples, noiseRows, out);
-        },
-        [this](float* pair) noexcept { RenderInto(pair); });
+        });
 }
 
 int Perc808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept

@@ -107,17 +107,13 @@ float Snare808::RenderSounding(float* pair) noexcept
 
 void Snare808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
-    // Nothing here is derived from the rate (the body step and the ticks read the rate ratio
-    // directly): the current serial leaves only the reference rendering to the per-sample path.
-    const std::uint32_t rateSerial = context.RateSerial();
     float out = 0.0f;
     RenderRunInSteadyStretches(
-        firstPair, stride, count, rateSerial,
+        *this, firstPair, stride, count, nullptr,
         [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
             // A tone set since the last sample is turned into its fall by the per-sample render.
             return toneChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
-        },
-        [this](float* pair) noexcept { RenderInto(pair); });
+        });
 }
 
 int Snare808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
