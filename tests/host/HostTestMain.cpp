@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // As every plug-in host does, the test host ignores SIGPIPE. A loaded plug-in carries its own
+    // copy of JUCE, whose message queue wakes its loop by writing to a socket pair; a post racing
+    // that queue's teardown writes to a closed socket, which must fail the write, not end the
+    // process (seen now and then in the sanitizer build, with no test at fault).
+    std::signal(SIGPIPE, SIG_IGN);
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
