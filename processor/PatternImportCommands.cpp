@@ -1,9 +1,9 @@
 #include "processor/PatternImportCommands.h"
 
-#include "processor/PatternImport.h"
+#include "files/PatternImport.h"
 #include "processor/PluginProcessor.h"
-#include "processor/RebirthImport.h"
-#include "processor/SysExImport.h"
+#include "files/RebirthImport.h"
+#include "files/SysExImport.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "processor/PluginProcessor.h"
 
-#include "processor/DataFolder.h"
-#include "processor/ConfigFile.h"
+#include "files/DataFolder.h"
+#include "files/ConfigFile.h"
 #include "processor/DisplayFormat.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "processor/DrumNoteOutput.h"
 #include "processor/EngineBridge.h"
 #include "processor/EngineParameterReader.h"
-#include "processor/HostParameterTable.h"
+#include "engine/HostParameterTable.h"
 #include "processor/HostSync.h"
 #include "processor/MidiInput.h"
 

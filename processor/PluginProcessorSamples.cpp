@@ -6,7 +6,7 @@
 #include "processor/EmbeddedSamples.h"
 #include "processor/PartSampleSearch.h"
 #include "processor/SampleDecoding.h"
-#include "tools/soundgen/EmbeddedLoadTable.h"
+#include "resources/EmbeddedLoadTable.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
 #include "processor/EngineSnapshot.h"
-#include "processor/HostParameterTable.h"
+#include "engine/HostParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

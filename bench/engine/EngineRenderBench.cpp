@@ -13,7 +13,7 @@
 #include "engine/PatternOperations.h"
 #include "engine/SampleBuffer.h"
 #include "engine/Synth808.h"
-#include "processor/HostParameterTable.h"
+#include "engine/HostParameterTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "engine/ParameterIndex.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
-#include "processor/HostParameterTable.h"
+#include "engine/HostParameterTable.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "processor/AutomationFile.h"
+#include "files/AutomationFile.h"
 
 #include "tests/files/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "processor/ConfigFile.h"
+#include "files/ConfigFile.h"
 
 #include "tests/files/TempFolder.h"
 

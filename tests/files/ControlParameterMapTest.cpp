@@ -1,7 +1,7 @@
-#include "processor/ControlParameterMap.h"
+#include "files/ControlParameterMap.h"
 
 #include "engine/EngineTypes.h"
-#include "processor/HostParameterTable.h"
+#include "engine/HostParameterTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "processor/DataFolder.h"
+#include "files/DataFolder.h"
 
 #include "tests/files/TempFolder.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/AutomationTable.h"
 #include "engine/Synth808.h"
-#include "processor/HostParameterTable.h"
-#include "processor/ParameterTextFile.h"
-#include "processor/PatchTarget.h"
+#include "engine/HostParameterTable.h"
+#include "files/ParameterTextFile.h"
+#include "files/PatchTarget.h"
 
 #include <array>
 #include <cstring>

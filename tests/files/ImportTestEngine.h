@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Synth808.h"
-#include "processor/PatternImport.h"
+#include "files/PatternImport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "processor/MidiMapFile.h"
+#include "files/MidiMapFile.h"
 
 #include "tests/files/TempFolder.h"
 

@@ -1,6 +1,6 @@
-#include "processor/ParameterTextFile.h"
+#include "files/ParameterTextFile.h"
 
-#include "processor/HostParameterTable.h"
+#include "engine/HostParameterTable.h"
 #include "tests/files/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "processor/PatchFiles.h"
+#include "files/PatchFiles.h"
 
 #include "engine/AutomationTable.h"
 #include "engine/PatternOperations.h"
-#include "processor/HostParameterTable.h"
-#include "processor/ParameterTextFile.h"
+#include "engine/HostParameterTable.h"
+#include "files/ParameterTextFile.h"
 #include "tests/files/EnginePatchTarget.h"
 #include "tests/files/TempFolder.h"
 

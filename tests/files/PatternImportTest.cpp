@@ -1,4 +1,4 @@
-#include "processor/PatternImport.h"
+#include "files/PatternImport.h"
 
 #include "tests/files/ImportTestEngine.h"
 

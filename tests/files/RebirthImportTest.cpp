@@ -1,4 +1,4 @@
-#include "processor/RebirthImport.h"
+#include "files/RebirthImport.h"
 
 #include "tests/files/ImportTestEngine.h"
 #include "tests/files/RebirthSongBuilder.h"

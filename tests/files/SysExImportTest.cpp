@@ -1,4 +1,4 @@
-#include "processor/SysExImport.h"
+#include "files/SysExImport.h"
 
 #include "tests/files/ImportTestEngine.h"
 #include "tests/files/TempFolder.h"

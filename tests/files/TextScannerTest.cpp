@@ -1,4 +1,4 @@
-#include "processor/TextScanner.h"
+#include "files/TextScanner.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // alone, that every entry read is in range and belongs to the pattern being loaded, that no more
 // are kept than a table holds, and that the entries stored in a table write and read back the same.
 
-#include "processor/AutomationFile.h"
+#include "files/AutomationFile.h"
 
 #include <cmath>
 #include <cstddef>

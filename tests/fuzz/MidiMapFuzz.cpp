@@ -4,7 +4,7 @@
 // as they were, that an accepted one leaves only parameter indices (or -1) in the controller map,
 // and that what was read writes and reads back the same.
 
-#include "processor/MidiMapFile.h"
+#include "files/MidiMapFile.h"
 
 #include "engine/EngineTypes.h"
 

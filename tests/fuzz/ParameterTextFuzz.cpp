@@ -7,7 +7,7 @@
 // with values in 0..1, never the master volume, and that what was read writes and reads back the
 // same.
 
-#include "processor/ParameterTextFile.h"
+#include "files/ParameterTextFile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
-#include "processor/RebirthImport.h"
+#include "files/RebirthImport.h"
 
 #include <cstddef>
 #include <cstdint>

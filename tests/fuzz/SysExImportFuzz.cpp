@@ -10,7 +10,7 @@
 
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
-#include "processor/SysExImport.h"
+#include "files/SysExImport.h"
 
 #include <cstddef>
 #include <cstdint>

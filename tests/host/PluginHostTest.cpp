@@ -1,5 +1,5 @@
 // Loads the built plug-ins as a host does and checks what a host sees.
-#include "processor/HostParameterTable.h"
+#include "engine/HostParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

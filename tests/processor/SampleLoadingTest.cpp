@@ -9,7 +9,7 @@
 #include "processor/SampleDecoding.h"
 #include "tests/engine/AudioMeasure.h"
 #include "tests/engine/TempDirectory.h"
-#include "tools/soundgen/EmbeddedLoadTable.h"
+#include "resources/EmbeddedLoadTable.h"
 
 #include <gtest/gtest.h>
 

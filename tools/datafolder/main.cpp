@@ -1,6 +1,6 @@
 // Prints the instrument's data folder, found the same way the instrument finds it, so scripts can
 // put files there (scripts/run.sh copies the generated "Samples/909" files into it).
-#include "processor/DataFolder.h"
+#include "files/DataFolder.h"
 
 #include <cstdio>
 

@@ -17,7 +17,7 @@
 #include "engine/ParameterIndex.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
-#include "processor/HostParameterTable.h"
+#include "engine/HostParameterTable.h"
 
 #include <algorithm>
 #include <cmath>

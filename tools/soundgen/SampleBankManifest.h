@@ -1,6 +1,6 @@
 #pragma once
 
-#include "soundgen/EmbeddedLoadTable.h"
+#include "resources/EmbeddedLoadTable.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "processor/ControlParameterMap.h"
+#include "files/ControlParameterMap.h"
 
-#include "processor/HostParameterTable.h"
+#include "engine/HostParameterTable.h"
 
 namespace vantrix
 {

@@ -1,8 +1,8 @@
-#include "processor/ParameterTextFile.h"
+#include "files/ParameterTextFile.h"
 
-#include "processor/HostParameterTable.h"
+#include "engine/HostParameterTable.h"
 #include "engine/TextFileIo.h"
-#include "processor/TextScanner.h"
+#include "files/TextScanner.h"
 
 #include <algorithm>
 #include <array>

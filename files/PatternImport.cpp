@@ -1,4 +1,4 @@
-#include "processor/PatternImport.h"
+#include "files/PatternImport.h"
 
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"

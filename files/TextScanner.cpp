@@ -1,4 +1,4 @@
-#include "processor/TextScanner.h"
+#include "files/TextScanner.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,9 +1,9 @@
-#include "processor/PatchFiles.h"
+#include "files/PatchFiles.h"
 
 #include "engine/KitFile.h"
 #include "engine/PatternText.h"
-#include "processor/AutomationFile.h"
-#include "processor/ParameterTextFile.h"
+#include "files/AutomationFile.h"
+#include "files/ParameterTextFile.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/PatternImport.h"
+#include "files/PatternImport.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "processor/RebirthImport.h"
+#include "files/RebirthImport.h"
 
 #include "engine/PatternOperations.h"
-#include "processor/ImportFileBytes.h"
+#include "files/ImportFileBytes.h"
 
 #include <algorithm>
 #include <array>

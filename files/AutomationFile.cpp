@@ -1,7 +1,7 @@
-#include "processor/AutomationFile.h"
+#include "files/AutomationFile.h"
 
 #include "engine/TextFileIo.h"
-#include "processor/TextScanner.h"
+#include "files/TextScanner.h"
 
 #include <algorithm>
 #include <charconv>

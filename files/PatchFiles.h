@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/PatchTarget.h"
+#include "files/PatchTarget.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "processor/SysExImport.h"
+#include "files/SysExImport.h"
 
 #include "engine/PatternOperations.h"
-#include "processor/ImportFileBytes.h"
+#include "files/ImportFileBytes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "processor/MidiMapFile.h"
+#include "files/MidiMapFile.h"
 
 #include "engine/EngineTypes.h"
 #include "engine/TextFileIo.h"
-#include "processor/TextScanner.h"
+#include "files/TextScanner.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "processor/ImportFileBytes.h"
+#include "files/ImportFileBytes.h"
 
 #include <algorithm>
 #include <cstdio>
