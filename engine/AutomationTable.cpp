@@ -19,8 +19,8 @@ int UsedCount(const AutomationTable& table) noexcept
 
 bool IsValidKey(int parameter, int pattern, int step) noexcept
 {
-    return parameter >= 0 && parameter < kNumParameters && pattern >= 0 && pattern < kNumPatterns
-           && step >= 0 && step < kMaxSteps;
+    return parameter >= 0 && parameter < kNumParameters && pattern >= 0 && pattern < kNumPatterns && step >= 0
+           && step < kMaxSteps;
 }
 
 bool Matches(const AutomationEntry& entry, int parameter, int pattern, int step) noexcept
@@ -97,14 +97,12 @@ void CollectStepAutomation(const AutomationTable& table, int pattern, int step,
     for (int i = UsedCount(table) - 1; i >= 0; --i)
     {
         const AutomationEntry& entry = table.entries[i];
-        if (entry.pattern == pattern && entry.step == step && entry.parameter >= 0
-            && entry.parameter < kParameterSlots)
+        if (entry.pattern == pattern && entry.step == step && entry.parameter >= 0 && entry.parameter < kParameterSlots)
             values[entry.parameter] = entry.value;
     }
 }
 
-void CopyPatternAutomation(const AutomationTable& table, AutomationTable& clipboard,
-                           int pattern) noexcept
+void CopyPatternAutomation(const AutomationTable& table, AutomationTable& clipboard, int pattern) noexcept
 {
     if (pattern < 0 || pattern >= kNumPatterns)
         return;
@@ -115,8 +113,7 @@ void CopyPatternAutomation(const AutomationTable& table, AutomationTable& clipbo
     clipboard.count = copied;
 }
 
-void PastePatternAutomation(AutomationTable& table, const AutomationTable& clipboard,
-                            int pattern) noexcept
+void PastePatternAutomation(AutomationTable& table, const AutomationTable& clipboard, int pattern) noexcept
 {
     if (pattern < 0 || pattern >= kNumPatterns)
         return;
@@ -159,8 +156,7 @@ void SanitizeAutomationTable(AutomationTable& table) noexcept
         AutomationEntry& entry = table.entries[i];
         if (entry.parameter == kFreeEntry)
             continue;
-        if (i >= table.count || !IsValidKey(entry.parameter, entry.pattern, entry.step)
-            || !std::isfinite(entry.value))
+        if (i >= table.count || !IsValidKey(entry.parameter, entry.pattern, entry.step) || !std::isfinite(entry.value))
             entry.parameter = kFreeEntry;
     }
 }

@@ -50,8 +50,7 @@ void ClearAutomationTable(AutomationTable& table) noexcept;
     the entry that already holds them, else takes the first free entry below count, else the entry
     at count (count grows). A full table drops the value silently; updates still succeed. Out of
     range arguments and a value that is not finite are ignored. */
-void SetAutomation(AutomationTable& table, int parameter, int pattern, int step,
-                   float value) noexcept;
+void SetAutomation(AutomationTable& table, int parameter, int pattern, int step, float value) noexcept;
 
 /** The value of the first entry with that parameter, pattern and step, or kNoAutomation (-1.0)
     when there is none. */
@@ -65,15 +64,13 @@ void CollectStepAutomation(const AutomationTable& table, int pattern, int step,
 
 /** Copies every entry of `pattern` (all 16 bytes, also free ones, also from count on) in table
     order into `clipboard` entries 0, 1, 2 ...; the clipboard's count := the number copied. */
-void CopyPatternAutomation(const AutomationTable& table, AutomationTable& clipboard,
-                           int pattern) noexcept;
+void CopyPatternAutomation(const AutomationTable& table, AutomationTable& clipboard, int pattern) noexcept;
 
 /** Replaces the entries of `pattern` by the clipboard's: frees the pattern's entries, then writes
     each used clipboard entry, with the pattern number `pattern`, into the first free entry below
     count or else the entry at count (count grows); entries that no longer fit are dropped. Free
     and out-of-range clipboard entries are skipped. */
-void PastePatternAutomation(AutomationTable& table, const AutomationTable& clipboard,
-                            int pattern) noexcept;
+void PastePatternAutomation(AutomationTable& table, const AutomationTable& clipboard, int pattern) noexcept;
 
 /** Frees every entry of `pattern` (below count). */
 void ClearPatternAutomation(AutomationTable& table, int pattern) noexcept;

@@ -88,8 +88,8 @@ int LoadBuiltInSamples(std::span<PCMPlayer* const, kBank909Size> bank909, BassDr
     if (ReadRecording(bassDrum.GetRecording(BassDrum909::kBody), SampleFolderFile(sampleFolder, kBassDrumBodyFile),
                       trace))
         ++filesRead;
-    if (ReadRecording(bassDrum.GetRecording(BassDrum909::kClick),
-                      SampleFolderFile(sampleFolder, kBassDrumClickFile), trace))
+    if (ReadRecording(bassDrum.GetRecording(BassDrum909::kClick), SampleFolderFile(sampleFolder, kBassDrumClickFile),
+                      trace))
         ++filesRead;
     return filesRead;
 }

@@ -38,8 +38,8 @@ enum MachineType : int
 
 static constexpr int kNumPatterns = 128;
 static constexpr int kMaxSteps = 32;
-static constexpr int kNumLanes = 14;        // accent, eleven parts, filter lane, spare
-static constexpr int kNumEditLanes = 13;    // lanes 0..12 are edited and written to text
+static constexpr int kNumLanes = 14;     // accent, eleven parts, filter lane, spare
+static constexpr int kNumEditLanes = 13; // lanes 0..12 are edited and written to text
 static constexpr int kFilterLane = 12;
 static constexpr int kNumParameters = 166;  // engine parameters driven by the host
 static constexpr int kParameterSlots = 256; // room in the stores; 166..255 are never addressed

@@ -33,7 +33,7 @@ static constexpr int kGenericParameterNumberOffset = 78; // host index h carries
 
 /** The 83 named host parameters. Some names are odd ("HC/MA level" for the clap level, "CB tuning2",
     "Flam Amonut"); hosts and saved projects know them by these names, so they stay. */
-inline constexpr std::array<NamedHostParameter, 83> kNamedHostParameters {{
+inline constexpr std::array<NamedHostParameter, 83> kNamedHostParameters { {
     { "kLTSwitch", "LT/LC switch", HostParameterKind::Integer, 0.0f },
     { "kMTSwitch", "MT/MC switch", HostParameterKind::Integer, 0.0f },
     { "kHTSwitch", "HT/HC switch", HostParameterKind::Integer, 0.0f },
@@ -117,7 +117,7 @@ inline constexpr std::array<NamedHostParameter, 83> kNamedHostParameters {{
     { "kCHmute", "CH mute", HostParameterKind::Integer, 0.0f },
     { "kOHtuning", "OH tuning", HostParameterKind::Float, 0.5f },
     { "kCHtuning", "CH tuning", HostParameterKind::Float, 0.5f },
-}};
+} };
 
 /** The instrument's initial value of each of the 166 engine parameters (entries 166..255 are 0):
     what a new instance starts with, the reset target of patch loading, and the value a restored
@@ -132,7 +132,8 @@ constexpr std::array<float, 256> MakeInitialParameterValues()
     };
     for (int i : { 6, 9, 12, 14, 16, 18, 19, 20, 22, 25, 27 })
         set(i, 0.75f);
-    for (int i : { 5, 7, 8, 10, 11, 13, 15, 17, 21, 23, 24, 26, 28, 30, 33, 34, 38, 39, 40, 41, 42, 43, 44, 81, 82, 89 })
+    for (int i :
+         { 5, 7, 8, 10, 11, 13, 15, 17, 21, 23, 24, 26, 28, 30, 33, 34, 38, 39, 40, 41, 42, 43, 44, 81, 82, 89 })
         set(i, 0.5f);
     setRange(131, 142, 0.5f);
     set(31, 1.0f);

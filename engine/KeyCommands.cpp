@@ -169,100 +169,40 @@ void Synth808::HandleKey(int code, int value) noexcept
 
     switch (code)
     {
-    case kPageKey:
-        PageOffset = PageOffset == 0 ? kSecondPage : 0;
-        break;
-    case kSetLength:
-        record.length = ClampedByte(value, 1, kMaxSteps);
-        break;
-    case kSelectPattern:
-        QueuePattern(value);
-        break;
-    case kSetShuffle:
-        record.shuffle = ClampedByte(value, 0, kMaxShuffle);
-        break;
-    case kSetFlam:
-        record.flam = ClampedByte(value, 0, kMaxFlam);
-        break;
-    case kToggleShuffle:
-        record.shuffleEnabled = static_cast<int8_t>(1 - GetShuffleEnabled(record));
-        break;
-    case kToggleFlamEdit:
-        FlamEditMode = FlamEditMode != 0 ? 0 : 1;
-        break;
-    case kSetPrescale:
-        record.prescale = ClampedByte(value, 0, kMaxPrescale);
-        break;
-    case kToggleWriteMode:
-        PatternWriteMode = PatternWriteMode != 0 ? 0 : 1;
-        break;
+    case kPageKey: PageOffset = PageOffset == 0 ? kSecondPage : 0; break;
+    case kSetLength: record.length = ClampedByte(value, 1, kMaxSteps); break;
+    case kSelectPattern: QueuePattern(value); break;
+    case kSetShuffle: record.shuffle = ClampedByte(value, 0, kMaxShuffle); break;
+    case kSetFlam: record.flam = ClampedByte(value, 0, kMaxFlam); break;
+    case kToggleShuffle: record.shuffleEnabled = static_cast<int8_t>(1 - GetShuffleEnabled(record)); break;
+    case kToggleFlamEdit: FlamEditMode = FlamEditMode != 0 ? 0 : 1; break;
+    case kSetPrescale: record.prescale = ClampedByte(value, 0, kMaxPrescale); break;
+    case kToggleWriteMode: PatternWriteMode = PatternWriteMode != 0 ? 0 : 1; break;
     case kClearPattern:
         ClearPatternAutomation(Automation, pattern);
         ClearPatternSteps(record);
         break;
-    case kCopyPattern:
-        PatternClipboard = record;
-        break;
-    case kPastePattern:
-        record = PatternClipboard;
-        break;
-    case kShiftPatternEarlier:
-        ShiftPattern(record, -1);
-        break;
-    case kShiftPatternLater:
-        ShiftPattern(record, 1);
-        break;
-    case kRandomizePattern:
-        RandomizePattern(record, Randomiser);
-        break;
-    case kRepeatSteps:
-        RepeatSteps(record);
-        break;
-    case kClearPart:
-        ClearPart(record, EditLane);
-        break;
-    case kCopyPart:
-        CopyPart(record, EditLane);
-        break;
-    case kPastePart:
-        PastePart(record, EditLane);
-        break;
-    case kShiftPartEarlier:
-        ShiftPart(record, -1, EditLane);
-        break;
-    case kShiftPartLater:
-        ShiftPart(record, 1, EditLane);
-        break;
-    case kRandomizePart:
-        RandomizePatternPart(record, EditLane, Randomiser);
-        break;
-    case kClearPatternAutomation:
-        ClearPatternAutomation(Automation, pattern);
-        break;
-    case kClearParameterAutomation:
-        ClearParameterAutomation(Automation, LastTouchedParameter, pattern);
-        break;
-    case kClearAllAutomation:
-        ClearAutomationTable(Automation);
-        break;
-    case kPreviousPattern:
-        QueuePattern(std::max(pattern - 1, 0));
-        break;
-    case kNextPattern:
-        QueuePattern(std::min(pattern + 1, kNumPatterns - 1));
-        break;
-    case kShorter:
-        record.length = ClampedByte(GetLength(record) - 1, 1, kMaxSteps);
-        break;
-    case kLonger:
-        record.length = ClampedByte(GetLength(record) + 1, 1, kMaxSteps);
-        break;
-    case kSlower:
-        SetTempo(std::clamp(Tempo - 1.0, kMinKeyTempo, kMaxKeyTempo));
-        break;
-    case kFaster:
-        SetTempo(std::clamp(Tempo + 1.0, kMinKeyTempo, kMaxKeyTempo));
-        break;
+    case kCopyPattern: PatternClipboard = record; break;
+    case kPastePattern: record = PatternClipboard; break;
+    case kShiftPatternEarlier: ShiftPattern(record, -1); break;
+    case kShiftPatternLater: ShiftPattern(record, 1); break;
+    case kRandomizePattern: RandomizePattern(record, Randomiser); break;
+    case kRepeatSteps: RepeatSteps(record); break;
+    case kClearPart: ClearPart(record, EditLane); break;
+    case kCopyPart: CopyPart(record, EditLane); break;
+    case kPastePart: PastePart(record, EditLane); break;
+    case kShiftPartEarlier: ShiftPart(record, -1, EditLane); break;
+    case kShiftPartLater: ShiftPart(record, 1, EditLane); break;
+    case kRandomizePart: RandomizePatternPart(record, EditLane, Randomiser); break;
+    case kClearPatternAutomation: ClearPatternAutomation(Automation, pattern); break;
+    case kClearParameterAutomation: ClearParameterAutomation(Automation, LastTouchedParameter, pattern); break;
+    case kClearAllAutomation: ClearAutomationTable(Automation); break;
+    case kPreviousPattern: QueuePattern(std::max(pattern - 1, 0)); break;
+    case kNextPattern: QueuePattern(std::min(pattern + 1, kNumPatterns - 1)); break;
+    case kShorter: record.length = ClampedByte(GetLength(record) - 1, 1, kMaxSteps); break;
+    case kLonger: record.length = ClampedByte(GetLength(record) + 1, 1, kMaxSteps); break;
+    case kSlower: SetTempo(std::clamp(Tempo - 1.0, kMinKeyTempo, kMaxKeyTempo)); break;
+    case kFaster: SetTempo(std::clamp(Tempo + 1.0, kMinKeyTempo, kMaxKeyTempo)); break;
     default:
         // 36, 39 and 40 belong to the pattern menu; anything outside 0..75 is no key.
         break;

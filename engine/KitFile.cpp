@@ -19,7 +19,9 @@ bool IsSpace(char c) noexcept
 class KitTextReader
 {
 public:
-    explicit KitTextReader(std::string_view text) noexcept : text(text) {}
+    explicit KitTextReader(std::string_view text) noexcept
+        : text(text)
+    {}
 
     bool AtEnd() const noexcept { return position >= text.size(); }
 

@@ -157,8 +157,8 @@ int LoadKitSamples(KitPlayerSet& players, KitPathTable& kitPaths, int pattern, c
         const std::string& path = paths[static_cast<std::size_t>(part)];
         if (trace != nullptr)
             std::fprintf(trace, "Loading sample %d: %s \n", part, path.c_str());
-        const bool ok = LoadKitSample(players.Player(pattern, part), kitPaths[pattern][part], path, sampleFolder,
-                                      mode, trace);
+        const bool ok =
+            LoadKitSample(players.Player(pattern, part), kitPaths[pattern][part], path, sampleFolder, mode, trace);
         if (trace != nullptr)
             std::fputs(ok ? "... success\n" : "... failed\n", trace);
         if (ok)

@@ -55,8 +55,8 @@ inline constexpr ParameterIndex ParamMtDecay = 42;
 inline constexpr ParameterIndex ParamHtDecay = 43;
 inline constexpr ParameterIndex ParamChDecay = 44;
 inline constexpr ParameterIndex ParamFirstSelect = 47; // 47..57: the parts' machine types (code / 16)
-inline constexpr ParameterIndex ParamFirstFx = 59; // 59..69: the parts' routing through the filter
-inline constexpr ParameterIndex ParamFirstMute = 70; // 70..80: the parts' mutes
+inline constexpr ParameterIndex ParamFirstFx = 59;     // 59..69: the parts' routing through the filter
+inline constexpr ParameterIndex ParamFirstMute = 70;   // 70..80: the parts' mutes
 inline constexpr ParameterIndex ParamOhTuning = 81;
 inline constexpr ParameterIndex ParamChTuning = 82;
 inline constexpr ParameterIndex ParamRsDecay = 92;
@@ -65,9 +65,9 @@ inline constexpr ParameterIndex ParamCbDecay = 94;
 inline constexpr ParameterIndex ParamMasterTune = 142;
 
 /** The level parameter of each part, in `Part` order. */
-inline constexpr ParameterIndex kPartLevelParameter[kNumParts] = {
-    ParamBdLevel, ParamSdLevel, ParamLtLevel, ParamMtLevel, ParamHtLevel, ParamRsLevel,
-    ParamCpLevel, ParamCbLevel, ParamCyLevel, ParamOhLevel, ParamChLevel
-};
+inline constexpr ParameterIndex kPartLevelParameter[kNumParts] = { ParamBdLevel, ParamSdLevel, ParamLtLevel,
+                                                                   ParamMtLevel, ParamHtLevel, ParamRsLevel,
+                                                                   ParamCpLevel, ParamCbLevel, ParamCyLevel,
+                                                                   ParamOhLevel, ParamChLevel };
 
 } // namespace vantrix

@@ -15,7 +15,9 @@ namespace
 class TextBuilder
 {
 public:
-    TextBuilder(char* buffer, std::size_t size) noexcept : out(buffer), capacity(size)
+    TextBuilder(char* buffer, std::size_t size) noexcept
+        : out(buffer)
+        , capacity(size)
     {
         if (out != nullptr && capacity > 0)
             out[0] = '\0';
@@ -45,8 +47,7 @@ public:
         char* cursor = digits;
         if (forceSign && !std::signbit(x))
             *cursor++ = '+';
-        const auto result = std::to_chars(cursor, digits + sizeof(digits), x,
-                                          std::chars_format::fixed, precision);
+        const auto result = std::to_chars(cursor, digits + sizeof(digits), x, std::chars_format::fixed, precision);
         if (result.ec != std::errc {})
             return;
         const auto count = static_cast<std::size_t>(result.ptr - digits);
@@ -138,9 +139,8 @@ void AppendTuning(TextBuilder& text, float value) noexcept
         note += kSemitonesPerOctave;
     if (note > kSemitonesPerOctave - 1)
         note = kSemitonesPerOctave - 1;
-    const int octave = TruncateClamped(semitones, -kSemitoneLimit, kSemitoneLimit)
-                           / kSemitonesPerOctave
-                       + kCentreOctave;
+    const int octave =
+        TruncateClamped(semitones, -kSemitoneLimit, kSemitoneLimit) / kSemitonesPerOctave + kCentreOctave;
 
     text.Append("Tune: ");
     text.Append(kNoteNames[note]);
@@ -194,8 +194,7 @@ bool IsOneOf(int index, std::initializer_list<int> indices) noexcept
 
 } // namespace
 
-void FormatParameterText(int index, float value, float storedValue, char* buffer,
-                         std::size_t bufferSize) noexcept
+void FormatParameterText(int index, float value, float storedValue, char* buffer, std::size_t bufferSize) noexcept
 {
     TextBuilder text(buffer, bufferSize);
 

@@ -22,7 +22,6 @@ static constexpr std::size_t kParameterTextCapacity = 64;
     the same text ("50.0%", never "50,0%").
 
     Thread: any; no allocation, no shared state. */
-void FormatParameterText(int index, float value, float storedValue, char* buffer,
-                         std::size_t bufferSize) noexcept;
+void FormatParameterText(int index, float value, float storedValue, char* buffer, std::size_t bufferSize) noexcept;
 
 } // namespace vantrix

@@ -9,8 +9,9 @@ namespace vantrix
 uint8_t PartClipboard[kMaxSteps] = {};
 
 // Constant-initialised (no constructor runs), so it is valid before any other static initialiser.
-PatternRecord PatternClipboard = { kInitialPatternLength, kInitialShuffle, kInitialPrescale,
-                                   kInitialShuffleEnabled, kInitialFlam, 0, {} };
+PatternRecord PatternClipboard = {
+    kInitialPatternLength, kInitialShuffle, kInitialPrescale, kInitialShuffleEnabled, kInitialFlam, 0, {}
+};
 
 namespace
 {

@@ -22,7 +22,7 @@ static constexpr int8_t kInitialPatternLength = 16;
 static constexpr int8_t kInitialShuffle = 0;
 static constexpr int8_t kInitialPrescale = 2; // speed factor 1.0
 static constexpr int8_t kInitialShuffleEnabled = 0;
-static constexpr int8_t kInitialFlam = 64;    // half of the 0..127 range
+static constexpr int8_t kInitialFlam = 64; // half of the 0..127 range
 
 /** Header ranges. */
 static constexpr int kMaxShuffle = 127;

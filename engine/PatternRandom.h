@@ -18,8 +18,7 @@ public:
     /** A zero seed (the one state xorshift never leaves) is replaced by the default seed. */
     explicit constexpr PatternRandom(uint64_t seed = kDefaultSeed) noexcept
         : state(seed != 0 ? seed : kDefaultSeed)
-    {
-    }
+    {}
 
     /** The next bit, 0 or 1, taken from the top of the scrambled output (its best bit). */
     int NextBit() noexcept

@@ -18,12 +18,12 @@ struct StepRecord
 /** One pattern as a fixed 454-byte storage record: a six-byte header and 32 steps. */
 struct PatternRecord
 {
-    int8_t length;          // steps played, 1..32
-    int8_t shuffle;         // shuffle amount 0..127
-    int8_t prescale;        // speed code 0..3 (factors 0.75, 1.5, 1.0, 2.0)
-    int8_t shuffleEnabled;  // 0 or 1
-    int8_t flam;            // flam delay 0..127, a fraction of a step (/127)
-    uint8_t spare;          // never read by the engine; travels with the record
+    int8_t length;         // steps played, 1..32
+    int8_t shuffle;        // shuffle amount 0..127
+    int8_t prescale;       // speed code 0..3 (factors 0.75, 1.5, 1.0, 2.0)
+    int8_t shuffleEnabled; // 0 or 1
+    int8_t flam;           // flam delay 0..127, a fraction of a step (/127)
+    uint8_t spare;         // never read by the engine; travels with the record
     StepRecord steps[kMaxSteps];
 };
 

@@ -18,7 +18,9 @@ static constexpr int kFormatNumber = 101; // first number of a file with a heade
 class ByteReader
 {
 public:
-    explicit ByteReader(std::FILE* f) noexcept : file(f) {}
+    explicit ByteReader(std::FILE* f) noexcept
+        : file(f)
+    {}
 
     /** The next byte (0..255) without taking it, or EOF. */
     int Peek() noexcept
@@ -98,8 +100,7 @@ bool ReadNumber(ByteReader& in, int& value) noexcept
         magnitude = std::min<int64_t>(magnitude * 10 + (in.Peek() - '0'), kSaturated);
         in.Take();
     }
-    value = static_cast<int>(negative ? std::max<int64_t>(-magnitude, INT_MIN)
-                                      : std::min<int64_t>(magnitude, INT_MAX));
+    value = static_cast<int>(negative ? std::max<int64_t>(-magnitude, INT_MIN) : std::min<int64_t>(magnitude, INT_MAX));
     return true;
 }
 
@@ -178,16 +179,15 @@ bool WritePatternTextFile(const PatternRecord& record, const char* path) noexcep
         return false;
 
     const int length = GetLength(record);
-    bool written = std::fprintf(file, "%d %d %d %d\n", kFormatNumber, length, GetShuffle(record),
-                                GetPrescale(record))
-                   > 0;
+    bool written =
+        std::fprintf(file, "%d %d %d %d\n", kFormatNumber, length, GetShuffle(record), GetPrescale(record)) > 0;
     for (int step = 0; step < length && written; ++step)
     {
         const uint8_t* lanes = record.steps[step].lanes;
-        written = std::fprintf(file, "%d %d %d %d %d %d %d %d %d %d %d %d %d\n", lanes[0],
-                               lanes[1], lanes[2], lanes[3], lanes[4], lanes[5], lanes[6],
-                               lanes[7], lanes[8], lanes[9], lanes[10], lanes[11], lanes[12])
-                  > 0;
+        written =
+            std::fprintf(file, "%d %d %d %d %d %d %d %d %d %d %d %d %d\n", lanes[0], lanes[1], lanes[2], lanes[3],
+                         lanes[4], lanes[5], lanes[6], lanes[7], lanes[8], lanes[9], lanes[10], lanes[11], lanes[12])
+            > 0;
     }
     const bool closed = std::fclose(file) == 0;
     return written && closed;

@@ -141,18 +141,13 @@ void Synth808::RunStepFireTest(int sampleOffset) noexcept
 {
     switch (DueStepFire())
     {
-    case DueFire::None:
-        return;
-    case DueFire::Main:
-        FireStep(sampleOffset, false);
-        return;
+    case DueFire::None: return;
+    case DueFire::Main: FireStep(sampleOffset, false); return;
     case DueFire::DelayedMain:
         SampleInStep = 0;
         FireStep(sampleOffset, false);
         return;
-    case DueFire::Flam:
-        FireStep(sampleOffset, true);
-        return;
+    case DueFire::Flam: FireStep(sampleOffset, true); return;
     }
 }
 
@@ -247,8 +242,7 @@ int Synth808::AdvanceStepClockInsideStep(int maxSamples) noexcept
         return 0;
     const double increment = PrescaleFactor / ClockSamplesPerStep; // as AdvanceStepClock adds it
     int taken = 0;
-    while (taken < maxSamples && SampleInStep > 0 && SampleInStep != ClockFlamPosition
-           && StepPhase + increment < 1.0)
+    while (taken < maxSamples && SampleInStep > 0 && SampleInStep != ClockFlamPosition && StepPhase + increment < 1.0)
     {
         ++SampleInStep;
         StepPhase += increment;

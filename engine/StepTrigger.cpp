@@ -92,15 +92,26 @@ struct BankChoice
 // 505: the alternates come from Bank505Alternates (marked by kAlternateBank).
 constexpr int kAlternateBank = 100;
 constexpr BankChoice k505Players[kNumParts] = {
-    { 0, -1 }, { 1, -1 }, { 2, kAlternateBank + 0 }, { 3, kAlternateBank + 2 }, { 4, kAlternateBank + 1 },
-    { 5, kAlternateBank + 3 }, { 6, kAlternateBank + 4 }, { 7, -1 }, { 8, -1 }, { 9, -1 }, { 10, -1 },
+    { 0, -1 },
+    { 1, -1 },
+    { 2, kAlternateBank + 0 },
+    { 3, kAlternateBank + 2 },
+    { 4, kAlternateBank + 1 },
+    { 5, kAlternateBank + 3 },
+    { 6, kAlternateBank + 4 },
+    { 7, -1 },
+    { 8, -1 },
+    { 9, -1 },
+    { 10, -1 },
 };
 constexpr BankChoice k707Players[kNumParts] = {
-    { 0, -1 }, { 2, -1 }, { 4, 1 }, { 5, 3 }, { 6, 12 }, { 13, 8 }, { 10, 12 }, { 9, -1 }, { 14, -1 }, { 11, -1 }, { 7, -1 },
+    { 0, -1 },  { 2, -1 }, { 4, 1 },   { 5, 3 },   { 6, 12 }, { 13, 8 },
+    { 10, 12 }, { 9, -1 }, { 14, -1 }, { 11, -1 }, { 7, -1 },
 };
 /** The 727: `main` is the player at a switch of 0.5 or more, `alternate` the one below. */
 constexpr BankChoice k727Players[kNumParts] = {
-    { 0, -1 }, { 1, -1 }, { 2, 3 }, { 4, -1 }, { 6, -1 }, { 8, 7 }, { 10, 9 }, { 11, -1 }, { 12, -1 }, { 13, -1 }, { 14, -1 },
+    { 0, -1 }, { 1, -1 },  { 2, 3 },   { 4, -1 },  { 6, -1 },  { 8, 7 },
+    { 10, 9 }, { 11, -1 }, { 12, -1 }, { 13, -1 }, { 14, -1 },
 };
 
 /** Switch parameter of a part with an alternate (LT, MT, HT, RS, CP), else -1. */
@@ -224,7 +235,8 @@ void Synth808::Fire808Parts(const StepRecord& record, const int (&machines)[kNum
         if (machines[part] != Machine808 || LaneValue(record, part + 1) == 0)
             return;
         const int slot = layer.GetSlot();
-        layer.SelectSlot(varied ? LayerSlots.NextSlotVaried(slot, k808LayerTakes) : LayerSlotRotation::NextSlot(slot, k808LayerTakes));
+        layer.SelectSlot(varied ? LayerSlots.NextSlotVaried(slot, k808LayerTakes)
+                                : LayerSlotRotation::NextSlot(slot, k808LayerTakes));
     };
 
     fire(PartBD, BassDrum);

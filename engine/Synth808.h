@@ -8,9 +8,9 @@
 #include "engine/LayerSlotRotation.h"
 #include "engine/MasterChain.h"
 #include "engine/ParameterSlot.h"
-#include "engine/PlayerBank.h"
 #include "engine/PatternRandom.h"
 #include "engine/PatternRecord.h"
+#include "engine/PlayerBank.h"
 #include "engine/SharedPlayerRouting.h"
 #include "engine/StepFireLog.h"
 #include "engine/dsp/OnePole.h"
@@ -156,7 +156,10 @@ public:
         `Solo`[part] := on and `SoloGate`[part] := 1 - on; with on 0 every `SoloGate` := 0. An
         invalid part changes nothing. Only the panels read these flags. Message thread. */
     void SetSolo(int part, int on) noexcept;
-    void HandleKey(int code, int value = 0) noexcept; // front-panel key 0..75 (value for 30-33, 37); engine owner's thread, see KeyCommands.cpp
+    void HandleKey(
+        int code,
+        int value =
+            0) noexcept; // front-panel key 0..75 (value for 30-33, 37); engine owner's thread, see KeyCommands.cpp
 
     /** The machine type code of `part`: the integer part (toward zero) of 16 x the target of its
         select parameter (0 808, 1 909, 2 606, 3 sampler, 5 505, 7 707, 8 727; other codes play

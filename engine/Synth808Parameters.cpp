@@ -37,8 +37,7 @@ void Synth808::GetParameterName(int index, char* buffer, std::size_t bufferSize)
     buffer[length] = '\0';
 }
 
-void Synth808::GetParameterText(int index, float value, char* buffer,
-                                std::size_t bufferSize) const noexcept
+void Synth808::GetParameterText(int index, float value, char* buffer, std::size_t bufferSize) const noexcept
 {
     // Only the PCF mode and machine select texts show the stored value.
     const float stored = IsParameter(index) ? GetParameter(index) : 0.0f;

@@ -197,7 +197,8 @@ bool Synth808::FilterRuns() const noexcept
 void Synth808::StepMuteSmoothers(SampleControls& controls) noexcept
 {
     for (int part = 0; part < kNumParts; ++part)
-        controls.muteGain[part] = static_cast<float>(OnePoleStepWith(MuteSmoothers[part], MuteTarget(part), kMuteSmoothing));
+        controls.muteGain[part] =
+            static_cast<float>(OnePoleStepWith(MuteSmoothers[part], MuteTarget(part), kMuteSmoothing));
 }
 
 void Synth808::BeginSample(SampleControls& controls, bool stepMutes) noexcept
@@ -258,7 +259,8 @@ int Synth808::RenderRun(const OutputBuses& buses, int first, int maxCount) noexc
     const float masterTune = SetUpMasterTune;
     // The metallic source's values are read only by the 606 model's hats and cymbal, and only
     // while one of them sounds; otherwise it moves ahead in one go after the run.
-    const bool metalHeard = !Improved606 && !(ClosedHat606.IsResting() && OpenHat606.IsResting() && Cymbal606.IsResting());
+    const bool metalHeard =
+        !Improved606 && !(ClosedHat606.IsResting() && OpenHat606.IsResting() && Cymbal606.IsResting());
     // The master tune stands still (see CanRenderRun), and so may the volume: its steps would
     // leave it where it is.
     ParameterSlot& volume = Parameters[ParamMasterVolume];

@@ -265,13 +265,14 @@ bool Skippable(const Synth808::VoicePass& pass, const Voice& voice) noexcept
     what else sample s brings (the metallic source). A voice with a run render of its own
     (`RenderRun`, the same samples in fewer steps) renders the run with it. */
 template <typename Voice, typename BeforeSample>
-void RenderUnlessResting(Synth808::VoicePass& pass, Voice& voice, const Synth808::PartRun& run, BeforeSample&& beforeSample) noexcept
+void RenderUnlessResting(Synth808::VoicePass& pass, Voice& voice, const Synth808::PartRun& run,
+                         BeforeSample&& beforeSample) noexcept
 {
     if (Skippable(pass, voice))
         return;
     ++pass.rendered;
     constexpr bool kNoExtraInput = std::is_same_v<std::decay_t<BeforeSample>, NothingBeforeSample>;
-    if constexpr (kNoExtraInput && requires(Voice& v, float* p) { v.RenderRun(p, std::ptrdiff_t {}, 1); })
+    if constexpr (kNoExtraInput && requires(Voice & v, float* p) { v.RenderRun(p, std::ptrdiff_t {}, 1); })
     {
         if (run.count > 1)
         {
@@ -330,8 +331,9 @@ bool Synth808::AllVoicesRest() const noexcept
     if (!allRest(BassDrum, Snare, LowTom808, MidTom808, HighTom808, Rimshot808Voice, Claves808Voice, Maracas808Voice,
                  CowBell808Voice))
         return false;
-    if (Improved808 ? !allRest(layer(kLayer808Clap), layer(kLayer808Cymbal), layer(kLayer808OpenHat), layer(kLayer808ClosedHat))
-                    : !allRest(Clap808Voice, Cymbal808Voice, OpenHat808, ClosedHat808))
+    if (Improved808
+            ? !allRest(layer(kLayer808Clap), layer(kLayer808Cymbal), layer(kLayer808OpenHat), layer(kLayer808ClosedHat))
+            : !allRest(Clap808Voice, Cymbal808Voice, OpenHat808, ClosedHat808))
         return false;
 
     // The 909 group: the snare noise and the bank's snare noise player sound in both models.
@@ -345,7 +347,8 @@ bool Synth808::AllVoicesRest() const noexcept
     }
     else if (!allRest(BassDrum909Model, Clap909Model, Bank909[kBank909SnareBody], Bank909[kBank909LowTom],
                       Bank909[kBank909MidTom], Bank909[kBank909HighTom], Bank909[kBank909Rim], Bank909[kBank909Clap],
-                      Bank909[kBank909ClosedHat], Bank909[kBank909OpenHat], Bank909[kBank909Crash], Bank909[kBank909Ride]))
+                      Bank909[kBank909ClosedHat], Bank909[kBank909OpenHat], Bank909[kBank909Crash],
+                      Bank909[kBank909Ride]))
         return false;
 
     // The sample machines: the players the parts render this step.
@@ -412,7 +415,8 @@ void Synth808::Render606Voices(PassPairs pairs, const float* metal) noexcept
     {
         // The 606 cymbal and hats play their sample layers instead of the models.
         RenderIfSounding(Pass, SampleLayers[kLayer606Cymbal], pairs[PartCY], [&](PCMPlayer& v) noexcept {
-            SetUpPlayer(v, PartLevel(PartCY), accent, Bipolar(p(ParamCyTone)) * kHalf, p(ParamCyDecay), UseLatchPitch != 0);
+            SetUpPlayer(v, PartLevel(PartCY), accent, Bipolar(p(ParamCyTone)) * kHalf, p(ParamCyDecay),
+                        UseLatchPitch != 0);
             v.SelectSlot(0);
         });
         RenderIfSounding(Pass, SampleLayers[kLayer606OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
@@ -575,7 +579,9 @@ void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
     {
         // Set up once per render call (SetUpBlockVoices); here they only render. The snare noise
         // and the bank's snare noise player sound in both models.
-        const auto layer = [this](int part) noexcept -> PCMPlayer& { return SampleLayers[kFirst909Layer + static_cast<std::size_t>(part)]; };
+        const auto layer = [this](int part) noexcept -> PCMPlayer& {
+            return SampleLayers[kFirst909Layer + static_cast<std::size_t>(part)];
+        };
         RenderUnlessResting(Pass, layer(PartBD), pairs[PartBD]);
         RenderUnlessResting(Pass, layer(PartSD), pairs[PartSD]);
         RenderUnlessResting(Pass, SnareNoise909, pairs[PartSD]);
@@ -609,9 +615,8 @@ void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
         v.ClearFlags();
         v.SetFlags(PCMPlayer::kFlagBrighten); // set again just before it renders
     });
-    RenderIfSounding(Pass, Bank909[kBank909SnareNoise], pairs[PartSD], [&](PCMPlayer& v) noexcept {
-        SetUpSnareNoisePlayer(v, latch);
-    });
+    RenderIfSounding(Pass, Bank909[kBank909SnareNoise], pairs[PartSD],
+                     [&](PCMPlayer& v) noexcept { SetUpSnareNoisePlayer(v, latch); });
     RenderIfSounding(Pass, SnareNoise909, pairs[PartSD], [&](Noise909& v) noexcept {
         v.SetLevel(kNoise909Gain * p(ParamSdLevel)); // the velocity reaches it as its envelope level
         v.SetAccent(accent);
@@ -660,7 +665,8 @@ void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
         v.SetPan(kCrashPan);
     });
     RenderIfSounding(Pass, Bank909[kBank909Ride], pairs[PartCY], [&](PCMPlayer& v) noexcept {
-        SetUpPlayer(v, kCymbalGain * PartLevel(PartCY), accent, Bipolar(p(ParamCyTone)) + masterTune, p(ParamCyDecay), latch);
+        SetUpPlayer(v, kCymbalGain * PartLevel(PartCY), accent, Bipolar(p(ParamCyTone)) + masterTune, p(ParamCyDecay),
+                    latch);
         v.SetPan(kRidePan);
     });
 }
@@ -684,19 +690,21 @@ void Synth808::SetUpBlockVoices() noexcept
     const auto p = [this](int index) noexcept { return Parameters[index].target; };
     const float accent = p(ParamAccentLevel);
     const float tune = 2.0f * p(ParamMasterTune) - 1.0f;
-    const auto layer = [this](int part) noexcept -> PCMPlayer& { return SampleLayers[kFirst909Layer + static_cast<std::size_t>(part)]; };
+    const auto layer = [this](int part) noexcept -> PCMPlayer& {
+        return SampleLayers[kFirst909Layer + static_cast<std::size_t>(part)];
+    };
 
     PCMPlayer& bassDrum = layer(PartBD);
-    SetUpPlayer(bassDrum, kLayerGain * PartLevel(PartBD), accent, (Bipolar(p(ParamBdTuning)) + PartPitch[PartBD]) * kQuarter,
-                p(ParamBdDecay), false);
+    SetUpPlayer(bassDrum, kLayerGain * PartLevel(PartBD), accent,
+                (Bipolar(p(ParamBdTuning)) + PartPitch[PartBD]) * kQuarter, p(ParamBdDecay), false);
     bassDrum.SetAttack((1.0f - p(ParamBdTone)) * kBassDrumLayerAttack);
     bassDrum.SetNoiseLevel(kBassDrumLayerNoise * p(ParamBdTone));
     bassDrum.SetNoiseDecay(kBassDrumLayerNoiseDecay);
     bassDrum.SetNoiseFilter(kBassDrumLayerNoiseFilter);
 
     PCMPlayer& snare = layer(PartSD);
-    SetUpPlayer(snare, kLayerGain * PartLevel(PartSD), accent, (Bipolar(p(ParamSdTuning)) + PartPitch[PartSD]) * kQuarter,
-                p(ParamSdTone), false);
+    SetUpPlayer(snare, kLayerGain * PartLevel(PartSD), accent,
+                (Bipolar(p(ParamSdTuning)) + PartPitch[PartSD]) * kQuarter, p(ParamSdTone), false);
     snare.SetAttack((1.0f - p(ParamSdTone)) * kSnareLayerAttack);
     snare.SelectSlot(0);
     snare.SelectSecondSlot(2);
@@ -731,8 +739,8 @@ void Synth808::SetUpBlockVoices() noexcept
     plain(PartCY, 1.0f, Bipolar(p(ParamCyTone)) * kQuarter, ParamCyDecay);
 
     PCMPlayer& openHat = layer(PartOH);
-    SetUpPlayer(openHat, PartLevel(PartOH), accent, (Bipolar(p(ParamOhTuning)) + tune) * kQuarter, EaseSquared(p(ParamOhDecay)),
-                false);
+    SetUpPlayer(openHat, PartLevel(PartOH), accent, (Bipolar(p(ParamOhTuning)) + tune) * kQuarter,
+                EaseSquared(p(ParamOhDecay)), false);
     SetUpHatShape(openHat, kOpenHatShortRate);
 
     PCMPlayer& closedHat = layer(PartCH);

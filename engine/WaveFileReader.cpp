@@ -11,11 +11,11 @@ namespace vantrix
 namespace
 {
 
-constexpr std::size_t kFileHeaderBytes = 12;  // identifier, size, form type
-constexpr std::size_t kChunkHeaderBytes = 8;  // identifier, size
-constexpr std::size_t kWaveFormatBytes = 16;  // the part of a "fmt " chunk that is used
-constexpr std::size_t kAiffCommonBytes = 18;  // channels 2, frames 4, width 2, extended rate 10
-constexpr std::size_t kSoundHeaderBytes = 8;  // "SSND" offset and block size
+constexpr std::size_t kFileHeaderBytes = 12; // identifier, size, form type
+constexpr std::size_t kChunkHeaderBytes = 8; // identifier, size
+constexpr std::size_t kWaveFormatBytes = 16; // the part of a "fmt " chunk that is used
+constexpr std::size_t kAiffCommonBytes = 18; // channels 2, frames 4, width 2, extended rate 10
+constexpr std::size_t kSoundHeaderBytes = 8; // "SSND" offset and block size
 constexpr int kWavePcmFormatTag = 1;
 
 /** Full scale of the 16 bits that are converted: the upper 16 bits of every sample are divided by
@@ -132,9 +132,10 @@ class WaveParser
 {
 public:
     WaveParser(std::span<const std::uint8_t> bytes, int channel, std::FILE* trace)
-        : bytes(bytes), channel(channel), trace(trace)
-    {
-    }
+        : bytes(bytes)
+        , channel(channel)
+        , trace(trace)
+    {}
 
     /** True when a sample-data chunk was converted into `decoded`. */
     bool Parse(DecodedSample& decoded)
@@ -190,8 +191,8 @@ private:
         fail
     };
 
-    Step WaveChunk(const std::uint8_t* id, bool fits, std::span<const std::uint8_t> content,
-                   DecodedSample& decoded, bool& converted)
+    Step WaveChunk(const std::uint8_t* id, bool fits, std::span<const std::uint8_t> content, DecodedSample& decoded,
+                   bool& converted)
     {
         if (IdEquals(id, "fmt "))
         {
@@ -229,8 +230,8 @@ private:
             const std::uint64_t bytesPerSample = static_cast<std::uint64_t>(BytesPerSample(format.bitsPerSample));
             // 16 bits: channel c of frame i at 2 * (c + i * channels); 24 bits: at 3 * c + i * blockAlign.
             const std::uint64_t firstByte = bytesPerSample * static_cast<std::uint64_t>(channel);
-            const std::uint64_t stride = format.bitsPerSample == 16 ? 2u * static_cast<std::uint64_t>(format.channels)
-                                                                   : format.blockAlign;
+            const std::uint64_t stride =
+                format.bitsPerSample == 16 ? 2u * static_cast<std::uint64_t>(format.channels) : format.blockAlign;
             ConvertChannel(fresh.samples, content, format.bitsPerSample, firstByte, stride, order);
             decoded = std::move(fresh);
             converted = true;
@@ -239,8 +240,8 @@ private:
         return fits ? Step::next : Step::stop;
     }
 
-    Step AiffChunk(const std::uint8_t* id, bool fits, std::span<const std::uint8_t> content,
-                   DecodedSample& decoded, bool& converted)
+    Step AiffChunk(const std::uint8_t* id, bool fits, std::span<const std::uint8_t> content, DecodedSample& decoded,
+                   bool& converted)
     {
         if (IdEquals(id, "COMM"))
         {
@@ -333,8 +334,8 @@ bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& contents)
 bool ReadWaveMemory(DecodedSample& result, std::span<const std::uint8_t> bytes, int channel, std::FILE* trace)
 {
     DecodedSample decoded;
-    const bool ok = channel >= 0 && bytes.size() <= kMaxWaveFileBytes
-                    && WaveParser(bytes, channel, trace).Parse(decoded);
+    const bool ok =
+        channel >= 0 && bytes.size() <= kMaxWaveFileBytes && WaveParser(bytes, channel, trace).Parse(decoded);
     result = ok ? std::move(decoded) : DecodedSample {};
     return ok;
 }

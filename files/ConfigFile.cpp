@@ -20,7 +20,9 @@ class TextStream
 public:
     static constexpr int kEnd = -1;
 
-    explicit TextStream(std::string_view text) : text(text) {}
+    explicit TextStream(std::string_view text)
+        : text(text)
+    {}
 
     int Get()
     {

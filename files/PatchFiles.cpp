@@ -84,8 +84,8 @@ bool SavePatch(const std::string& path, PatchTarget& target)
     const bool parametersWritten = WriteParameterTextFile(Member(base, kParameterTextExtension), values);
 
     const bool kitWritten = WriteKitFile(Member(base, kKitExtension), target.GetKitPaths(pattern));
-    const bool automationWritten
-        = WriteAutomationFile(Member(base, kAutomationExtension), target.GetAutomation(), pattern);
+    const bool automationWritten =
+        WriteAutomationFile(Member(base, kAutomationExtension), target.GetAutomation(), pattern);
 
     if (patternWritten)
         target.SetPatternName(pattern, path);

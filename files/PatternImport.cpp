@@ -18,22 +18,22 @@ void PatternImport::Clear() noexcept
 
 int PatternImport::ChangedPatternCount() const noexcept
 {
-    return static_cast<int>(std::count_if(patterns.begin(), patterns.end(),
-                                          [](const PatternEdit& edit) { return edit.changed; }));
+    return static_cast<int>(
+        std::count_if(patterns.begin(), patterns.end(), [](const PatternEdit& edit) { return edit.changed; }));
 }
 
 bool PatternImport::IsEmpty() const noexcept
 {
-    const bool machinesUnchanged = std::all_of(machineTypes.begin(), machineTypes.end(),
-                                               [](int type) { return type == kMachineUnchanged; });
+    const bool machinesUnchanged =
+        std::all_of(machineTypes.begin(), machineTypes.end(), [](int type) { return type == kMachineUnchanged; });
     return ChangedPatternCount() == 0 && parameterWriteCount == 0 && machinesUnchanged
            && currentPattern == kPatternSelectionUnchanged;
 }
 
 bool PatternImport::AddParameterWrite(int pattern, int index, float value) noexcept
 {
-    if (parameterWriteCount >= kMaxStoredParameterWrites || pattern < 0 || pattern >= kNumPatterns
-        || index < 0 || index >= kNumParameters)
+    if (parameterWriteCount >= kMaxStoredParameterWrites || pattern < 0 || pattern >= kNumPatterns || index < 0
+        || index >= kNumParameters)
         return false;
     parameterWrites[static_cast<std::size_t>(parameterWriteCount++)] = { pattern, index, value };
     return true;

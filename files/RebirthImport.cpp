@@ -15,7 +15,7 @@ namespace
 
 // Chunk file layout.
 constexpr uint64_t kChunkIdBytes = 4;
-constexpr uint64_t kChunkHeaderBytes = 8;  // identifier and size
+constexpr uint64_t kChunkHeaderBytes = 8;   // identifier and size
 constexpr uint64_t kContainerTypeBytes = 4; // the type that opens a "CAT " chunk
 
 constexpr uint32_t ChunkId(const char (&name)[5]) noexcept
@@ -41,7 +41,7 @@ constexpr std::size_t kBlockFirstStepOffset = 2;
 constexpr std::size_t kStepBytes = 12;
 
 constexpr int kPatternsPerMachine = 32;
-constexpr int kFirst909Pattern = 32;     // engine pattern of the 909's pattern 0
+constexpr int kFirst909Pattern = 32;      // engine pattern of the 909's pattern 0
 constexpr uint8_t k909PatternMask = 0x1F; // the 909 chunk's selected pattern: low five bits
 
 /** A 909 step value of 3 is imported as 5: on, with flam. */
@@ -93,8 +93,7 @@ bool WalkChunks(const uint8_t* data, uint64_t fileSize, uint64_t begin, uint64_t
             if (depth >= kMaxRebirthNesting)
                 return false;
             if (size >= kContainerTypeBytes
-                && !WalkChunks(data, fileSize, dataStart + kContainerTypeBytes, dataStart + size,
-                               depth + 1, chunks))
+                && !WalkChunks(data, fileSize, dataStart + kContainerTypeBytes, dataStart + size, depth + 1, chunks))
                 return false;
         }
         else if (id == k303Id)
@@ -128,8 +127,8 @@ uint8_t ChunkByte(const uint8_t (&chunk)[N], std::size_t offset) noexcept
 
 /** Converts pattern block `block` of a machine chunk into `edit`. */
 template <std::size_t N>
-void ConvertBlock(const uint8_t (&chunk)[N], std::size_t blockOffset,
-                  const std::array<int, kStepBytes>& lanes, bool is909, PatternEdit& edit) noexcept
+void ConvertBlock(const uint8_t (&chunk)[N], std::size_t blockOffset, const std::array<int, kStepBytes>& lanes,
+                  bool is909, PatternEdit& edit) noexcept
 {
     const uint8_t shuffle = ChunkByte(chunk, blockOffset);
     const int stepCount = std::min<int>(ChunkByte(chunk, blockOffset + kBlockStepCountOffset), kMaxSteps);
@@ -141,7 +140,8 @@ void ConvertBlock(const uint8_t (&chunk)[N], std::size_t blockOffset,
     edit.values.shuffle = static_cast<int8_t>(shuffle);
     for (int step = 0; step < stepCount; ++step)
     {
-        const std::size_t stepOffset = blockOffset + kBlockFirstStepOffset + kStepBytes * static_cast<std::size_t>(step);
+        const std::size_t stepOffset =
+            blockOffset + kBlockFirstStepOffset + kStepBytes * static_cast<std::size_t>(step);
         uint8_t* target = edit.values.steps[step].lanes;
         for (std::size_t i = 0; i < kStepBytes; ++i)
         {
@@ -171,8 +171,8 @@ bool ImportRebirth808Patterns(const RebirthChunks& chunks, PatternImport& result
         return false;
     for (int k = 0; k < kPatternsPerMachine; ++k)
     {
-        ConvertBlock(chunks.chunk808, k808FirstBlockOffset + kBlockBytes * static_cast<std::size_t>(k),
-                     k808Lanes, false, result.patterns[static_cast<std::size_t>(k)]);
+        ConvertBlock(chunks.chunk808, k808FirstBlockOffset + kBlockBytes * static_cast<std::size_t>(k), k808Lanes,
+                     false, result.patterns[static_cast<std::size_t>(k)]);
         result.SetPatternMachineType(k, Machine808);
     }
     result.currentPattern = std::min<int>(chunks.chunk808[kSelectedPatternOffset], kNumPatterns - 1);
@@ -186,8 +186,8 @@ bool ImportRebirth909Patterns(const RebirthChunks& chunks, PatternImport& result
     for (int k = 0; k < kPatternsPerMachine; ++k)
     {
         const int pattern = kFirst909Pattern + k;
-        ConvertBlock(chunks.chunk909, k909FirstBlockOffset + kBlockBytes * static_cast<std::size_t>(k),
-                     k909Lanes, true, result.patterns[static_cast<std::size_t>(pattern)]);
+        ConvertBlock(chunks.chunk909, k909FirstBlockOffset + kBlockBytes * static_cast<std::size_t>(k), k909Lanes, true,
+                     result.patterns[static_cast<std::size_t>(pattern)]);
         result.SetPatternMachineType(pattern, Machine909);
     }
     result.currentPattern = kFirst909Pattern + (chunks.chunk909[kSelectedPatternOffset] & k909PatternMask);

@@ -141,8 +141,7 @@ bool TextScanner::ReadInt(int& value) noexcept
     {
         magnitude = std::min<int64_t>(magnitude * 10 + (Get() - '0'), kSaturated);
     }
-    value = static_cast<int>(negative ? std::max<int64_t>(-magnitude, INT_MIN)
-                                      : std::min<int64_t>(magnitude, INT_MAX));
+    value = static_cast<int>(negative ? std::max<int64_t>(-magnitude, INT_MIN) : std::min<int64_t>(magnitude, INT_MAX));
     return true;
 }
 

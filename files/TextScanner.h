@@ -23,7 +23,9 @@ public:
     /** What Peek and Get return at the end of the text. */
     static constexpr int kEnd = -1;
 
-    explicit TextScanner(std::string_view text) noexcept : text(text) {}
+    explicit TextScanner(std::string_view text) noexcept
+        : text(text)
+    {}
 
     /** The next byte (0..255) without taking it, or kEnd. */
     int Peek() const noexcept;

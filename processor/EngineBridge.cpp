@@ -29,13 +29,12 @@ constexpr std::chrono::microseconds kReaderPause { 200 };
 } // namespace
 
 EngineBridge::EngineBridge(Synth808& engineToDrive, EngineCommandHandler* commandHandler)
-    : engine(engineToDrive),
-      handler(commandHandler),
-      slots(std::make_unique<Slot[]>(kQueueCapacity)),
-      retired(std::make_unique<BulkChange*[]>(kMaxBulkChangesInFlight)),
-      snapshot(std::make_unique<EngineSnapshot>())
-{
-}
+    : engine(engineToDrive)
+    , handler(commandHandler)
+    , slots(std::make_unique<Slot[]>(kQueueCapacity))
+    , retired(std::make_unique<BulkChange*[]>(kMaxBulkChangesInFlight))
+    , snapshot(std::make_unique<EngineSnapshot>())
+{}
 
 EngineBridge::~EngineBridge()
 {

@@ -174,8 +174,7 @@ private:
     bool ApplyDirectlyIfIdle(const Slot& slot);
     void EnqueueLocked(const Slot& slot);
     void CollectRetiredLocked();
-    bool ReadDirectly(const std::function<void(const EngineSnapshot&)>& reader,
-                      std::chrono::milliseconds patience);
+    bool ReadDirectly(const std::function<void(const EngineSnapshot&)>& reader, std::chrono::milliseconds patience);
 
     Synth808& engine;
     EngineCommandHandler* const handler;

@@ -37,21 +37,15 @@ void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
 {
     switch (command.type)
     {
-    case EngineCommandType::SetParameter:
-        engine.SetParameter(command.a, command.value);
-        break;
+    case EngineCommandType::SetParameter: engine.SetParameter(command.a, command.value); break;
 
-    case EngineCommandType::SetParameterTouched:
-        engine.SetParameterTouched(command.a, command.value);
-        break;
+    case EngineCommandType::SetParameterTouched: engine.SetParameterTouched(command.a, command.value); break;
 
     case EngineCommandType::SetStoredPatternParameter:
         engine.SetStoredPatternParameter(command.a, command.b, command.value);
         break;
 
-    case EngineCommandType::QueuePattern:
-        engine.QueuePattern(command.a);
-        break;
+    case EngineCommandType::QueuePattern: engine.QueuePattern(command.a); break;
 
     case EngineCommandType::SetRunning:
     {
@@ -69,17 +63,12 @@ void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
         engine.SampleCount = 0.0;
         break;
 
-    case EngineCommandType::NoteOn:
-        engine.NoteOn(command.a, command.b, command.c);
-        break;
+    case EngineCommandType::NoteOn: engine.NoteOn(command.a, command.b, command.c); break;
 
-    case EngineCommandType::KeyCommand:
-        ForwardKeyCommand(engine, command.a, command.b);
-        break;
+    case EngineCommandType::KeyCommand: ForwardKeyCommand(engine, command.a, command.b); break;
 
     case EngineCommandType::None:
-    case EngineCommandType::Client:
-        break;
+    case EngineCommandType::Client: break;
     }
 }
 

@@ -39,8 +39,7 @@ void StopEngine(Synth808& engine) noexcept
 
 } // namespace
 
-HostSyncResult HostSync::Process(Synth808& engine, const HostPosition* position, int syncMode,
-                                 bool panelPlay) noexcept
+HostSyncResult HostSync::Process(Synth808& engine, const HostPosition* position, int syncMode, bool panelPlay) noexcept
 {
     HostSyncResult result;
 

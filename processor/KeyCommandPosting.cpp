@@ -27,7 +27,9 @@ auto& EditedPattern(Store& store, int currentPattern) noexcept
 class PatternPaste final : public BulkChange
 {
 public:
-    explicit PatternPaste(const PatternRecord& clipboard) : pasted(clipboard) {}
+    explicit PatternPaste(const PatternRecord& clipboard)
+        : pasted(clipboard)
+    {}
 
     void Apply(Synth808& engine) noexcept override
     {
@@ -67,15 +69,9 @@ bool PostKeyCommand(EngineBridge& bridge, int code, int value)
         return bridge.ReadConsistent([](const EngineSnapshot& snapshot) {
             CopyPartTo(EditedPattern(snapshot.PatternStore, snapshot.CurrentPattern), snapshot.EditLane, PartClipboard);
         });
-    case kKeyPastePattern:
-        bridge.PostBulk(std::make_unique<PatternPaste>(PatternClipboard));
-        return true;
-    case kKeyPastePart:
-        bridge.PostBulk(std::make_unique<PartPaste>(PartClipboard));
-        return true;
-    default:
-        bridge.Post(EngineCommand::KeyCommand(code, value));
-        return true;
+    case kKeyPastePattern: bridge.PostBulk(std::make_unique<PatternPaste>(PatternClipboard)); return true;
+    case kKeyPastePart: bridge.PostBulk(std::make_unique<PartPaste>(PartClipboard)); return true;
+    default: bridge.Post(EngineCommand::KeyCommand(code, value)); return true;
     }
 }
 

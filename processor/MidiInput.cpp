@@ -40,10 +40,8 @@ int DataBytesOf(int status) noexcept
     case 0xC0: // program change
     case 0xD0: // channel pressure
         return 1;
-    case kSystem:
-        return (status == 0xF1 || status == 0xF3) ? 1 : (status == 0xF2 ? 2 : 0);
-    default:
-        return 2;
+    case kSystem: return (status == 0xF1 || status == 0xF3) ? 1 : (status == 0xF2 ? 2 : 0);
+    default: return 2;
     }
 }
 
@@ -76,8 +74,7 @@ int MidiInput::GetCCMapEntry(int cc) const noexcept
 void MidiInput::SetCCMapEntry(int cc, int parameter) noexcept
 {
     if (cc >= 0 && cc < kMapSize)
-        ccMap[cc].store((parameter >= 0 && parameter < kNumHostParameters) ? parameter : -1,
-                        std::memory_order_relaxed);
+        ccMap[cc].store((parameter >= 0 && parameter < kNumHostParameters) ? parameter : -1, std::memory_order_relaxed);
 }
 
 int MidiInput::GetKeyMapEntry(int note) const noexcept
@@ -210,8 +207,8 @@ void MidiInput::HandleController(int cc, int value, MidiInputTarget& target) noe
             return;
     }
     if (parameter < kNumHostParameters)
-        target.SetHostParameter(parameter,
-                                static_cast<float>(GetCcValueRange(parameter)) * static_cast<float>(value) / kControllerMax);
+        target.SetHostParameter(parameter, static_cast<float>(GetCcValueRange(parameter)) * static_cast<float>(value)
+                                               / kControllerMax);
 }
 
 } // namespace vantrix

@@ -1,9 +1,9 @@
 #include "processor/PatternImportCommands.h"
 
 #include "files/PatternImport.h"
-#include "processor/PluginProcessor.h"
 #include "files/RebirthImport.h"
 #include "files/SysExImport.h"
+#include "processor/PluginProcessor.h"
 
 #include <memory>
 
@@ -12,40 +12,42 @@ namespace vantrix
 
 namespace
 {
-    /** Carries a decoded import to the engine; applied once, without allocating. */
-    class PatternImportChange final : public BulkChange
+/** Carries a decoded import to the engine; applied once, without allocating. */
+class PatternImportChange final : public BulkChange
+{
+public:
+    explicit PatternImportChange(std::unique_ptr<PatternImport> decoded)
+        : import(std::move(decoded))
+    {}
+
+    void Apply(Synth808& engine) noexcept override { ApplyPatternImport(*import, engine); }
+
+private:
+    std::unique_ptr<PatternImport> import;
+};
+
+using Decoder = bool (*)(const std::string&, PatternImport&);
+
+bool Import(PluginProcessor& processor, const std::string& path, Decoder decode)
+{
+    auto import = std::make_unique<PatternImport>();
+    if (!decode(path, *import) || import->IsEmpty())
+        return false;
+
+    // The host's select parameters first: the change reaches the engine at the next block, whose
+    // parameter poll then already reads the imported machines.
+    for (int part = 0; part < kNumParts; ++part)
     {
-    public:
-        explicit PatternImportChange(std::unique_ptr<PatternImport> decoded) : import(std::move(decoded)) {}
-
-        void Apply(Synth808& engine) noexcept override { ApplyPatternImport(*import, engine); }
-
-    private:
-        std::unique_ptr<PatternImport> import;
-    };
-
-    using Decoder = bool (*)(const std::string&, PatternImport&);
-
-    bool Import(PluginProcessor& processor, const std::string& path, Decoder decode)
-    {
-        auto import = std::make_unique<PatternImport>();
-        if (!decode(path, *import) || import->IsEmpty())
-            return false;
-
-        // The host's select parameters first: the change reaches the engine at the next block, whose
-        // parameter poll then already reads the imported machines.
-        for (int part = 0; part < kNumParts; ++part)
-        {
-            const int machine = import->machineTypes[static_cast<size_t>(part)];
-            if (machine == kMachineUnchanged)
-                continue;
-            if (auto* parameter = processor.GetHostParameter(kFirstMachineSelectParameter + part))
-                parameter->setValueNotifyingHost(static_cast<float>(machine) * kMachineSelectScale);
-        }
-
-        processor.bridge.PostBulk(std::make_unique<PatternImportChange>(std::move(import)));
-        return true;
+        const int machine = import->machineTypes[static_cast<size_t>(part)];
+        if (machine == kMachineUnchanged)
+            continue;
+        if (auto* parameter = processor.GetHostParameter(kFirstMachineSelectParameter + part))
+            parameter->setValueNotifyingHost(static_cast<float>(machine) * kMachineSelectScale);
     }
+
+    processor.bridge.PostBulk(std::make_unique<PatternImportChange>(std::move(import)));
+    return true;
+}
 } // namespace
 
 bool ImportSysExDumpFile(PluginProcessor& processor, const std::string& path)

@@ -1,7 +1,7 @@
 #include "processor/PluginProcessor.h"
 
-#include "files/DataFolder.h"
 #include "files/ConfigFile.h"
+#include "files/DataFolder.h"
 #include "processor/DisplayFormat.h"
 
 #include <algorithm>
@@ -15,66 +15,65 @@ namespace vantrix
 
 namespace
 {
-    constexpr const char* kVersionText = "Vantrix 1.6.1.5 PC 64-bit ";
-    constexpr int kNumOutputBuses = 25;
-    constexpr int kMaxOutputBusesToAdd = 16;
-    constexpr int kFirstSelectParameter = 47;
-    constexpr int kMasterVolumeParameter = 33;
-    constexpr int kMaxPatternIndex = kNumPatterns - 1;
+constexpr const char* kVersionText = "Vantrix 1.6.1.5 PC 64-bit ";
+constexpr int kNumOutputBuses = 25;
+constexpr int kMaxOutputBusesToAdd = 16;
+constexpr int kFirstSelectParameter = 47;
+constexpr int kMasterVolumeParameter = 33;
+constexpr int kMaxPatternIndex = kNumPatterns - 1;
 
-    /** Output bus names. The thirteenth bus repeats "#12" and none is numbered 22: hosts that saved
+/** Output bus names. The thirteenth bus repeats "#12" and none is numbered 22: hosts that saved
         routings by bus name know them like this. */
-    const char* const kOutputBusNames[kNumOutputBuses] = {
-        "#1", "#2", "#3", "#4", "#5", "#6", "#7", "#8", "#9", "#10", "#11", "#12", "#12",
-        "#13", "#14", "#15", "#16", "#17", "#18", "#19", "#20", "#21", "#23", "#24", "#25"
-    };
+const char* const kOutputBusNames[kNumOutputBuses] = { "#1",  "#2",  "#3",  "#4",  "#5",  "#6",  "#7",  "#8",  "#9",
+                                                       "#10", "#11", "#12", "#12", "#13", "#14", "#15", "#16", "#17",
+                                                       "#18", "#19", "#20", "#21", "#23", "#24", "#25" };
 
-    juce::String TwoDecimals(float value)
-    {
-        return juce::String(value, 2);
-    }
+juce::String TwoDecimals(float value)
+{
+    return juce::String(value, 2);
+}
 
-    juce::String PcfModeText(int value)
-    {
-        return value == 1 ? "303 Square" : "303 Saw";
-    }
+juce::String PcfModeText(int value)
+{
+    return value == 1 ? "303 Square" : "303 Saw";
+}
 
-    int PcfModeFromText(const juce::String& text)
-    {
-        if (text == "303 Saw")
-            return 0;
-        if (text == "303 Square")
-            return 1;
-        return std::atoi(text.toRawUTF8());
-    }
+int PcfModeFromText(const juce::String& text)
+{
+    if (text == "303 Saw")
+        return 0;
+    if (text == "303 Square")
+        return 1;
+    return std::atoi(text.toRawUTF8());
+}
 
-    /** Clears every output channel that the engine does not overwrite in full this block: the
+/** Clears every output channel that the engine does not overwrite in full this block: the
         engine adds into bus 1, and with multi-output on it writes every sample of each part bus
         that has two channels (buses 2..12, see BuildOutputTable); any other channel must start
         from silence. Clearing only these keeps a block with all 25 buses from zeroing 50
         channels of which 22 are written again at once. Audio thread. */
-    void ClearChannelsNotOverwritten(juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, int maxBuses,
-                                     bool multiOutput) noexcept
+void ClearChannelsNotOverwritten(juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, int maxBuses,
+                                 bool multiOutput) noexcept
+{
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
+    const int buses = std::min(processor.getBusCount(false), maxBuses);
+    const auto clear = [&](int first, int count) noexcept {
+        for (int channel = first; channel < std::min(first + count, numChannels); ++channel)
+            juce::FloatVectorOperations::clear(buffer.getWritePointer(channel), numSamples);
+    };
+    int firstChannel = 0;
+    for (int bus = 0; bus < buses && firstChannel < numChannels; ++bus)
     {
-        const int numChannels = buffer.getNumChannels();
-        const int numSamples = buffer.getNumSamples();
-        const int buses = std::min(processor.getBusCount(false), maxBuses);
-        const auto clear = [&](int first, int count) noexcept {
-            for (int channel = first; channel < std::min(first + count, numChannels); ++channel)
-                juce::FloatVectorOperations::clear(buffer.getWritePointer(channel), numSamples);
-        };
-        int firstChannel = 0;
-        for (int bus = 0; bus < buses && firstChannel < numChannels; ++bus)
-        {
-            const int channels = processor.getChannelCountOfBus(false, bus);
-            const bool partBus = bus >= 1 && bus <= kNumParts;
-            const bool overwritten = multiOutput && partBus && channels == 2 && firstChannel + 1 < numChannels;
-            if (!overwritten)
-                clear(firstChannel, channels);
-            firstChannel += channels;
-        }
-        clear(firstChannel, numChannels - firstChannel);
+        const int channels = processor.getChannelCountOfBus(false, bus);
+        const bool partBus = bus >= 1 && bus <= kNumParts;
+        const bool overwritten = multiOutput && partBus && channels == 2 && firstChannel + 1 < numChannels;
+        if (!overwritten)
+            clear(firstChannel, channels);
+        firstChannel += channels;
     }
+    clear(firstChannel, numChannels - firstChannel);
+}
 
 } // namespace
 
@@ -96,29 +95,30 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
         const juce::ParameterID id { p.id, 1 };
         switch (p.kind)
         {
-            case HostParameterKind::Float:
-                layout.add(std::make_unique<juce::AudioParameterFloat>(
-                    id, p.name, juce::NormalisableRange<float>(0.0f, 1.0f, 0.0f, 1.0f), p.hostDefault,
-                    juce::AudioParameterFloatAttributes()
-                        .withStringFromValueFunction([](float v, int) { return TwoDecimals(v); })
-                        .withValueFromStringFunction([](const juce::String& t) { return t.getFloatValue(); })));
-                break;
+        case HostParameterKind::Float:
+            layout.add(std::make_unique<juce::AudioParameterFloat>(
+                id, p.name, juce::NormalisableRange<float>(0.0f, 1.0f, 0.0f, 1.0f), p.hostDefault,
+                juce::AudioParameterFloatAttributes()
+                    .withStringFromValueFunction([](float v, int) { return TwoDecimals(v); })
+                    .withValueFromStringFunction([](const juce::String& t) { return t.getFloatValue(); })));
+            break;
 
-            case HostParameterKind::Integer:
-                layout.add(std::make_unique<juce::AudioParameterInt>(
-                    id, p.name, 0, 1, static_cast<int>(p.hostDefault),
-                    juce::AudioParameterIntAttributes()
-                        .withStringFromValueFunction([](int v, int) { return TwoDecimals(static_cast<float>(v)); })
-                        .withValueFromStringFunction([](const juce::String& t) { return static_cast<int>(t.getFloatValue()); })));
-                break;
+        case HostParameterKind::Integer:
+            layout.add(std::make_unique<juce::AudioParameterInt>(
+                id, p.name, 0, 1, static_cast<int>(p.hostDefault),
+                juce::AudioParameterIntAttributes()
+                    .withStringFromValueFunction([](int v, int) { return TwoDecimals(static_cast<float>(v)); })
+                    .withValueFromStringFunction(
+                        [](const juce::String& t) { return static_cast<int>(t.getFloatValue()); })));
+            break;
 
-            case HostParameterKind::PcfText:
-                layout.add(std::make_unique<juce::AudioParameterInt>(
-                    id, p.name, 0, 1, static_cast<int>(p.hostDefault),
-                    juce::AudioParameterIntAttributes()
-                        .withStringFromValueFunction([](int v, int) { return PcfModeText(v); })
-                        .withValueFromStringFunction([](const juce::String& t) { return PcfModeFromText(t); })));
-                break;
+        case HostParameterKind::PcfText:
+            layout.add(std::make_unique<juce::AudioParameterInt>(
+                id, p.name, 0, 1, static_cast<int>(p.hostDefault),
+                juce::AudioParameterIntAttributes()
+                    .withStringFromValueFunction([](int v, int) { return PcfModeText(v); })
+                    .withValueFromStringFunction([](const juce::String& t) { return PcfModeFromText(t); })));
+            break;
         }
     }
     return layout;
@@ -126,10 +126,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
 
 //==============================================================================
 PluginProcessor::PluginProcessor()
-    : juce::AudioProcessor(MakeBusesProperties()),
-      engine(std::make_unique<Synth808>()),
-      bridge(*engine, this),
-      state(*this, nullptr, "state", MakeNamedParameterLayout())
+    : juce::AudioProcessor(MakeBusesProperties())
+    , engine(std::make_unique<Synth808>())
+    , bridge(*engine, this)
+    , state(*this, nullptr, "state", MakeNamedParameterLayout())
 {
     uiWidth = 760;
     uiHeight = 897;
@@ -263,9 +263,9 @@ void PluginProcessor::HandleClientCommand(Synth808& target, const EngineCommand&
 {
     switch (command.a)
     {
-        case ClientSelectPattern: SelectPatternNow(target, command.b); break;
-        case ClientApplyPatternParameters: ApplyPatternParametersNow(target); break;
-        default: break;
+    case ClientSelectPattern: SelectPatternNow(target, command.b); break;
+    case ClientApplyPatternParameters: ApplyPatternParametersNow(target); break;
+    default: break;
     }
 }
 
@@ -586,9 +586,18 @@ bool PluginProcessor::isBusesLayoutSupported(const BusesLayout& layout) const
     return true;
 }
 
-double PluginProcessor::getTailLengthSeconds() const { return 0.0; }
-bool PluginProcessor::acceptsMidi() const { return true; }
-bool PluginProcessor::producesMidi() const { return true; }
+double PluginProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool PluginProcessor::acceptsMidi() const
+{
+    return true;
+}
+bool PluginProcessor::producesMidi() const
+{
+    return true;
+}
 void PluginProcessor::reset() {}
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
@@ -596,12 +605,24 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor(*this);
 }
 
-bool PluginProcessor::hasEditor() const { return true; }
+bool PluginProcessor::hasEditor() const
+{
+    return true;
+}
 
-int PluginProcessor::getNumPrograms() { return 1; }
-int PluginProcessor::getCurrentProgram() { return 0; }
+int PluginProcessor::getNumPrograms()
+{
+    return 1;
+}
+int PluginProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void PluginProcessor::setCurrentProgram(int) {}
-const juce::String PluginProcessor::getProgramName(int) { return "Default"; }
+const juce::String PluginProcessor::getProgramName(int)
+{
+    return "Default";
+}
 void PluginProcessor::changeProgramName(int, const juce::String&) {}
 
 float PluginProcessor::getParameterDefaultValue(int index)
@@ -621,9 +642,18 @@ const juce::String PluginProcessor::getOutputChannelName(int channelIndex) const
     return juce::String(channelIndex + 1);
 }
 
-bool PluginProcessor::isInputChannelStereoPair(int) const { return true; }
-bool PluginProcessor::isOutputChannelStereoPair(int index) const { return index == 0; }
-bool PluginProcessor::silenceInProducesSilenceOut() const { return false; }
+bool PluginProcessor::isInputChannelStereoPair(int) const
+{
+    return true;
+}
+bool PluginProcessor::isOutputChannelStereoPair(int index) const
+{
+    return index == 0;
+}
+bool PluginProcessor::silenceInProducesSilenceOut() const
+{
+    return false;
+}
 
 //==============================================================================
 juce::RangedAudioParameter* PluginProcessor::GetHostParameter(int index) const
@@ -654,32 +684,32 @@ juce::String PluginProcessor::GetParameterDisplayText(int index)
 
     switch (index)
     {
-        case 0: return "Tuning: " + juce::String(percent) + "%, " + FormatFixed((v - 0.5) * 24.0, 1, true) + " semitones";
-        case 1: return "Cutoff: " + juce::String(percent) + "%";
-        case 2: return "Resonance: " + juce::String(percent) + "%";
-        case 3: return "Envmod: " + juce::String(percent) + "%";
-        case 4: return "Decay: " + juce::String(percent) + "%";
-        case 5: return "Accent: " + juce::String(percent) + "%";
-        case 7:
-        {
-            static const char* const pages[] = { "Classic Edit", "Pattern Edit", "Audio Analyzer",
-                                                 "Advanced Randomizer", "Preferences / Setup" };
-            const int page = static_cast<int>(v * 4.0f);
-            return page >= 0 && page <= 4 ? pages[page] : "N/A";
-        }
-        case 8: return v > 0.0f ? "Waveform: Square" : "Waveform: Saw";
-        case 12:
-        {
-            static const char* const shapes[] = { "Bypass", "Saturate", "Diode", "Clip", "Rectify", "Fold" };
-            const int shape = static_cast<int>(v * 5.0f);
-            return shape >= 0 && shape <= 5 ? shapes[shape] : "N/A";
-        }
-        default:
-        {
-            auto* p = GetHostParameter(index);
-            const juce::String name = p != nullptr ? p->getName(1024) : juce::String();
-            return name + ": " + juce::String(percent) + "%";
-        }
+    case 0: return "Tuning: " + juce::String(percent) + "%, " + FormatFixed((v - 0.5) * 24.0, 1, true) + " semitones";
+    case 1: return "Cutoff: " + juce::String(percent) + "%";
+    case 2: return "Resonance: " + juce::String(percent) + "%";
+    case 3: return "Envmod: " + juce::String(percent) + "%";
+    case 4: return "Decay: " + juce::String(percent) + "%";
+    case 5: return "Accent: " + juce::String(percent) + "%";
+    case 7:
+    {
+        static const char* const pages[] = { "Classic Edit", "Pattern Edit", "Audio Analyzer", "Advanced Randomizer",
+                                             "Preferences / Setup" };
+        const int page = static_cast<int>(v * 4.0f);
+        return page >= 0 && page <= 4 ? pages[page] : "N/A";
+    }
+    case 8: return v > 0.0f ? "Waveform: Square" : "Waveform: Saw";
+    case 12:
+    {
+        static const char* const shapes[] = { "Bypass", "Saturate", "Diode", "Clip", "Rectify", "Fold" };
+        const int shape = static_cast<int>(v * 5.0f);
+        return shape >= 0 && shape <= 5 ? shapes[shape] : "N/A";
+    }
+    default:
+    {
+        auto* p = GetHostParameter(index);
+        const juce::String name = p != nullptr ? p->getName(1024) : juce::String();
+        return name + ": " + juce::String(percent) + "%";
+    }
     }
 }
 
@@ -689,11 +719,14 @@ void PluginProcessor::SetPartMachineType(int part, int type)
         return;
     switch (type)
     {
-        case Machine808: case Machine909: case Machine606: case MachineSampler:
-        case Machine505: case Machine707: case Machine727:
-            break;
-        default:
-            return;
+    case Machine808:
+    case Machine909:
+    case Machine606:
+    case MachineSampler:
+    case Machine505:
+    case Machine707:
+    case Machine727: break;
+    default: return;
     }
     if (auto* p = GetHostParameter(kFirstSelectParameter + part))
         p->setValueNotifyingHost(static_cast<float>(type) / 16.0f);

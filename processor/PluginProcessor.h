@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/HostParameterTable.h"
 #include "engine/KitLoader.h"
 #include "engine/Synth808.h"
 #include "processor/DrumNoteOutput.h"
 #include "processor/EngineBridge.h"
 #include "processor/EngineParameterReader.h"
-#include "engine/HostParameterTable.h"
 #include "processor/HostSync.h"
 #include "processor/MidiInput.h"
 
@@ -32,9 +32,10 @@ struct InstrumentState;
     While audio runs, the engine belongs to the audio thread: other threads hand it edits through
     `bridge` (see EngineBridge.h), and the option and transport values below are relaxed atomics
     that any thread may read and write. */
-class PluginProcessor final : public juce::AudioProcessor,
-                              private EngineCommandHandler,
-                              private MidiInputTarget
+class PluginProcessor final
+    : public juce::AudioProcessor
+    , private EngineCommandHandler
+    , private MidiInputTarget
 {
 public:
     /** A processor map member (`MidiCCMap`, `MidiKeyMap`) that reads and writes one of the MIDI
@@ -44,7 +45,11 @@ public:
     class MidiMapView
     {
     public:
-        enum class Kind { controllers, keys };
+        enum class Kind
+        {
+            controllers,
+            keys
+        };
 
         /** One entry: reads as the int it holds; assigning stores it (the input turns a value
             outside 0..165 into -1). */
@@ -52,17 +57,27 @@ public:
         {
         public:
             operator int() const noexcept { return map->Get(index); }
-            Entry& operator=(int value) noexcept { map->Set(index, value); return *this; }
+            Entry& operator=(int value) noexcept
+            {
+                map->Set(index, value);
+                return *this;
+            }
             Entry& operator=(const Entry& other) noexcept { return *this = static_cast<int>(other); }
 
         private:
             friend class MidiMapView;
-            Entry(MidiMapView& owner, int entry) noexcept : map(&owner), index(entry) {}
+            Entry(MidiMapView& owner, int entry) noexcept
+                : map(&owner)
+                , index(entry)
+            {}
             MidiMapView* map;
             int index;
         };
 
-        MidiMapView(MidiInput& owner, Kind which) noexcept : input(owner), kind(which) {}
+        MidiMapView(MidiInput& owner, Kind which) noexcept
+            : input(owner)
+            , kind(which)
+        {}
         MidiMapView(const MidiMapView&) = delete;
         MidiMapView& operator=(const MidiMapView&) = delete;
 
@@ -213,8 +228,7 @@ public:
     bool LoadEmbeddedSampleChannel(PCMPlayer& player, int record, const void* data, std::size_t size, int channel);
 
     /** As above, into a 909 bass drum recording: before audio starts only (written in place). */
-    bool LoadEmbeddedSampleChannel(BassDrum909::Recording& recording, const void* data, std::size_t size,
-                                   int channel);
+    bool LoadEmbeddedSampleChannel(BassDrum909::Recording& recording, const void* data, std::size_t size, int channel);
 
     /** The folder the editor's sample choosers open (`SamplesFolder`); the search of
         LoadSampleForPart keeps using `SampleFolderPath`. */

@@ -23,7 +23,9 @@ class KitSlotChange final : public BulkChange
 {
 public:
     KitSlotChange(int patternIndex, int partIndex, std::string_view path, bool afterLoad) noexcept
-        : pattern(patternIndex), part(partIndex), resetStart(afterLoad)
+        : pattern(patternIndex)
+        , part(partIndex)
+        , resetStart(afterLoad)
     {
         // Callers pass storable paths (shorter than a slot); the copy is bounded all the same.
         const std::size_t size = std::min(path.size(), static_cast<std::size_t>(kPathSlotSize - 1));
@@ -75,8 +77,8 @@ bool PluginProcessor::LoadEmbeddedSampleChannel(PCMPlayer& player, int record, c
     return vantrix::LoadEmbeddedSampleChannel(*formatManager, player, record, data, size, channel);
 }
 
-bool PluginProcessor::LoadEmbeddedSampleChannel(BassDrum909::Recording& recording, const void* data,
-                                                std::size_t size, int channel)
+bool PluginProcessor::LoadEmbeddedSampleChannel(BassDrum909::Recording& recording, const void* data, std::size_t size,
+                                                int channel)
 {
     return vantrix::LoadEmbeddedSampleChannel(*formatManager, recording, data, size, channel);
 }
@@ -120,8 +122,7 @@ bool PluginProcessor::LoadSampleForPart(int part, int pattern, const juce::Strin
         return false;
     }
 
-    const juce::StringArray candidates =
-        PartSampleCandidates(path, SampleFolderPath, PatternsFolder.getFullPathName());
+    const juce::StringArray candidates = PartSampleCandidates(path, SampleFolderPath, PatternsFolder.getFullPathName());
     for (const juce::String& candidate : candidates)
     {
         if (LoadSampleFile(player, OpenablePath(candidate)))
@@ -164,29 +165,29 @@ int PluginProcessor::LoadEmbeddedContent()
         PCMPlayer* player = nullptr;
         switch (load.target)
         {
-            case SampleTarget::Bank909: player = PlayerAt(e.Bank909, load.player); break;
-            case SampleTarget::Bank505: player = PlayerAt(e.Bank505, load.player); break;
-            case SampleTarget::Bank505Alternates: player = PlayerAt(e.Bank505Alternates, load.player); break;
-            case SampleTarget::Bank707: player = PlayerAt(e.Bank707, load.player); break;
-            case SampleTarget::Bank727: player = PlayerAt(e.Bank727, load.player); break;
-            case SampleTarget::SampleLayers: player = PlayerAt(e.SampleLayers, load.player); break;
-            case SampleTarget::BassDrum909: break;
+        case SampleTarget::Bank909: player = PlayerAt(e.Bank909, load.player); break;
+        case SampleTarget::Bank505: player = PlayerAt(e.Bank505, load.player); break;
+        case SampleTarget::Bank505Alternates: player = PlayerAt(e.Bank505Alternates, load.player); break;
+        case SampleTarget::Bank707: player = PlayerAt(e.Bank707, load.player); break;
+        case SampleTarget::Bank727: player = PlayerAt(e.Bank727, load.player); break;
+        case SampleTarget::SampleLayers: player = PlayerAt(e.SampleLayers, load.player); break;
+        case SampleTarget::BassDrum909: break;
         }
 
         bool ok = false;
         switch (load.kind)
         {
-            case LoadKind::WholeFile:
-                ok = player != nullptr && LoadEmbeddedSample(*player, sample.data, sample.size);
-                break;
-            case LoadKind::ChannelPair:
-                ok = player != nullptr && LoadEmbeddedSampleChannel(*player, load.record, sample.data, sample.size, 0)
-                     && LoadEmbeddedSampleChannel(*player, load.record + 1, sample.data, sample.size, 1);
-                break;
-            case LoadKind::FirstChannel:
-                if (BassDrum909::Recording* recording = e.GetBassDrumSample(load.record))
-                    ok = LoadEmbeddedSampleChannel(*recording, sample.data, sample.size, 0);
-                break;
+        case LoadKind::WholeFile:
+            ok = player != nullptr && LoadEmbeddedSample(*player, sample.data, sample.size);
+            break;
+        case LoadKind::ChannelPair:
+            ok = player != nullptr && LoadEmbeddedSampleChannel(*player, load.record, sample.data, sample.size, 0)
+                 && LoadEmbeddedSampleChannel(*player, load.record + 1, sample.data, sample.size, 1);
+            break;
+        case LoadKind::FirstChannel:
+            if (BassDrum909::Recording* recording = e.GetBassDrumSample(load.record))
+                ok = LoadEmbeddedSampleChannel(*recording, sample.data, sample.size, 0);
+            break;
         }
         if (ok)
             ++loaded;

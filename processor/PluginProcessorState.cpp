@@ -15,17 +15,19 @@ namespace vantrix
 
 namespace
 {
-    /** Carries a restored state to the engine; applied once, without allocating. */
-    class RestoredStateChange final : public BulkChange
-    {
-    public:
-        explicit RestoredStateChange(std::unique_ptr<InstrumentState> restored) : state(std::move(restored)) {}
+/** Carries a restored state to the engine; applied once, without allocating. */
+class RestoredStateChange final : public BulkChange
+{
+public:
+    explicit RestoredStateChange(std::unique_ptr<InstrumentState> restored)
+        : state(std::move(restored))
+    {}
 
-        void Apply(Synth808& engine) noexcept override { ApplyEngineState(*state, engine); }
+    void Apply(Synth808& engine) noexcept override { ApplyEngineState(*state, engine); }
 
-    private:
-        std::unique_ptr<InstrumentState> state;
-    };
+private:
+    std::unique_ptr<InstrumentState> state;
+};
 } // namespace
 
 void PluginProcessor::CaptureState(InstrumentState& captured)
@@ -91,7 +93,8 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
         MultioutEnabled = restored->MultioutEnabled;
         Tempo = restored->Tempo;
         for (int p = 0; p < kNumPatterns; ++p)
-            PatternNames[static_cast<size_t>(p)] = juce::String::fromUTF8(restored->PatternNames[static_cast<size_t>(p)].c_str());
+            PatternNames[static_cast<size_t>(p)] =
+                juce::String::fromUTF8(restored->PatternNames[static_cast<size_t>(p)].c_str());
         if (!restored->SamplesFolder.empty())
             SamplesFolder = juce::File(juce::String::fromUTF8(restored->SamplesFolder.c_str()));
 

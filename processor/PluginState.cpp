@@ -1,9 +1,9 @@
 #include "processor/PluginState.h"
 
+#include "engine/HostParameterTable.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
 #include "processor/EngineSnapshot.h"
-#include "engine/HostParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -82,8 +82,8 @@ int ReadInt(const juce::XmlElement& element, const juce::String& name, int fallb
         value = std::min(value * 10 + (p.getAndAdvance() - '0'), kLimit);
     }
     value = negative ? -value : value;
-    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 double ReadDouble(const juce::XmlElement& element, const juce::String& name, double fallback)
@@ -162,8 +162,8 @@ void ReadOlderPatterns(const juce::XmlElement& engine, InstrumentState& state)
 {
     static const char* const kHeaderNames[kOlderPatternHeaderBytes] = { "length", "shuffle", "prescale",
                                                                         "shuffleenabled" };
-    static constexpr int kHeaderDefaults[kOlderPatternHeaderBytes] = { kInitialPatternLength, 0,
-                                                                       kOlderDefaultPrescale, 0 };
+    static constexpr int kHeaderDefaults[kOlderPatternHeaderBytes] = { kInitialPatternLength, 0, kOlderDefaultPrescale,
+                                                                       0 };
     for (int pattern = 0; pattern < kNumPatterns; ++pattern)
     {
         const juce::XmlElement* element = engine.getChildByName(Numbered(kOlderPatternTagPrefix, pattern));
@@ -182,8 +182,8 @@ void ReadOlderPatterns(const juce::XmlElement& engine, InstrumentState& state)
             if (stepElement == nullptr)
                 continue;
             for (int lane = 0; lane < kNumLanes; ++lane)
-                record.steps[step].lanes[lane] = static_cast<uint8_t>(
-                    std::clamp(ReadInt(*stepElement, Numbered("Flags", lane), 0), 0, 255));
+                record.steps[step].lanes[lane] =
+                    static_cast<uint8_t>(std::clamp(ReadInt(*stepElement, Numbered("Flags", lane), 0), 0, 255));
         }
     }
 }

@@ -263,8 +263,8 @@ bool LoadEmbeddedSampleChannel(juce::AudioFormatManager& formats, PCMPlayer& pla
     return player.SetBuffer(record, std::move(decoded.first));
 }
 
-bool LoadEmbeddedSampleChannel(juce::AudioFormatManager& formats, BassDrum909::Recording& recording,
-                               const void* data, std::size_t size, int channel)
+bool LoadEmbeddedSampleChannel(juce::AudioFormatManager& formats, BassDrum909::Recording& recording, const void* data,
+                               std::size_t size, int channel)
 {
     if (!IsUsableBlock(data, size))
         return false;

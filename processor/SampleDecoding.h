@@ -65,7 +65,7 @@ bool LoadEmbeddedSampleChannel(juce::AudioFormatManager& formats, PCMPlayer& pla
 
 /** As above, into a 909 bass drum recording (written in place: before audio starts only). The
     recording's rate field takes the block's rate. */
-bool LoadEmbeddedSampleChannel(juce::AudioFormatManager& formats, BassDrum909::Recording& recording,
-                               const void* data, std::size_t size, int channel);
+bool LoadEmbeddedSampleChannel(juce::AudioFormatManager& formats, BassDrum909::Recording& recording, const void* data,
+                               std::size_t size, int channel);
 
 } // namespace vantrix

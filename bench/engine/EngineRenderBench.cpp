@@ -9,11 +9,11 @@
 // for the once-per-call and once-per-step automation scans. "time_per_sample" is the time per
 // rendered sample; a real-time factor is 1 / (that x the sample rate).
 
+#include "engine/HostParameterTable.h"
 #include "engine/ParameterIndex.h"
 #include "engine/PatternOperations.h"
 #include "engine/SampleBuffer.h"
 #include "engine/Synth808.h"
-#include "engine/HostParameterTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -151,7 +151,11 @@ void BM_Engine_Busy808FullAutomation(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Engine_Idle)->Arg(44100)->Arg(96000);
-BENCHMARK(BM_Engine_Busy808)->Args({ 44100, 2, 0 })->Args({ 44100, 3, 0 })->Args({ 44100, 2, 1 })->Args({ 96000, 2, 0 });
+BENCHMARK(BM_Engine_Busy808)
+    ->Args({ 44100, 2, 0 })
+    ->Args({ 44100, 3, 0 })
+    ->Args({ 44100, 2, 1 })
+    ->Args({ 96000, 2, 0 });
 BENCHMARK(BM_Engine_Busy808FullAutomation)->Arg(512)->Arg(64)->Arg(16);
 BENCHMARK(BM_Engine_BusyMachine)
     ->ArgNames({ "machine", "improved", "fx" })

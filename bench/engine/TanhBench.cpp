@@ -29,7 +29,7 @@ std::vector<float> MakeInputs(std::int64_t set)
     std::uint32_t state = 0x9E3779B9u;
     for (float& x : inputs)
     {
-        state = state * 1664525u + 1013904223u; // a linear congruential step
+        state = state * 1664525u + 1013904223u;                       // a linear congruential step
         const float unit = static_cast<float>(state >> 8) * 0x1p-24f; // top 24 bits, in 0..1
         const float sign = (state & 0x80u) != 0 ? -1.0f : 1.0f;
         if (set == 0)

@@ -175,29 +175,95 @@ void RenderVoice(benchmark::State& state, Load load)
     ReportPerSample(state);
 }
 
-void BM_BassDrum808_IdleRenderOnly(benchmark::State& state) { RenderVoice<BassDrum808>(state, Load::IdleRenderOnly); }
-void BM_BassDrum808_Idle(benchmark::State& state) { RenderVoice<BassDrum808>(state, Load::Idle); }
-void BM_BassDrum808_Sounding(benchmark::State& state) { RenderVoice<BassDrum808>(state, Load::Sounding); }
-void BM_Snare808_IdleRenderOnly(benchmark::State& state) { RenderVoice<Snare808>(state, Load::IdleRenderOnly); }
-void BM_Snare808_Idle(benchmark::State& state) { RenderVoice<Snare808>(state, Load::Idle); }
-void BM_Snare808_Sounding(benchmark::State& state) { RenderVoice<Snare808>(state, Load::Sounding); }
+void BM_BassDrum808_IdleRenderOnly(benchmark::State& state)
+{
+    RenderVoice<BassDrum808>(state, Load::IdleRenderOnly);
+}
+void BM_BassDrum808_Idle(benchmark::State& state)
+{
+    RenderVoice<BassDrum808>(state, Load::Idle);
+}
+void BM_BassDrum808_Sounding(benchmark::State& state)
+{
+    RenderVoice<BassDrum808>(state, Load::Sounding);
+}
+void BM_Snare808_IdleRenderOnly(benchmark::State& state)
+{
+    RenderVoice<Snare808>(state, Load::IdleRenderOnly);
+}
+void BM_Snare808_Idle(benchmark::State& state)
+{
+    RenderVoice<Snare808>(state, Load::Idle);
+}
+void BM_Snare808_Sounding(benchmark::State& state)
+{
+    RenderVoice<Snare808>(state, Load::Sounding);
+}
 
-void BM_Perc808_Idle(benchmark::State& state) { RenderVoice<Perc808>(state, Load::Idle); }
-void BM_Perc808_Sounding(benchmark::State& state) { RenderVoice<Perc808>(state, Load::Sounding); }
-void BM_Rimshot808_Idle(benchmark::State& state) { RenderVoice<Rimshot808>(state, Load::Idle); }
-void BM_Rimshot808_Sounding(benchmark::State& state) { RenderVoice<Rimshot808>(state, Load::Sounding); }
-void BM_Claves808_Idle(benchmark::State& state) { RenderVoice<Claves808>(state, Load::Idle); }
-void BM_Claves808_Sounding(benchmark::State& state) { RenderVoice<Claves808>(state, Load::Sounding); }
-void BM_Clap808_Idle(benchmark::State& state) { RenderVoice<Clap808>(state, Load::Idle); }
-void BM_Clap808_Sounding(benchmark::State& state) { RenderVoice<Clap808>(state, Load::Sounding); }
-void BM_Maracas808_Idle(benchmark::State& state) { RenderVoice<Maracas808>(state, Load::Idle); }
-void BM_Maracas808_Sounding(benchmark::State& state) { RenderVoice<Maracas808>(state, Load::Sounding); }
-void BM_CowBell808_Idle(benchmark::State& state) { RenderVoice<CowBell808>(state, Load::Idle); }
-void BM_CowBell808_Sounding(benchmark::State& state) { RenderVoice<CowBell808>(state, Load::Sounding); }
-void BM_Cymbal808_Idle(benchmark::State& state) { RenderVoice<Cymbal808>(state, Load::Idle); }
-void BM_Cymbal808_Sounding(benchmark::State& state) { RenderVoice<Cymbal808>(state, Load::Sounding); }
-void BM_Hihat808_Idle(benchmark::State& state) { RenderVoice<Hihat808>(state, Load::Idle); }
-void BM_Hihat808_Sounding(benchmark::State& state) { RenderVoice<Hihat808>(state, Load::Sounding); }
+void BM_Perc808_Idle(benchmark::State& state)
+{
+    RenderVoice<Perc808>(state, Load::Idle);
+}
+void BM_Perc808_Sounding(benchmark::State& state)
+{
+    RenderVoice<Perc808>(state, Load::Sounding);
+}
+void BM_Rimshot808_Idle(benchmark::State& state)
+{
+    RenderVoice<Rimshot808>(state, Load::Idle);
+}
+void BM_Rimshot808_Sounding(benchmark::State& state)
+{
+    RenderVoice<Rimshot808>(state, Load::Sounding);
+}
+void BM_Claves808_Idle(benchmark::State& state)
+{
+    RenderVoice<Claves808>(state, Load::Idle);
+}
+void BM_Claves808_Sounding(benchmark::State& state)
+{
+    RenderVoice<Claves808>(state, Load::Sounding);
+}
+void BM_Clap808_Idle(benchmark::State& state)
+{
+    RenderVoice<Clap808>(state, Load::Idle);
+}
+void BM_Clap808_Sounding(benchmark::State& state)
+{
+    RenderVoice<Clap808>(state, Load::Sounding);
+}
+void BM_Maracas808_Idle(benchmark::State& state)
+{
+    RenderVoice<Maracas808>(state, Load::Idle);
+}
+void BM_Maracas808_Sounding(benchmark::State& state)
+{
+    RenderVoice<Maracas808>(state, Load::Sounding);
+}
+void BM_CowBell808_Idle(benchmark::State& state)
+{
+    RenderVoice<CowBell808>(state, Load::Idle);
+}
+void BM_CowBell808_Sounding(benchmark::State& state)
+{
+    RenderVoice<CowBell808>(state, Load::Sounding);
+}
+void BM_Cymbal808_Idle(benchmark::State& state)
+{
+    RenderVoice<Cymbal808>(state, Load::Idle);
+}
+void BM_Cymbal808_Sounding(benchmark::State& state)
+{
+    RenderVoice<Cymbal808>(state, Load::Sounding);
+}
+void BM_Hihat808_Idle(benchmark::State& state)
+{
+    RenderVoice<Hihat808>(state, Load::Idle);
+}
+void BM_Hihat808_Sounding(benchmark::State& state)
+{
+    RenderVoice<Hihat808>(state, Load::Sounding);
+}
 
 void BM_VoiceContext_Noise(benchmark::State& state)
 {
@@ -328,8 +394,7 @@ void Prepare(BassDrum909& v)
 
 template <typename Voice>
 void Prepare(Voice&)
-{
-}
+{}
 
 template <typename Voice>
 void RenderModel(benchmark::State& state, Load load)
@@ -362,20 +427,62 @@ void RenderModel(benchmark::State& state, Load load)
     ReportPerSample(state);
 }
 
-void BM_Bd606_Idle(benchmark::State& state) { RenderModel<Bd606>(state, Load::Idle); }
-void BM_Bd606_Sounding(benchmark::State& state) { RenderModel<Bd606>(state, Load::Sounding); }
-void BM_Sd606_Idle(benchmark::State& state) { RenderModel<Sd606>(state, Load::Idle); }
-void BM_Sd606_Sounding(benchmark::State& state) { RenderModel<Sd606>(state, Load::Sounding); }
-void BM_Perc606_Idle(benchmark::State& state) { RenderModel<Perc606>(state, Load::Idle); }
-void BM_Perc606_Sounding(benchmark::State& state) { RenderModel<Perc606>(state, Load::Sounding); }
-void BM_Cy606_Idle(benchmark::State& state) { RenderModel<Cy606>(state, Load::Idle); }
-void BM_Cy606_Sounding(benchmark::State& state) { RenderModel<Cy606>(state, Load::Sounding); }
-void BM_Clap909_Idle(benchmark::State& state) { RenderModel<Clap909>(state, Load::Idle); }
-void BM_Clap909_Sounding(benchmark::State& state) { RenderModel<Clap909>(state, Load::Sounding); }
-void BM_Noise909_Idle(benchmark::State& state) { RenderModel<Noise909>(state, Load::Idle); }
-void BM_Noise909_Sounding(benchmark::State& state) { RenderModel<Noise909>(state, Load::Sounding); }
-void BM_BassDrum909_Idle(benchmark::State& state) { RenderModel<BassDrum909>(state, Load::Idle); }
-void BM_BassDrum909_Sounding(benchmark::State& state) { RenderModel<BassDrum909>(state, Load::Sounding); }
+void BM_Bd606_Idle(benchmark::State& state)
+{
+    RenderModel<Bd606>(state, Load::Idle);
+}
+void BM_Bd606_Sounding(benchmark::State& state)
+{
+    RenderModel<Bd606>(state, Load::Sounding);
+}
+void BM_Sd606_Idle(benchmark::State& state)
+{
+    RenderModel<Sd606>(state, Load::Idle);
+}
+void BM_Sd606_Sounding(benchmark::State& state)
+{
+    RenderModel<Sd606>(state, Load::Sounding);
+}
+void BM_Perc606_Idle(benchmark::State& state)
+{
+    RenderModel<Perc606>(state, Load::Idle);
+}
+void BM_Perc606_Sounding(benchmark::State& state)
+{
+    RenderModel<Perc606>(state, Load::Sounding);
+}
+void BM_Cy606_Idle(benchmark::State& state)
+{
+    RenderModel<Cy606>(state, Load::Idle);
+}
+void BM_Cy606_Sounding(benchmark::State& state)
+{
+    RenderModel<Cy606>(state, Load::Sounding);
+}
+void BM_Clap909_Idle(benchmark::State& state)
+{
+    RenderModel<Clap909>(state, Load::Idle);
+}
+void BM_Clap909_Sounding(benchmark::State& state)
+{
+    RenderModel<Clap909>(state, Load::Sounding);
+}
+void BM_Noise909_Idle(benchmark::State& state)
+{
+    RenderModel<Noise909>(state, Load::Idle);
+}
+void BM_Noise909_Sounding(benchmark::State& state)
+{
+    RenderModel<Noise909>(state, Load::Sounding);
+}
+void BM_BassDrum909_Idle(benchmark::State& state)
+{
+    RenderModel<BassDrum909>(state, Load::Idle);
+}
+void BM_BassDrum909_Sounding(benchmark::State& state)
+{
+    RenderModel<BassDrum909>(state, Load::Sounding);
+}
 
 /** The metallic source alone: six table reads per 44.1 kHz tick. */
 void BM_Metal606_Tick(benchmark::State& state)
@@ -460,7 +567,8 @@ void LoadTone(PCMPlayer& player)
         SampleBuffer buffer;
         float* samples = buffer.Allocate(kFrames);
         for (int i = 0; i < kFrames; ++i)
-            samples[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 * i / 44100.0) * std::exp(-i / 30000.0));
+            samples[i] =
+                static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 * i / 44100.0) * std::exp(-i / 30000.0));
         player.SetBuffer(record, std::move(buffer));
     }
 }
@@ -515,8 +623,14 @@ void RenderPlayer(benchmark::State& state, bool layered)
     ReportPerSample(state);
 }
 
-void BM_PCMPlayer_Sounding(benchmark::State& state) { RenderPlayer(state, false); }
-void BM_PCMPlayer_LayeredSounding(benchmark::State& state) { RenderPlayer(state, true); }
+void BM_PCMPlayer_Sounding(benchmark::State& state)
+{
+    RenderPlayer(state, false);
+}
+void BM_PCMPlayer_LayeredSounding(benchmark::State& state)
+{
+    RenderPlayer(state, true);
+}
 
 } // namespace
 
@@ -592,10 +706,22 @@ void RenderPlayerRuns(benchmark::State& state, bool asRuns, bool layered)
         benchmark::Counter(playerSamples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_PCMPlayer16_PerSample(benchmark::State& state) { RenderPlayerRuns(state, false, false); }
-void BM_PCMPlayer16_Run(benchmark::State& state) { RenderPlayerRuns(state, true, false); }
-void BM_PCMPlayer16_LayeredPerSample(benchmark::State& state) { RenderPlayerRuns(state, false, true); }
-void BM_PCMPlayer16_LayeredRun(benchmark::State& state) { RenderPlayerRuns(state, true, true); }
+void BM_PCMPlayer16_PerSample(benchmark::State& state)
+{
+    RenderPlayerRuns(state, false, false);
+}
+void BM_PCMPlayer16_Run(benchmark::State& state)
+{
+    RenderPlayerRuns(state, true, false);
+}
+void BM_PCMPlayer16_LayeredPerSample(benchmark::State& state)
+{
+    RenderPlayerRuns(state, false, true);
+}
+void BM_PCMPlayer16_LayeredRun(benchmark::State& state)
+{
+    RenderPlayerRuns(state, true, true);
+}
 
 } // namespace
 

@@ -25,9 +25,9 @@ const char* OutputsName(Outputs outputs) noexcept
 {
     switch (outputs)
     {
-        case Outputs::mainBus: return "main";
-        case Outputs::allBuses: return "25bus";
-        case Outputs::multiOutput: return "multi";
+    case Outputs::mainBus: return "main";
+    case Outputs::allBuses: return "25bus";
+    case Outputs::multiOutput: return "multi";
     }
     return "?";
 }
@@ -61,7 +61,8 @@ std::vector<BenchCase> AllCases()
     for (const int machine : { Machine808, Machine909, Machine606, Machine505, Machine707, Machine727, MachineSampler })
         for (const auto outputs : { Outputs::mainBus, Outputs::multiOutput })
             for (const auto& setting : kSettings)
-                cases.push_back(MakeCase(std::string("busy-") + MachineName(machine), Activity::busy, machine, outputs, setting));
+                cases.push_back(
+                    MakeCase(std::string("busy-") + MachineName(machine), Activity::busy, machine, outputs, setting));
     for (const auto& setting : kSettings)
         cases.push_back(MakeCase("busy-808", Activity::busy, Machine808, Outputs::allBuses, setting));
 
@@ -84,15 +85,15 @@ const char* MachineName(int machine) noexcept
 {
     switch (machine)
     {
-        case Machine808: return "808";
-        case Machine909: return "909";
-        case Machine606: return "606";
-        case Machine505: return "505";
-        case Machine707: return "707";
-        case Machine727: return "727";
-        case MachineSampler: return "pcm";
-        case kMixedMachines: return "mix";
-        default: return "?";
+    case Machine808: return "808";
+    case Machine909: return "909";
+    case Machine606: return "606";
+    case Machine505: return "505";
+    case Machine707: return "707";
+    case Machine727: return "727";
+    case MachineSampler: return "pcm";
+    case kMixedMachines: return "mix";
+    default: return "?";
     }
 }
 

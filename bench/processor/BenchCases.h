@@ -52,7 +52,7 @@ struct BenchCase
 };
 
 /** The machine types of the mixed cases, one per instance in turn. */
-inline constexpr int kMachineOrder[] = { Machine808, Machine909, Machine606, Machine505,
+inline constexpr int kMachineOrder[] = { Machine808, Machine909, Machine606,    Machine505,
                                          Machine707, Machine727, MachineSampler };
 
 /** Every timed case, in the order of the table. */

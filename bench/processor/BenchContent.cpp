@@ -14,19 +14,19 @@ namespace vantrix::bench
 namespace
 {
 
-constexpr int kPlayedPattern = 0;      // a new instance plays pattern 0
-constexpr int kBusySteps = 16;         // the pattern's initial length
-constexpr int8_t kBusyFlam = 40;       // flam delay, 40/127 of a step
+constexpr int kPlayedPattern = 0; // a new instance plays pattern 0
+constexpr int kBusySteps = 16;    // the pattern's initial length
+constexpr int8_t kBusyFlam = 40;  // flam delay, 40/127 of a step
 constexpr uint8_t kLaneOn = 1;
 constexpr uint8_t kLaneStrong = 2;
 
 /** The automated parameters: every part's sound (levels, tunings, decays, tones) and the filter. */
 constexpr std::array<ParameterIndex, 32> kAutomatedParameters = {
-    ParamBdLevel, ParamBdTone,   ParamBdDecay,  ParamSdLevel,  ParamSdTone,   ParamSdSnappy, ParamLtLevel,
-    ParamLtTuning, ParamMtLevel, ParamMtTuning, ParamHtLevel,  ParamHtTuning, ParamRsLevel,  ParamCpLevel,
-    ParamCbLevel, ParamCbTuning, ParamCyTone,   ParamCyDecay,  ParamOhDecay,  ParamPcfCutoff, ParamPcfResonance,
-    ParamBdTuning, ParamSdTuning, ParamLtDecay, ParamMtDecay,  ParamHtDecay,  ParamChDecay,  ParamOhTuning,
-    ParamChTuning, ParamRsDecay, ParamCpDecay,  ParamCbDecay
+    ParamBdLevel,  ParamBdTone,   ParamBdDecay,  ParamSdLevel, ParamSdTone,   ParamSdSnappy,  ParamLtLevel,
+    ParamLtTuning, ParamMtLevel,  ParamMtTuning, ParamHtLevel, ParamHtTuning, ParamRsLevel,   ParamCpLevel,
+    ParamCbLevel,  ParamCbTuning, ParamCyTone,   ParamCyDecay, ParamOhDecay,  ParamPcfCutoff, ParamPcfResonance,
+    ParamBdTuning, ParamSdTuning, ParamLtDecay,  ParamMtDecay, ParamHtDecay,  ParamChDecay,   ParamOhTuning,
+    ParamChTuning, ParamRsDecay,  ParamCpDecay,  ParamCbDecay
 };
 static_assert(kAutomatedParameters.size() * kMaxSteps == kAutomationCapacity, "the table is filled exactly");
 
@@ -43,7 +43,8 @@ void WriteBusyPattern(PluginProcessor& processor)
         const bool flam = step % 2 == 1;
         record.lanes[0] = step % 4 == 0 ? kLaneOn : 0; // the accent lane
         for (int part = 0; part < kNumParts; ++part)
-            record.lanes[part + 1] = static_cast<uint8_t>((step % 2 == 0 ? kLaneStrong : kLaneOn) | (flam ? kLaneFlamBit : 0));
+            record.lanes[part + 1] =
+                static_cast<uint8_t>((step % 2 == 0 ? kLaneStrong : kLaneOn) | (flam ? kLaneFlamBit : 0));
     }
 }
 

@@ -24,7 +24,8 @@ std::filesystem::path MakeFreshDirectory()
 
 } // namespace
 
-BenchDataFolder::BenchDataFolder(const std::filesystem::path& folder909) : root(MakeFreshDirectory())
+BenchDataFolder::BenchDataFolder(const std::filesystem::path& folder909)
+    : root(MakeFreshDirectory())
 {
     const auto samples = root / "Samples";
     std::filesystem::create_directories(samples / "909");

@@ -23,7 +23,9 @@ constexpr double kFullScale16 = 32767.0;
 class Noise
 {
 public:
-    explicit Noise(std::uint32_t seed) : state(seed) {}
+    explicit Noise(std::uint32_t seed)
+        : state(seed)
+    {}
 
     double Next()
     {

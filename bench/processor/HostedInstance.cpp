@@ -13,7 +13,9 @@ namespace
 constexpr int kMidiBufferBytes = 8192;
 } // namespace
 
-HostedInstance::HostedInstance() : processor(std::make_unique<PluginProcessor>()) {}
+HostedInstance::HostedInstance()
+    : processor(std::make_unique<PluginProcessor>())
+{}
 
 HostedInstance::~HostedInstance()
 {

@@ -88,7 +88,8 @@ struct Options
 
 [[noreturn]] void Usage(const char* problem)
 {
-    std::fprintf(stderr, "%s\nusage: vantrix_processor_bench [--quick] [--case NAME] [--seconds S] [--list]\n", problem);
+    std::fprintf(stderr, "%s\nusage: vantrix_processor_bench [--quick] [--case NAME] [--seconds S] [--list]\n",
+                 problem);
     std::exit(2);
 }
 
@@ -162,8 +163,8 @@ struct CaseResult
 {
     double audioSeconds = 0.0; // of the session: each instance rendered this much
     double cpuSeconds = 0.0;
-    double frames = 0.0;       // sample frames of all instances together
-    float peak = 0.0f;         // main output during the warm-up
+    double frames = 0.0; // sample frames of all instances together
+    float peak = 0.0f;   // main output during the warm-up
 };
 
 CaseResult RunCase(const BenchCase& c, const Durations& d, const KitSamplePaths& kit)
@@ -308,14 +309,16 @@ std::string LoadAverage()
 
 void PrintHeader(std::FILE* out, const BenchDataFolder& folder)
 {
-    std::fprintf(out, "Vantrix processor benchmark: processBlock as a host calls it, one thread, timed by its CPU time\n");
+    std::fprintf(out,
+                 "Vantrix processor benchmark: processBlock as a host calls it, one thread, timed by its CPU time\n");
     std::fprintf(out, "machine: %u cores, %s; load average %s\n", std::thread::hardware_concurrency(),
                  CpuModel().c_str(), LoadAverage().c_str());
 #ifndef NDEBUG
     std::fprintf(out, "warning: assertions are on (not a release build); the figures mean little\n");
 #endif
     if (folder.Files909() == 0)
-        std::fprintf(out, "note: no \"Samples/909\" files found; the built-in content is the embedded recordings alone\n");
+        std::fprintf(out,
+                     "note: no \"Samples/909\" files found; the built-in content is the embedded recordings alone\n");
     std::fprintf(out, "x real time = seconds of audio per CPU second; %% core = CPU per audio; "
                       "ns/sample = CPU per sample frame of all the case's instances;\n"
                       "44k-512 = 44.1 kHz in blocks of 512, 48k-64 = 48 kHz in blocks of 64; "
@@ -332,9 +335,9 @@ const char* OutputsText(Outputs outputs)
 {
     switch (outputs)
     {
-        case Outputs::mainBus: return "main";
-        case Outputs::allBuses: return "25 buses";
-        case Outputs::multiOutput: return "25 multi";
+    case Outputs::mainBus: return "main";
+    case Outputs::allBuses: return "25 buses";
+    case Outputs::multiOutput: return "25 multi";
     }
     return "?";
 }
@@ -351,10 +354,13 @@ void PrintRow(std::FILE* out, const BenchCase& c, const CaseResult& r)
 
 void PrintConstruction(std::FILE* out, const ConstructionResult& r)
 {
-    std::fprintf(out, "\nconstruction (all built-in content): first instance %.1f ms; next %d: mean %.1f ms (min %.1f, max %.1f)\n",
-                 r.firstMs, r.count, r.meanMs, r.minMs, r.maxMs);
-    std::fprintf(out, "resident memory per instance: %.1f MB built, %.1f MB after playing the busy pattern "
-                      "(one machine type each, the sampler with its kit)\n",
+    std::fprintf(
+        out,
+        "\nconstruction (all built-in content): first instance %.1f ms; next %d: mean %.1f ms (min %.1f, max %.1f)\n",
+        r.firstMs, r.count, r.meanMs, r.minMs, r.maxMs);
+    std::fprintf(out,
+                 "resident memory per instance: %.1f MB built, %.1f MB after playing the busy pattern "
+                 "(one machine type each, the sampler with its kit)\n",
                  r.builtBytesPerInstance / kMegabyte, r.playingBytesPerInstance / kMegabyte);
     std::fflush(out);
 }
@@ -374,7 +380,8 @@ int Run(const Options& options)
     const bool constructionOnly = options.caseName == kConstructionCase;
     if (!options.caseName.empty() && !constructionOnly)
     {
-        const auto found = std::find_if(cases.begin(), cases.end(), [&](const BenchCase& c) { return c.name == options.caseName; });
+        const auto found =
+            std::find_if(cases.begin(), cases.end(), [&](const BenchCase& c) { return c.name == options.caseName; });
         if (found == cases.end())
             Usage(("no case named \"" + options.caseName + "\" (--list names them)").c_str());
         only = &*found;

@@ -48,8 +48,7 @@ struct BiquadBank
     /** Steps a four-lane bank once, lane i taking `in<i>`, and writes the new outputs to
         `output` (4 floats, 16-byte aligned). The inputs go straight into the vector rather than
         through memory (a vector load of four single stores would wait for them). Audio thread. */
-    void Step(float in0, float in1, float in2, float in3, float* output) noexcept
-        requires(N == 4)
+    void Step(float in0, float in1, float in2, float in3, float* output) noexcept requires(N == 4)
     {
 #if VANTRIX_SIMD_SSE2
         StepFour(0, _mm_setr_ps(in0, in1, in2, in3), output);

@@ -8,7 +8,7 @@ namespace vantrix
 /** The gain curve: 512 factors, entry i = 2^((i - 256) / 128), i.e. 1/128-octave steps from
     0.25 (entry 0) through 1.0 (entry 256) to 2^(255/128), about 3.98 (entry 511). */
 static constexpr int kGainCurveSize = 512;
-static constexpr int kGainCurveUnity = 256;         // entry holding exactly 1.0
+static constexpr int kGainCurveUnity = 256; // entry holding exactly 1.0
 static constexpr float kGainCurveStepsPerOctave = 128.0f;
 
 /** The constant table, computed once on first use (thread-safe static initialisation). Voices

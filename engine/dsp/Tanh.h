@@ -84,8 +84,7 @@ inline float TanhOfFloat(float x) noexcept
     // Estrin's scheme: shorter dependency chains than Horner's.
     const double r2 = r * r;
     const double r4 = r2 * r2;
-    const double q = (kC0 + kC1 * r) + r2 * (kC2 + kC3 * r)
-                     + r4 * ((kC4 + kC5 * r) + r2 * (kC6 + kC7 * r));
+    const double q = (kC0 + kC1 * r) + r2 * (kC2 + kC3 * r) + r4 * ((kC4 + kC5 * r) + r2 * (kC6 + kC7 * r));
     const double expm1OfR = r + r2 * q;
 
     // 2^k: k + bias into the exponent field (the low bits of `shifted` hold k, 0 <= k <= 26).
@@ -120,7 +119,8 @@ inline void TanhOfFloatPair(float& first, float& second) noexcept
                                      _mm_mul_pd(r4, _mm_add_pd(linear(kC4, kC5), _mm_mul_pd(r2, linear(kC6, kC7)))));
         const __m128d expm1OfR = _mm_add_pd(r, _mm_mul_pd(r2, q));
 
-        const __m128i bits = _mm_add_epi64(_mm_castpd_si128(shifted), _mm_set1_epi64x(static_cast<long long>(kExponentBias)));
+        const __m128i bits =
+            _mm_add_epi64(_mm_castpd_si128(shifted), _mm_set1_epi64x(static_cast<long long>(kExponentBias)));
         const __m128d scale = _mm_castsi128_pd(_mm_slli_epi64(bits, kExponentShift));
         const __m128d m = _mm_add_pd(_mm_mul_pd(scale, expm1OfR), _mm_sub_pd(scale, _mm_set1_pd(1.0)));
         const __m128 t = _mm_cvtpd_ps(_mm_div_pd(m, _mm_add_pd(m, _mm_set1_pd(2.0))));

@@ -90,8 +90,7 @@ double SixPoint(const float* s, double x) noexcept
 
 BassDrum909::BassDrum909(VoiceContext& voiceContext) noexcept
     : Generator(voiceContext)
-{
-}
+{}
 
 BassDrum909::Recording* BassDrum909::GetRecording(int index) noexcept
 {
@@ -181,15 +180,14 @@ float BassDrum909::RenderSounding(float* pair) noexcept
 void BassDrum909::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
     float out = 0.0f;
-    RenderRunInSteadyStretches(
-        *this, firstPair, stride, count, &rateSerial,
-        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
-            // Settings changed before the run: the first sample goes the single way, which
-            // refreshes the coefficients.
-            if (settingsChanged)
-                return 0;
-            return RenderSteady(pair, step, samples, noiseRows, bodyPosition, out);
-        });
+    RenderRunInSteadyStretches(*this, firstPair, stride, count, &rateSerial,
+                               [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+                                   // Settings changed before the run: the first sample goes the single way, which
+                                   // refreshes the coefficients.
+                                   if (settingsChanged)
+                                       return 0;
+                                   return RenderSteady(pair, step, samples, noiseRows, bodyPosition, out);
+                               });
 }
 
 int BassDrum909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows,

@@ -48,8 +48,7 @@ constexpr float kSemitonesPerOctave = 12.0f;
 Bd606::Bd606(VoiceContext& voiceContext) noexcept
     : Generator(voiceContext)
     , clickTable(SharedClickTable())
-{
-}
+{}
 
 void Bd606::SetTone(float x) noexcept
 {
@@ -120,14 +119,13 @@ float Bd606::RenderSounding(float* pair) noexcept
 void Bd606::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
     float out = 0.0f;
-    RenderRunInSteadyStretches(
-        *this, firstPair, stride, count, &rateSerial,
-        [&](float* pair, std::ptrdiff_t step, int samples, const float*) noexcept {
-            // Settings changed since the last render are taken by the one-sample render first.
-            if (settingsChanged || tuneRange != appliedTuneRange)
-                return 0;
-            return RenderSteady(pair, step, samples, out);
-        });
+    RenderRunInSteadyStretches(*this, firstPair, stride, count, &rateSerial,
+                               [&](float* pair, std::ptrdiff_t step, int samples, const float*) noexcept {
+                                   // Settings changed since the last render are taken by the one-sample render first.
+                                   if (settingsChanged || tuneRange != appliedTuneRange)
+                                       return 0;
+                                   return RenderSteady(pair, step, samples, out);
+                               });
 }
 
 int Bd606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
@@ -172,7 +170,8 @@ int Bd606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& la
         const float clickValue = Interp16(position, click, kClickLength);
 
         // The oscillators' sines from before this sample's step.
-        const float c = SoftClip((highEnvelope.value * highOscillator.v + lowEnvelope.value * lowOscillator.v) * kClipScale);
+        const float c =
+            SoftClip((highEnvelope.value * highOscillator.v + lowEnvelope.value * lowOscillator.v) * kClipScale);
         stage1 += smoothing * ((c / kClipScale * a * outputLevel + stage1Offset) - stage1);
         stage1Offset = -stage1Offset;
         stage2 += smoothing * ((stage1 + stage2Offset) - stage2);

@@ -37,8 +37,7 @@ constexpr float kTuneMax = 1.8f;
 
 Clap808::Clap808(VoiceContext& voiceContext) noexcept
     : Generator(voiceContext)
-{
-}
+{}
 
 void Clap808::UpdateCoefficients() noexcept
 {
@@ -84,15 +83,15 @@ float Clap808::RenderSounding(float* pair) noexcept
 void Clap808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
     float out = 0.0f;
-    RenderRunInSteadyStretches(
-        *this, firstPair, stride, count, nullptr,
-        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
-            // Settings changed since the last sample are applied by the per-sample render.
-            return settingsChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
-        });
+    RenderRunInSteadyStretches(*this, firstPair, stride, count, nullptr,
+                               [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+                                   // Settings changed since the last sample are applied by the per-sample render.
+                                   return settingsChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
+                               });
 }
 
-int Clap808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
+int Clap808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows,
+                          float& lastOut) noexcept
 {
     // The state lives in locals for the run, so the stores into the pairs cannot send it back to
     // memory sample after sample.

@@ -86,14 +86,14 @@ float Clap909::RenderSounding(float* pair) noexcept
 void Clap909::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
     float out = 0.0f;
-    RenderRunInSteadyStretches(
-        *this, firstPair, stride, count, nullptr,
-        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
-            return RenderSteady(pair, step, samples, noiseRows, out);
-        });
+    RenderRunInSteadyStretches(*this, firstPair, stride, count, nullptr,
+                               [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+                                   return RenderSteady(pair, step, samples, noiseRows, out);
+                               });
 }
 
-int Clap909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
+int Clap909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows,
+                          float& lastOut) noexcept
 {
     // The state lives in locals for the run, so the stores into the pairs cannot send it back to
     // memory sample after sample. The settings do not change within a run.

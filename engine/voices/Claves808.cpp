@@ -29,8 +29,7 @@ constexpr float kTuneMax = 3.0f;
 
 Claves808::Claves808(VoiceContext& voiceContext) noexcept
     : Generator(voiceContext)
-{
-}
+{}
 
 void Claves808::UpdateCoefficients() noexcept
 {

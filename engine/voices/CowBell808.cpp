@@ -123,12 +123,11 @@ float CowBell808::RenderSounding(float* pair) noexcept
 void CowBell808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
     float out = 0.0f;
-    RenderRunInSteadyStretches(
-        *this, firstPair, stride, count, &rateSerial,
-        [&](float* pair, std::ptrdiff_t step, int samples, const float* /*noiseRows*/) noexcept {
-            // A setting changed since the last render: the per-sample path derives it first.
-            return settingsChanged ? 0 : RenderSteady(pair, step, samples, out);
-        });
+    RenderRunInSteadyStretches(*this, firstPair, stride, count, &rateSerial,
+                               [&](float* pair, std::ptrdiff_t step, int samples, const float* /*noiseRows*/) noexcept {
+                                   // A setting changed since the last render: the per-sample path derives it first.
+                                   return settingsChanged ? 0 : RenderSteady(pair, step, samples, out);
+                               });
 }
 
 int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept

@@ -29,9 +29,9 @@ struct TypeSettings
 };
 
 constexpr TypeSettings kTypes[3] = {
-    { 0.0015f, 0.0008f, 0.00008f, 0.00001f, 20.0f, 20.0f, 3.0f, 0.01f, 5.0f },  // cymbal
-    { 0.0015f, 0.00003f, 0.00007f, 0.00005f, 10.0f, 20.0f, 1.0f, 0.0f, 5.0f },  // open hat
-    { 0.0012f, 0.1f, 0.001f, 0.00005f, 20.0f, 20.0f, 1.0f, 0.0f, 20.0f },       // closed hat
+    { 0.0015f, 0.0008f, 0.00008f, 0.00001f, 20.0f, 20.0f, 3.0f, 0.01f, 5.0f }, // cymbal
+    { 0.0015f, 0.00003f, 0.00007f, 0.00005f, 10.0f, 20.0f, 1.0f, 0.0f, 5.0f }, // open hat
+    { 0.0012f, 0.1f, 0.001f, 0.00005f, 20.0f, 20.0f, 1.0f, 0.0f, 20.0f },      // closed hat
 };
 
 /** Where the first fall of envelope A ends for the cymbal and the open hat. */
@@ -61,7 +61,8 @@ void Cy606::PathPair::Step(float input, float& a, float& b) noexcept
     const __m128 vq = _mm_load_ps(q);
     const __m128 oldLow = _mm_load_ps(low);
     const __m128 oldBand = _mm_load_ps(band);
-    const __m128 band1 = _mm_add_ps(oldBand, _mm_mul_ps(vf, _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(vq, oldBand)), oldLow)));
+    const __m128 band1 =
+        _mm_add_ps(oldBand, _mm_mul_ps(vf, _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(vq, oldBand)), oldLow)));
     const __m128 lowHalf = _mm_add_ps(oldLow, _mm_mul_ps(vf, band1));
     const __m128 high = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(vq, band1)), lowHalf);
     const __m128 newBand = _mm_add_ps(band1, _mm_mul_ps(vf, high));

@@ -129,31 +129,30 @@ void Cymbal808::StartHit(int hitVelocity) noexcept
 
     switch (mode)
     {
-        case 0:
-            attack1 = kAttack1Mode0;
-            attack2 = kAttack2Mode0;
-            pathWeight[0] = 2.0f;
-            pathWeight[1] = 8.0f;
-            pathWeight[2] = 25.0f;
-            break;
-        case 1: // path A alone
-            attack1 = kAttack1Other;
-            attack2 = kAttack2Other;
-            clippedAWeight = 1.0f;
-            pathWeight[0] = 0.0f;
-            pathWeight[1] = 8.0f;
-            pathWeight[2] = 0.0f;
-            break;
-        case 2: // path B alone
-            attack1 = kAttack1Other;
-            attack2 = kAttack2Other;
-            pathWeight[0] = 0.0f;
-            pathWeight[1] = 0.0f;
-            pathWeight[2] = 50.0f;
-            clippedBWeight = 1.0f;
-            break;
-        default:
-            break;
+    case 0:
+        attack1 = kAttack1Mode0;
+        attack2 = kAttack2Mode0;
+        pathWeight[0] = 2.0f;
+        pathWeight[1] = 8.0f;
+        pathWeight[2] = 25.0f;
+        break;
+    case 1: // path A alone
+        attack1 = kAttack1Other;
+        attack2 = kAttack2Other;
+        clippedAWeight = 1.0f;
+        pathWeight[0] = 0.0f;
+        pathWeight[1] = 8.0f;
+        pathWeight[2] = 0.0f;
+        break;
+    case 2: // path B alone
+        attack1 = kAttack1Other;
+        attack2 = kAttack2Other;
+        pathWeight[0] = 0.0f;
+        pathWeight[1] = 0.0f;
+        pathWeight[2] = 50.0f;
+        clippedBWeight = 1.0f;
+        break;
+    default: break;
     }
     decay1 = kDecay1AtHit;
     decay2 = kDecay2AtHit;
@@ -199,26 +198,29 @@ void Cymbal808::RunTick() noexcept
     // The metallic source.
     alignas(16) float squares[SquareBank::kLanes];
     oscillators.Step(kPulseThreshold, squares);
-    const float sum = squares[0] + squares[1] + squares[2] + kSecondGroupWeight * (squares[3] + squares[4] + squares[5]);
+    const float sum =
+        squares[0] + squares[1] + squares[2] + kSecondGroupWeight * (squares[3] + squares[4] + squares[5]);
     const float b = bandPassB.Step(sum);
     const float clippedA = std::clamp(b * clippedAWeight, -1.0f, 1.0f);
     const float clippedB = std::clamp(b * clippedBWeight, -1.0f, 1.0f);
 
     // The recording, looping.
-    const float s = std::clamp(static_cast<float>(loop[loopIndex]) / static_cast<float>(kInt16TableScale) * kRecordingGain,
-                               -1.0f, 1.0f);
+    const float s = std::clamp(
+        static_cast<float>(loop[loopIndex]) / static_cast<float>(kInt16TableScale) * kRecordingGain, -1.0f, 1.0f);
     if (++loopIndex >= kLoopLength)
         loopIndex = 0;
     const float p1 = recordingLow.Step(s, kRecordingLowRate);
     const float p2 = pathALow.Step(clippedA, kPathALowRate);
 
     alignas(16) float h[4];
-    highPasses.Step(p1 * envelopes[0].value + p, p2 * envelopes[1].value + p, clippedB * envelopes[2].value + p, 0.0f, h);
+    highPasses.Step(p1 * envelopes[0].value + p, p2 * envelopes[1].value + p, clippedB * envelopes[2].value + p, 0.0f,
+                    h);
     const float h1 = h[0];
     const float h2 = h[1];
     const float h3 = h[2];
 
-    const float y = (1.0f - kToneRecordingCut * tone) * h1 * pathWeight[0] + h2 * pathWeight[1] + h3 * pathWeight[2] * tone + p;
+    const float y =
+        (1.0f - kToneRecordingCut * tone) * h1 * pathWeight[0] + h2 * pathWeight[1] + h3 * pathWeight[2] * tone + p;
     alignas(16) float rings[decltype(resonators)::kLanes];
     resonators.StepAll(y, rings);
     float rung = 0.0f; // summed in resonator order, as one by one
@@ -253,11 +255,10 @@ float Cymbal808::RenderSounding(float* pair) noexcept
 void Cymbal808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
     float out = 0.0f;
-    RenderRunInSteadyStretches(
-        *this, firstPair, stride, count, nullptr,
-        [&](float* pair, std::ptrdiff_t step, int samples, const float*) noexcept {
-            return RenderSteady(pair, step, samples, out);
-        });
+    RenderRunInSteadyStretches(*this, firstPair, stride, count, nullptr,
+                               [&](float* pair, std::ptrdiff_t step, int samples, const float*) noexcept {
+                                   return RenderSteady(pair, step, samples, out);
+                               });
 }
 
 int Cymbal808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept

@@ -11,14 +11,12 @@ Generator::Generator(VoiceContext& voiceContext) noexcept
     : context(voiceContext)
 {
     // Fill the shared gain table here, on the building thread, so the audio thread never does.
-    (void) GainCurve();
+    (void)GainCurve();
 }
 
 Generator::~Generator() = default;
 
-void Generator::Process(float* /*output*/, int /*sampleCount*/, const int* /*flags*/) noexcept
-{
-}
+void Generator::Process(float* /*output*/, int /*sampleCount*/, const int* /*flags*/) noexcept {}
 
 float Generator::Tick() noexcept
 {

@@ -74,10 +74,7 @@ public:
     }
 
     /** Output level: value x the level scale. A value that is not finite reads as 0. Audio thread. */
-    virtual void SetLevel(float value) noexcept
-    {
-        level = std::isfinite(value) ? value * levelScale : 0.0f;
-    }
+    virtual void SetLevel(float value) noexcept { level = std::isfinite(value) ? value * levelScale : 0.0f; }
 
     /** Level scale := (1 - value) plus the flipping denormal offset; applied by later `SetLevel`
         calls. A value that is not finite reads as 0 (no scaling). Audio thread. */
@@ -231,10 +228,7 @@ protected:
     }
 
     /** Counter limit for a sound of `seconds` when the counter counts output samples. */
-    int SampleLimit(double seconds) const noexcept
-    {
-        return static_cast<int>(seconds * context.VoiceSampleRate());
-    }
+    int SampleLimit(double seconds) const noexcept { return static_cast<int>(seconds * context.VoiceSampleRate()); }
 
     /** Counter limit for a sound of `seconds` when the counter counts 44.1 kHz ticks. */
     static constexpr int TickLimit(double seconds) noexcept

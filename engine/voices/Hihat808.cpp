@@ -100,11 +100,10 @@ float Hihat808::RenderSounding(float* pair) noexcept
 void Hihat808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
     float out = 0.0f;
-    RenderRunInSteadyStretches(
-        *this, firstPair, stride, count, nullptr,
-        [&](float* pair, std::ptrdiff_t step, int samples, const float*) noexcept {
-            return RenderSteady(pair, step, samples, out);
-        });
+    RenderRunInSteadyStretches(*this, firstPair, stride, count, nullptr,
+                               [&](float* pair, std::ptrdiff_t step, int samples, const float*) noexcept {
+                                   return RenderSteady(pair, step, samples, out);
+                               });
 }
 
 int Hihat808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept

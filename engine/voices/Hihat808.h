@@ -93,7 +93,8 @@ private:
     void StartHit(int hitVelocity) noexcept;
     bool TakeClosedHatHit() noexcept
     {
-        return closedHatHit.load(std::memory_order_relaxed) != 0 && closedHatHit.exchange(0, std::memory_order_acquire) != 0;
+        return closedHatHit.load(std::memory_order_relaxed) != 0
+               && closedHatHit.exchange(0, std::memory_order_acquire) != 0;
     }
 
     static constexpr int kOscillators = 6;

@@ -17,8 +17,7 @@ constexpr float kAccentGain = 0.5f;
 
 Maracas808::Maracas808(VoiceContext& voiceContext) noexcept
     : Generator(voiceContext)
-{
-}
+{}
 
 void Maracas808::StartHit(int hitVelocity) noexcept
 {
@@ -46,14 +45,14 @@ float Maracas808::RenderSounding(float* pair) noexcept
 void Maracas808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
     float out = 0.0f;
-    RenderRunInSteadyStretches(
-        *this, firstPair, stride, count, nullptr,
-        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
-            return RenderSteady(pair, step, samples, noiseRows, out);
-        });
+    RenderRunInSteadyStretches(*this, firstPair, stride, count, nullptr,
+                               [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+                                   return RenderSteady(pair, step, samples, noiseRows, out);
+                               });
 }
 
-int Maracas808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
+int Maracas808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows,
+                             float& lastOut) noexcept
 {
     // The state lives in locals for the run, so the stores into the pairs cannot send it back to
     // memory sample after sample.

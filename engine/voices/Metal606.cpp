@@ -7,8 +7,7 @@ namespace vantrix
 
 Metal606::Metal606(VoiceContext& voiceContext) noexcept
     : Generator(voiceContext)
-{
-}
+{}
 
 float Metal606::Tick() noexcept
 {

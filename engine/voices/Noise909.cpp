@@ -61,8 +61,7 @@ void SingleStep(SvfState& s, float input, float f, float q) noexcept
 
 Noise909::Noise909(VoiceContext& voiceContext) noexcept
     : Generator(voiceContext)
-{
-}
+{}
 
 void Noise909::SetNoiseGain(float x) noexcept
 {
@@ -114,14 +113,14 @@ float Noise909::RenderSounding(float* pair) noexcept
 void Noise909::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
     float out = 0.0f;
-    RenderRunInSteadyStretches(
-        *this, firstPair, stride, count, nullptr,
-        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
-            return RenderSteady(pair, step, samples, noiseRows, out);
-        });
+    RenderRunInSteadyStretches(*this, firstPair, stride, count, nullptr,
+                               [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+                                   return RenderSteady(pair, step, samples, noiseRows, out);
+                               });
 }
 
-int Noise909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
+int Noise909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows,
+                           float& lastOut) noexcept
 {
     // The state lives in locals for the run, so the stores into the pairs cannot send it back to
     // memory sample after sample. The settings do not change within a run.

@@ -71,7 +71,7 @@ constexpr double kOutputGainBase = 2.0;
 PCF::PCF(VoiceContext& voiceContext) noexcept
     : Generator(voiceContext)
 {
-    (void) CutoffCurve(); // fill the shared curve here, not on the audio thread
+    (void)CutoffCurve(); // fill the shared curve here, not on the audio thread
     UpdateRate();
     UpdateTimes();
 }

@@ -15,8 +15,7 @@ using namespace pcm_player;
 
 PCMPlayer::PCMPlayer(VoiceContext& voiceContext) noexcept
     : Generator(voiceContext)
-{
-}
+{}
 
 PCMPlayer::~PCMPlayer()
 {
@@ -249,11 +248,8 @@ float PCMPlayer::RenderInto(float* pair) noexcept
         if (envelope.y < 0.0)
             envelope.y = 0.0;
         break;
-    case kStageRelease:
-        OnePoleStepWith(envelope, 0.0, Coefficient(releaseCoefficient, kReleaseCoefficient));
-        break;
-    default:
-        break;
+    case kStageRelease: OnePoleStepWith(envelope, 0.0, Coefficient(releaseCoefficient, kReleaseCoefficient)); break;
+    default: break;
     }
 
     if (counter < INT_MAX)
@@ -263,8 +259,8 @@ float PCMPlayer::RenderInto(float* pair) noexcept
 
     // Output glide: the coefficient opens from 0 after a trigger, so the output moves from the
     // previous sound to the new one over a few dozen samples instead of jumping.
-    outputSmoothing += (kOutputSmoothingLimit - outputSmoothing)
-                       * static_cast<float>(Coefficient(outputRiseCoefficient, kOutputRise));
+    outputSmoothing +=
+        (kOutputSmoothingLimit - outputSmoothing) * static_cast<float>(Coefficient(outputRiseCoefficient, kOutputRise));
     const double glide = OutputGlideCoefficient();
     left = OnePoleStepWith(outputLeft, left, glide);
     right = OnePoleStepWith(outputRight, right, glide);
@@ -351,7 +347,8 @@ bool PCMPlayer::LoadWaveFile(const char* path, int firstRecord, std::FILE* trace
         return false;
     DecodedSample leftChannel;
     DecodedSample rightChannel;
-    if (!ReadWaveFile(leftChannel, path, firstRecord, trace) || !ReadWaveFile(rightChannel, path, firstRecord + 1, trace))
+    if (!ReadWaveFile(leftChannel, path, firstRecord, trace)
+        || !ReadWaveFile(rightChannel, path, firstRecord + 1, trace))
         return false;
 
     std::unique_ptr<SampleSet> next = NewSet(latest);

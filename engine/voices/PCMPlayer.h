@@ -129,7 +129,10 @@ public:
     void SetPan(float value) noexcept { pan = ClampControl(value, 0.0f, 1.0f, pan); }
     /** Pitch in octaves (-8..8): the rate factor is 2^pitch. With pitch latching on it is taken
         over only at a trigger. */
-    void SetPitch(float octaves) noexcept { pitch = ClampControl(octaves, -kPitchLimitOctaves, kPitchLimitOctaves, pitch); }
+    void SetPitch(float octaves) noexcept
+    {
+        pitch = ClampControl(octaves, -kPitchLimitOctaves, kPitchLimitOctaves, pitch);
+    }
     /** Decay 0..1: the position between the two decay coefficients (or the linear decay's
         speed). */
     void SetDecay(float value) noexcept { decay = ClampControl(value, 0.0f, 1.0f, decay); }
@@ -137,7 +140,10 @@ public:
     void SetFilterCutoff(float x) noexcept;
     /** 0..1: the pitch envelope falls with coefficient 0.002 (0) .. 0.0002 (1) per 44.1 kHz
         sample. */
-    void SetPitchEnvelopeDecay(float value) noexcept { pitchEnvelopeDecay = ClampControl(value, 0.0f, 1.0f, pitchEnvelopeDecay); }
+    void SetPitchEnvelopeDecay(float value) noexcept
+    {
+        pitchEnvelopeDecay = ClampControl(value, 0.0f, 1.0f, pitchEnvelopeDecay);
+    }
     /** Stores x^2; no sound path reads it. */
     void SetHoldRate(float x) noexcept;
     /** First sample index of the current note (a trigger recomputes it). */
@@ -147,7 +153,10 @@ public:
     /** Above 0 the single-pair mode restarts at the end of its range. */
     void SetLoop(float value) noexcept { loop = ClampControl(value, -1.0f, 1.0f, loop); }
     /** The exponential decay coefficient (recomputed every sample in the decay stage). */
-    void SetDecayCoefficient(float value) noexcept { decayCoefficient = ClampControl(value, 0.0f, 1.0f, decayCoefficient); }
+    void SetDecayCoefficient(float value) noexcept
+    {
+        decayCoefficient = ClampControl(value, 0.0f, 1.0f, decayCoefficient);
+    }
     /** Decay coefficient per 44.1 kHz sample at decay 0 and at decay 1, 0..1. */
     void SetDecayRateShort(float value) noexcept { decayRateShort = ClampControl(value, 0.0f, 1.0f, decayRateShort); }
     void SetDecayRateLong(float value) noexcept { decayRateLong = ClampControl(value, 0.0f, 1.0f, decayRateLong); }
@@ -160,7 +169,10 @@ public:
         pitchEnvelopeAmount = ClampControl(value, -1.0f, kDepthLimit, pitchEnvelopeAmount);
     }
     /** Extra pitch-envelope depth per unit of accent state. */
-    void SetPitchEnvelopeAccent(float value) noexcept { pitchEnvelopeAccent = ClampControl(value, 0.0f, kDepthLimit, pitchEnvelopeAccent); }
+    void SetPitchEnvelopeAccent(float value) noexcept
+    {
+        pitchEnvelopeAccent = ClampControl(value, 0.0f, kDepthLimit, pitchEnvelopeAccent);
+    }
     /** Read position in samples from the note's first index; a position beyond the sample
         silences the player until its next trigger. */
     void SetPosition(float value) noexcept;
@@ -274,7 +286,8 @@ public:
             return false;
         if ((!latchPitch && pitch != pitchFactorInput) || pitchGlideCoefficient.rateSerial != context.RateSerial())
             return false;
-        const double glided = smoothedPitchFactor + (pitchFactor + denormalOffset - smoothedPitchFactor) * pitchGlideCoefficient.perSample;
+        const double glided = smoothedPitchFactor
+                              + (pitchFactor + denormalOffset - smoothedPitchFactor) * pitchGlideCoefficient.perSample;
         return glided == smoothedPitchFactor;
     }
     /** The rate of the set the audio thread plays, in Hz. */

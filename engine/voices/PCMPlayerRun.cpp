@@ -222,7 +222,8 @@ struct SteadyRun
 
 /** One step of the output glide's opening (`smoothing` rises by `riseK` of the rest) and its
     per-sample coefficient `glideK`, computed again only when its input `glideInput` moved. */
-inline void StepOutputGlide(VoiceContext& context, float riseK, float& smoothing, double& glideInput, double& glideK) noexcept
+inline void StepOutputGlide(VoiceContext& context, float riseK, float& smoothing, double& glideInput,
+                            double& glideK) noexcept
 {
     smoothing += (kOutputSmoothingLimit - smoothing) * riseK;
     if (static_cast<double>(smoothing) != glideInput)
@@ -332,11 +333,8 @@ int RenderUnsettled(SteadyRun& r, VoiceContext& context, float* firstPair, std::
             if (envelope.y < 0.0)
                 envelope.y = 0.0;
             break;
-        case PCMPlayer::kStageRelease:
-            OnePoleStepWith(envelope, 0.0, r.envelopeK);
-            break;
-        default:
-            break;
+        case PCMPlayer::kStageRelease: OnePoleStepWith(envelope, 0.0, r.envelopeK); break;
+        default: break;
         }
 
         d = -d;
@@ -384,11 +382,26 @@ struct Lanes
     __m128d v;
 };
 
-inline Lanes Both(double x) noexcept { return { _mm_set1_pd(x) }; }
-inline Lanes LeftRight(double left, double right) noexcept { return { _mm_setr_pd(left, right) }; }
-inline Lanes operator+(Lanes a, Lanes b) noexcept { return { _mm_add_pd(a.v, b.v) }; }
-inline Lanes operator-(Lanes a, Lanes b) noexcept { return { _mm_sub_pd(a.v, b.v) }; }
-inline Lanes operator*(Lanes a, Lanes b) noexcept { return { _mm_mul_pd(a.v, b.v) }; }
+inline Lanes Both(double x) noexcept
+{
+    return { _mm_set1_pd(x) };
+}
+inline Lanes LeftRight(double left, double right) noexcept
+{
+    return { _mm_setr_pd(left, right) };
+}
+inline Lanes operator+(Lanes a, Lanes b) noexcept
+{
+    return { _mm_add_pd(a.v, b.v) };
+}
+inline Lanes operator-(Lanes a, Lanes b) noexcept
+{
+    return { _mm_sub_pd(a.v, b.v) };
+}
+inline Lanes operator*(Lanes a, Lanes b) noexcept
+{
+    return { _mm_mul_pd(a.v, b.v) };
+}
 
 /** Both records' interpolation at index i (all four reads inside the records). */
 inline Lanes ReadBoth(const float* left, const float* right, std::int64_t i, float fraction) noexcept
@@ -414,11 +427,26 @@ struct Lanes
     double right;
 };
 
-inline Lanes Both(double x) noexcept { return { x, x }; }
-inline Lanes LeftRight(double left, double right) noexcept { return { left, right }; }
-inline Lanes operator+(Lanes a, Lanes b) noexcept { return { a.left + b.left, a.right + b.right }; }
-inline Lanes operator-(Lanes a, Lanes b) noexcept { return { a.left - b.left, a.right - b.right }; }
-inline Lanes operator*(Lanes a, Lanes b) noexcept { return { a.left * b.left, a.right * b.right }; }
+inline Lanes Both(double x) noexcept
+{
+    return { x, x };
+}
+inline Lanes LeftRight(double left, double right) noexcept
+{
+    return { left, right };
+}
+inline Lanes operator+(Lanes a, Lanes b) noexcept
+{
+    return { a.left + b.left, a.right + b.right };
+}
+inline Lanes operator-(Lanes a, Lanes b) noexcept
+{
+    return { a.left - b.left, a.right - b.right };
+}
+inline Lanes operator*(Lanes a, Lanes b) noexcept
+{
+    return { a.left * b.left, a.right * b.right };
+}
 
 inline Lanes ReadBoth(const float* left, const float* right, std::int64_t i, float fraction) noexcept
 {
@@ -578,8 +606,7 @@ int RenderSettled(SteadyRun& r, VoiceContext& context, float* firstPair, std::pt
             going = sample(even, untested) && sample(odd, untested);
     }
     while (going && sample(even, tested) && sample(odd, tested))
-    {
-    }
+    {}
 
     const int rendered = s - from;
     r.at = at;

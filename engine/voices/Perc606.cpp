@@ -77,7 +77,7 @@ constexpr float kPitchDecay = 0.001f;
 Perc606::Perc606(VoiceContext& voiceContext) noexcept
     : Generator(voiceContext)
 {
-    (void) SharedHighAttack(); // convert both tables here, not on the audio thread
+    (void)SharedHighAttack(); // convert both tables here, not on the audio thread
     ApplyType(kLowTom);
 }
 
@@ -155,15 +155,15 @@ float Perc606::RenderSounding(float* pair) noexcept
 void Perc606::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
     float out = 0.0f;
-    RenderRunInSteadyStretches(
-        *this, firstPair, stride, count, &rateSerial,
-        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
-            // Settings changed since the last render are taken by the one-sample render first.
-            return settingsChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
-        });
+    RenderRunInSteadyStretches(*this, firstPair, stride, count, &rateSerial,
+                               [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+                                   // Settings changed since the last render are taken by the one-sample render first.
+                                   return settingsChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
+                               });
 }
 
-int Perc606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
+int Perc606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows,
+                          float& lastOut) noexcept
 {
     // The state and the settings live in locals for the run, so the stores into the pairs cannot
     // send them back to memory, or read them anew, sample after sample.

@@ -154,14 +154,14 @@ float Perc808::RenderSounding(float* pair) noexcept
 void Perc808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
     float out = 0.0f;
-    RenderRunInSteadyStretches(
-        *this, firstPair, stride, count, &rateSerial,
-        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
-            return RenderSteady(pair, step, samples, noiseRows, out);
-        });
+    RenderRunInSteadyStretches(*this, firstPair, stride, count, &rateSerial,
+                               [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+                                   return RenderSteady(pair, step, samples, noiseRows, out);
+                               });
 }
 
-int Perc808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
+int Perc808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows,
+                          float& lastOut) noexcept
 {
     // The state lives in locals for the run, so the stores into the pairs cannot send it back to
     // memory sample after sample.

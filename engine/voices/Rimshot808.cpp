@@ -122,12 +122,11 @@ float Rimshot808::RenderSounding(float* pair) noexcept
 void Rimshot808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
     float out = 0.0f;
-    RenderRunInSteadyStretches(
-        *this, firstPair, stride, count, &rateSerial,
-        [&](float* pair, std::ptrdiff_t step, int samples, const float* /*noiseRows*/) noexcept {
-            // The tune changed since the last render: the per-sample path derives it first.
-            return tuneChanged ? 0 : RenderSteady(pair, step, samples, out);
-        });
+    RenderRunInSteadyStretches(*this, firstPair, stride, count, &rateSerial,
+                               [&](float* pair, std::ptrdiff_t step, int samples, const float* /*noiseRows*/) noexcept {
+                                   // The tune changed since the last render: the per-sample path derives it first.
+                                   return tuneChanged ? 0 : RenderSteady(pair, step, samples, out);
+                               });
 }
 
 int Rimshot808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept

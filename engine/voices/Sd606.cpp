@@ -107,12 +107,11 @@ float Sd606::RenderSounding(float* pair) noexcept
 void Sd606::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
     float out = 0.0f;
-    RenderRunInSteadyStretches(
-        *this, firstPair, stride, count, &rateSerial,
-        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
-            // Settings changed since the last render are taken by the one-sample render first.
-            return settingsChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
-        });
+    RenderRunInSteadyStretches(*this, firstPair, stride, count, &rateSerial,
+                               [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+                                   // Settings changed since the last render are taken by the one-sample render first.
+                                   return settingsChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
+                               });
 }
 
 int Sd606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept

@@ -57,8 +57,7 @@ Snare808::Snare808(VoiceContext& voiceContext) noexcept
     : Generator(voiceContext)
     , bodyA(SharedBodyA())
     , bodyB(SharedBodyB())
-{
-}
+{}
 
 void Snare808::ApplyTone(float x) noexcept
 {
@@ -108,15 +107,15 @@ float Snare808::RenderSounding(float* pair) noexcept
 void Snare808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
 {
     float out = 0.0f;
-    RenderRunInSteadyStretches(
-        *this, firstPair, stride, count, nullptr,
-        [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
-            // A tone set since the last sample is turned into its fall by the per-sample render.
-            return toneChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
-        });
+    RenderRunInSteadyStretches(*this, firstPair, stride, count, nullptr,
+                               [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
+                                   // A tone set since the last sample is turned into its fall by the per-sample render.
+                                   return toneChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
+                               });
 }
 
-int Snare808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
+int Snare808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows,
+                           float& lastOut) noexcept
 {
     // The state lives in locals for the run, so the stores into the pairs cannot send it back to
     // memory sample after sample.

@@ -2,8 +2,8 @@
 // changes applied once and freed off the audio thread, the direct path without audio, and
 // consistent reads.
 
-#include "engine/Synth808.h"
 #include "processor/EngineBridge.h"
+#include "engine/Synth808.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,11 @@ public:
         std::thread::id destroyedOn;
     };
 
-    LoggedChange(Log& logToWrite, int changeId, int patternLength) : log(logToWrite), id(changeId), length(patternLength) {}
+    LoggedChange(Log& logToWrite, int changeId, int patternLength)
+        : log(logToWrite)
+        , id(changeId)
+        , length(patternLength)
+    {}
     ~LoggedChange() override
     {
         log.destroyedOn = std::this_thread::get_id();
@@ -52,7 +56,10 @@ private:
 class BlockProbe final : public BulkChange
 {
 public:
-    BlockProbe(EngineBridge& bridgeToProbe, bool& blockStarted) : bridge(bridgeToProbe), started(blockStarted) {}
+    BlockProbe(EngineBridge& bridgeToProbe, bool& blockStarted)
+        : bridge(bridgeToProbe)
+        , started(blockStarted)
+    {}
     void Apply(Synth808&) noexcept override { started = bridge.BeginBlock(); }
 
 private:

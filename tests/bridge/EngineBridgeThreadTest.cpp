@@ -107,7 +107,8 @@ TEST(EngineBridgeThreads, EditsBulkChangesAndReadsAgainstRunningBlocks)
         int i = 0;
         while (!audioDone.load())
         {
-            bridge.Post(EngineCommand::SetStoredPatternParameter(20, i % kNumPatterns, 0.001f * static_cast<float>(i % 1000)));
+            bridge.Post(
+                EngineCommand::SetStoredPatternParameter(20, i % kNumPatterns, 0.001f * static_cast<float>(i % 1000)));
             bridge.Post(EngineCommand::NoteOn(36 + i % 4, 100, 0));
             ++i;
             hostPosts.fetch_add(2);
@@ -147,7 +148,8 @@ TEST(EngineBridgeThreads, EditsBulkChangesAndReadsAgainstRunningBlocks)
     EXPECT_GT(reads, 10);
     EXPECT_GT(renderedAfterPause.load(), (kBlocks - kPauseAtBlock) * 9 / 10) << "the audio thread gets the engine back";
     EXPECT_GT(hostPosts.load(), 1000);
-    std::printf("blocks %d (silent %d), reads %d, host commands %d\n", kBlocks, silentBlocks.load(), reads, hostPosts.load());
+    std::printf("blocks %d (silent %d), reads %d, host commands %d\n", kBlocks, silentBlocks.load(), reads,
+                hostPosts.load());
 }
 
 TEST(EngineBridgeThreads, AFullQueueMakesTheProducerWaitNotTheAudioThread)
@@ -172,7 +174,8 @@ TEST(EngineBridgeThreads, AFullQueueMakesTheProducerWaitNotTheAudioThread)
     for (int i = 0; i < kCommands; ++i)
         bridge.Post(EngineCommand::SetStoredPatternParameter(30, i % kNumPatterns, static_cast<float>(i)));
     float last = -1.0f;
-    ASSERT_TRUE(bridge.ReadConsistent([&](const EngineSnapshot& s) { last = s.PatternParameters[(kCommands - 1) % kNumPatterns][30]; }));
+    ASSERT_TRUE(bridge.ReadConsistent(
+        [&](const EngineSnapshot& s) { last = s.PatternParameters[(kCommands - 1) % kNumPatterns][30]; }));
     stop = true;
     audio.join();
     EXPECT_FLOAT_EQ(last, static_cast<float>(kCommands - 1));

@@ -2,11 +2,11 @@
 // blocks, copy and paste patterns and parts through the process-wide clipboards. Meant for the
 // ThreadSanitizer build too: the clipboards must only ever be touched on the posting thread.
 
+#include "processor/KeyCommandPosting.h"
 #include "engine/KeyCommandCodes.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
 #include "processor/EngineBridge.h"
-#include "processor/KeyCommandPosting.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,8 @@ PatternRecord MarkedPattern()
     record.length = 24;
     for (int step = 0; step < kMaxSteps; ++step)
         for (int lane = 0; lane < kNumLanes; ++lane)
-            record.steps[step].lanes[lane] = static_cast<uint8_t>((step + lane) % 3 | (step % 2 != 0 ? kLaneFlamBit : 0));
+            record.steps[step].lanes[lane] =
+                static_cast<uint8_t>((step + lane) % 3 | (step % 2 != 0 ? kLaneFlamBit : 0));
     return record;
 }
 
@@ -91,7 +92,10 @@ bool SameBytes(const PatternRecord& a, const PatternRecord& b)
 class PatternSet final : public BulkChange
 {
 public:
-    PatternSet(int patternIndex, const PatternRecord& newRecord) : index(patternIndex), record(newRecord) {}
+    PatternSet(int patternIndex, const PatternRecord& newRecord)
+        : index(patternIndex)
+        , record(newRecord)
+    {}
     void Apply(Synth808& engine) noexcept override
     {
         engine.PatternStore[index] = record;
@@ -107,7 +111,9 @@ private:
 class PatternSelect final : public BulkChange
 {
 public:
-    explicit PatternSelect(int patternIndex) : index(patternIndex) {}
+    explicit PatternSelect(int patternIndex)
+        : index(patternIndex)
+    {}
     void Apply(Synth808& engine) noexcept override { engine.CurrentPattern = index; }
 
 private:
@@ -176,7 +182,7 @@ TEST(KeyCommandPosting, OtherKeysReachTheEngineInOrderWithoutAudio)
 {
     Instance instance;
     ASSERT_TRUE(PostKeyCommand(instance.bridge, 30, 7)); // set length 7
-    ASSERT_TRUE(PostKeyCommand(instance.bridge, 60)); // one longer
+    ASSERT_TRUE(PostKeyCommand(instance.bridge, 60));    // one longer
     EXPECT_EQ(instance.engine->PatternStore[0].length, 8);
 
     // Without audio the copy and the paste work on the spot as well.

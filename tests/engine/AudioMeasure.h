@@ -59,7 +59,8 @@ inline double ToDb(double ratio)
 }
 
 /** True when every sample of x[begin, end) is exactly 0.0. */
-inline bool IsExactlySilent(const std::vector<float>& x, std::size_t begin = 0, std::size_t end = static_cast<std::size_t>(-1))
+inline bool IsExactlySilent(const std::vector<float>& x, std::size_t begin = 0,
+                            std::size_t end = static_cast<std::size_t>(-1))
 {
     end = std::min(end, x.size());
     for (std::size_t i = begin; i < end; ++i)
@@ -91,7 +92,8 @@ inline std::vector<double> ZeroCrossingTimes(const std::vector<float>& x, double
 
 /** Mean frequency over a window from its rising zero crossings: (crossings - 1) periods between
     the first and the last. 0 when fewer than two crossings. */
-inline double FrequencyByZeroCrossings(const std::vector<float>& x, double sampleRate, double fromSeconds, double toSeconds)
+inline double FrequencyByZeroCrossings(const std::vector<float>& x, double sampleRate, double fromSeconds,
+                                       double toSeconds)
 {
     std::vector<double> rising;
     const std::size_t begin = std::max<std::size_t>(1, IndexAt(fromSeconds, sampleRate, x.size()));
@@ -110,8 +112,8 @@ inline double FrequencyByZeroCrossings(const std::vector<float>& x, double sampl
 
 /** Instantaneous frequency from successive zero crossings: each half period gives
     0.5 / its length, stamped at its middle. */
-inline std::vector<TimedValue> HalfPeriodFrequencies(const std::vector<float>& x, double sampleRate, double fromSeconds = 0.0,
-                                                     double toSeconds = 1e9)
+inline std::vector<TimedValue> HalfPeriodFrequencies(const std::vector<float>& x, double sampleRate,
+                                                     double fromSeconds = 0.0, double toSeconds = 1e9)
 {
     const std::vector<double> crossings = ZeroCrossingTimes(x, sampleRate, fromSeconds, toSeconds);
     std::vector<TimedValue> result;
@@ -121,8 +123,8 @@ inline std::vector<TimedValue> HalfPeriodFrequencies(const std::vector<float>& x
 }
 
 /** Frequency of the strongest autocorrelation peak between minHz and maxHz over a window. */
-inline double FrequencyByAutocorrelation(const std::vector<float>& x, double sampleRate, double fromSeconds, double toSeconds,
-                                         double minHz, double maxHz)
+inline double FrequencyByAutocorrelation(const std::vector<float>& x, double sampleRate, double fromSeconds,
+                                         double toSeconds, double minHz, double maxHz)
 {
     const std::size_t begin = IndexAt(fromSeconds, sampleRate, x.size());
     const std::size_t end = IndexAt(toSeconds, sampleRate, x.size());

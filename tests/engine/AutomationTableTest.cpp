@@ -211,8 +211,8 @@ TEST(AutomationTable, StepCollectionEqualsOneLookupPerParameter)
     };
     for (int i = 0; i < kAutomationCapacity; ++i)
     {
-        table->entries[i] = AutomationEntry { next(8) == 0 ? -1 : next(kNumParameters), next(3),
-                                              next(4), static_cast<float>(next(200)) / 100.0f - 0.5f };
+        table->entries[i] = AutomationEntry { next(8) == 0 ? -1 : next(kNumParameters), next(3), next(4),
+                                              static_cast<float>(next(200)) / 100.0f - 0.5f };
     }
     table->count = 900; // entries from 900 on must not be seen
 
@@ -244,8 +244,8 @@ TEST(AutomationTable, SanitiseBoundsATableFromOutside)
     {
         int32_t count;
         int32_t expected;
-    } counts[] = { { -5, 0 }, { 0, 0 }, { 700, 700 }, { 1024, 1024 }, { 5000, 1024 },
-                   { std::numeric_limits<int32_t>::min(), 0 } };
+    } counts[] = { { -5, 0 },      { 0, 0 },       { 700, 700 },
+                   { 1024, 1024 }, { 5000, 1024 }, { std::numeric_limits<int32_t>::min(), 0 } };
     for (const auto& c : counts)
     {
         auto table = NewTable();
@@ -256,15 +256,15 @@ TEST(AutomationTable, SanitiseBoundsATableFromOutside)
 
     auto table = NewTable();
     const AutomationEntry entries[] = {
-        { 33, 0, 0, 0.5f },                                          // valid: kept
-        { 200, 0, 0, 0.5f },                                         // parameter out of range
-        { 10, 128, 0, 0.5f },                                        // pattern out of range
-        { 10, 0, 32, 0.5f },                                         // step out of range
-        { 10, 0, -1, 0.5f },                                         // step negative
-        { 10, 0, 1, std::numeric_limits<float>::infinity() },        // would play as +inf
-        { 11, 0, 1, -0.25f },                                        // negative: kept, never played
-        { -1, 999, 999, 0.5f },                                      // already free
-        { -7, 0, 0, 0.5f },                                          // parameter negative
+        { 33, 0, 0, 0.5f },                                   // valid: kept
+        { 200, 0, 0, 0.5f },                                  // parameter out of range
+        { 10, 128, 0, 0.5f },                                 // pattern out of range
+        { 10, 0, 32, 0.5f },                                  // step out of range
+        { 10, 0, -1, 0.5f },                                  // step negative
+        { 10, 0, 1, std::numeric_limits<float>::infinity() }, // would play as +inf
+        { 11, 0, 1, -0.25f },                                 // negative: kept, never played
+        { -1, 999, 999, 0.5f },                               // already free
+        { -7, 0, 0, 0.5f },                                   // parameter negative
     };
     int i = 0;
     for (const auto& entry : entries)

@@ -130,7 +130,11 @@ TEST(BassDrum808, DecayFallsTenfoldPerDecaySpan)
 {
     // The envelope falls by 20 dB in (1 - d) x 0.1 + d seconds: -60 dB about three spans after
     // the hit (a little earlier, as the click lifts the peak slightly above the tone's).
-    struct Case { float decay; double spanSeconds; };
+    struct Case
+    {
+        float decay;
+        double spanSeconds;
+    };
     for (const Case c : { Case { 0.0f, 0.1 }, Case { 0.5f, 0.55 }, Case { 1.0f, 1.0 } })
     {
         Settings s;
@@ -235,7 +239,13 @@ TEST(BassDrum808, PitchDecayAndLevelAgreeAtEveryRate)
 {
     Settings s;
     s.decay = 0.5f;
-    struct Measured { Glide glide; DecayTimes decay; double peak; double rms; };
+    struct Measured
+    {
+        Glide glide;
+        DecayTimes decay;
+        double peak;
+        double rms;
+    };
     auto measure = [&](double rate) {
         VoiceRig<BassDrum808> rig(rate);
         WarmUp(rig, s);

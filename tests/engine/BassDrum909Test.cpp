@@ -23,7 +23,8 @@ std::vector<float> BodyCycle()
 {
     std::vector<float> body(kBodyLength);
     for (int i = 0; i < kBodyLength; ++i)
-        body[static_cast<std::size_t>(i)] = static_cast<float>(0.9 * std::sin(2.0 * std::numbers::pi * i / kBodyLength));
+        body[static_cast<std::size_t>(i)] =
+            static_cast<float>(0.9 * std::sin(2.0 * std::numbers::pi * i / kBodyLength));
     return body;
 }
 
@@ -159,7 +160,8 @@ TEST(BassDrum909, ReleaseFollowsTheDecayAfter2500Samples)
         for (const TimedValue& p : HalfCyclePeakEnvelope(x, 44100.0))
             if (p.timeSeconds > 0.065)
                 envelope.push_back(p);
-        EXPECT_NEAR(DecaySlopeDbPerSecond(envelope, 0.0, 30.0), expected, std::fabs(expected) * 0.04) << "decay " << decay;
+        EXPECT_NEAR(DecaySlopeDbPerSecond(envelope, 0.0, 30.0), expected, std::fabs(expected) * 0.04)
+            << "decay " << decay;
     }
     // Before the release (decay stage, 0.0001 per sample) the level barely moves: under 2 dB.
     Settings s;

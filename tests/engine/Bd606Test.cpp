@@ -53,7 +53,8 @@ double AmplitudeAt(const std::vector<float>& x, double rate, double hz, double f
     const std::size_t end = IndexAt(toSeconds, rate, x.size());
     std::complex<double> sum = 0.0;
     for (std::size_t i = begin; i < end; ++i)
-        sum += static_cast<double>(x[i]) * std::polar(1.0, -2.0 * std::numbers::pi * hz * static_cast<double>(i) / rate);
+        sum +=
+            static_cast<double>(x[i]) * std::polar(1.0, -2.0 * std::numbers::pi * hz * static_cast<double>(i) / rate);
     return 2.0 * std::abs(sum) / static_cast<double>(end - begin);
 }
 

@@ -42,10 +42,11 @@ TEST(Clap808, BurstsStartAtTheirTimesAtEveryRate)
     // 0, 11.1, 23.2 and 31.0 ms after the hit, whatever the rate.
     for (double rate : kTestRates)
     {
-        const std::vector<double> envelope =
-            EnsembleRms<Clap808>(rate, kHits, 0.04, [](Clap808& v) { v.Trigger(1); }, EngineSettings);
+        const std::vector<double> envelope = EnsembleRms<Clap808>(
+            rate, kHits, 0.04, [](Clap808& v) { v.Trigger(1); }, EngineSettings);
         for (double burst : kBurstSeconds)
-            EXPECT_NEAR(RiseStartSeconds(envelope, rate, burst), burst, kBurstToleranceSeconds) << burst << " at " << rate;
+            EXPECT_NEAR(RiseStartSeconds(envelope, rate, burst), burst, kBurstToleranceSeconds)
+                << burst << " at " << rate;
     }
 }
 
@@ -64,9 +65,11 @@ TEST(Clap808, ARetriggerRestartsTheBurstSequence)
             EngineSettings(v, i);
         });
     for (double burst : kBurstSeconds)
-        EXPECT_NEAR(RiseStartSeconds(envelope, rate, retrigger + burst), retrigger + burst, kBurstToleranceSeconds) << burst;
+        EXPECT_NEAR(RiseStartSeconds(envelope, rate, retrigger + burst), retrigger + burst, kBurstToleranceSeconds)
+            << burst;
     for (double missing : { kBurstSeconds[2], kBurstSeconds[3] })
-        EXPECT_LT(MeanBetween(envelope, rate, missing + 0.0003, missing + 0.0013), MeanBetween(envelope, rate, missing - 0.001, missing))
+        EXPECT_LT(MeanBetween(envelope, rate, missing + 0.0003, missing + 0.0013),
+                  MeanBetween(envelope, rate, missing - 0.001, missing))
             << missing;
 }
 
@@ -100,7 +103,8 @@ TEST(Clap808, TailAndLevelAgreeAtEveryRate)
     }
 
     auto ensemble = [](double rate) {
-        return EnsembleRms<Clap808>(rate, kHits, 0.05, [](Clap808& v) { v.Trigger(1); }, EngineSettings);
+        return EnsembleRms<Clap808>(
+            rate, kHits, 0.05, [](Clap808& v) { v.Trigger(1); }, EngineSettings);
     };
     const std::vector<double> referenceEnvelope = ensemble(44100.0);
     for (double rate : kTestRates)

@@ -100,7 +100,8 @@ void ExpectStrikesAt(const std::vector<double>& onsets, double offsetSeconds, co
 {
     ASSERT_EQ(onsets.size(), 4u) << where;
     for (int k = 0; k < 4; ++k)
-        EXPECT_NEAR(onsets[static_cast<std::size_t>(k)], offsetSeconds + kStrikeSeconds[k], 0.0003) << where << " strike " << k;
+        EXPECT_NEAR(onsets[static_cast<std::size_t>(k)], offsetSeconds + kStrikeSeconds[k], 0.0003)
+            << where << " strike " << k;
 }
 
 TEST(Clap909, StrikesAtTicks0And516And1066And1441AtEveryRate)

@@ -49,7 +49,8 @@ TEST(Claves808, PitchFollowsTheTuneAndIsTheSameAtEveryRate)
             Settings s;
             s.tune = tune;
             const std::vector<float> x = RenderHit(s, rate, 0.06);
-            EXPECT_NEAR(FrequencyByZeroCrossings(x, rate, 0.002, 0.05), ExpectedPitchHz(tune), 0.0005 * ExpectedPitchHz(tune))
+            EXPECT_NEAR(FrequencyByZeroCrossings(x, rate, 0.002, 0.05), ExpectedPitchHz(tune),
+                        0.0005 * ExpectedPitchHz(tune))
                 << "tune " << tune << " at " << rate;
         }
     EXPECT_NEAR(ExpectedPitchHz(0.5f), 2433.6, 0.1);
@@ -77,7 +78,8 @@ TEST(Claves808, DecayFollowsTheControlAndTheAccentAtEveryRate)
             s.accent = c.accent;
             const std::vector<float> x = RenderHit(s, rate, 1.0, c.velocity);
             const double slope = DecaySlopeDbPerSecond(HalfCyclePeakEnvelope(x, rate), 5.0, 60.0);
-            EXPECT_NEAR(slope, expected, 0.015 * std::fabs(expected)) << "decay " << c.decay << " accent " << c.accent << " at " << rate;
+            EXPECT_NEAR(slope, expected, 0.015 * std::fabs(expected))
+                << "decay " << c.decay << " accent " << c.accent << " at " << rate;
         }
     }
     const std::vector<float> engine = RenderHit(Settings {}, 44100.0);

@@ -1,5 +1,5 @@
-#include "engine/dsp/TableInterpolation.h"
 #include "engine/voices/CowBell808.h"
+#include "engine/dsp/TableInterpolation.h"
 #include "tests/engine/AudioMeasure.h"
 #include "tests/engine/VoiceTestRig.h"
 

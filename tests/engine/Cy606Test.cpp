@@ -322,8 +322,10 @@ TEST(Cy606, LevelAndLengthAgreeAtEveryRate)
             // Below 44.1 kHz only the last of the metallic source's ticks in each sample is heard
             // (the source is decimated), which takes up to 2 dB off the level.
             const bool decimated = rate < 44100.0;
-            EXPECT_LT(RelativeError(RmsBetween(x, rate, 0.0, 0.05), referenceRms), decimated ? 0.25 : 0.03) << type << " at " << rate;
-            EXPECT_LT(RelativeError(TimeToFall(RmsEnvelope(x, rate, 0.005), 30.0), referenceLength), decimated ? 0.15 : 0.05)
+            EXPECT_LT(RelativeError(RmsBetween(x, rate, 0.0, 0.05), referenceRms), decimated ? 0.25 : 0.03)
+                << type << " at " << rate;
+            EXPECT_LT(RelativeError(TimeToFall(RmsEnvelope(x, rate, 0.005), 30.0), referenceLength),
+                      decimated ? 0.15 : 0.05)
                 << type << " at " << rate;
         }
     }

@@ -103,7 +103,8 @@ TEST(Cymbal808, IdleAfterTwelveSecondsAndTheCounterStops)
         VoiceRig<Cymbal808> rig(rate);
         rig.voice.Trigger(1);
         const std::vector<float> x = rig.Render(12.1, Apply(Settings {}));
-        EXPECT_FALSE(IsExactlySilent(x, static_cast<std::size_t>(11.9 * rate), static_cast<std::size_t>(11.95 * rate))) << rate;
+        EXPECT_FALSE(IsExactlySilent(x, static_cast<std::size_t>(11.9 * rate), static_cast<std::size_t>(11.95 * rate)))
+            << rate;
         EXPECT_TRUE(IsExactlySilent(x, static_cast<std::size_t>(12.0 * rate) + 2)) << rate;
         EXPECT_FALSE(rig.voice.IsActive());
         // Idle, it counts no further: a session of any length cannot overflow the counter.

@@ -63,12 +63,17 @@ TEST(ToInt16Table, TruncatesTowardsZeroAndClampsWhatDoesNotFit)
 TEST(GainCurve, EntriesAreQuarterTo4InHundredTwentyEighthOctaves)
 {
     const auto& curve = GainCurve();
-    struct Case { int index; double value; };
+    struct Case
+    {
+        int index;
+        double value;
+    };
     for (const Case c : { Case { 0, 0.25 }, Case { 128, 0.5 }, Case { 256, 1.0 }, Case { 384, 2.0 },
                           Case { 511, std::pow(2.0, 255.0 / 128.0) } })
         EXPECT_NEAR(curve[static_cast<std::size_t>(c.index)], c.value, c.value * 1e-6) << c.index;
     for (int i = 1; i < kGainCurveSize; ++i)
-        EXPECT_NEAR(curve[static_cast<std::size_t>(i)] / curve[static_cast<std::size_t>(i - 1)], std::pow(2.0, 1.0 / 128.0), 1e-5);
+        EXPECT_NEAR(curve[static_cast<std::size_t>(i)] / curve[static_cast<std::size_t>(i - 1)],
+                    std::pow(2.0, 1.0 / 128.0), 1e-5);
 }
 
 TEST(GainCurve, FilledOnceWhenFirstUsedFromManyThreads)
@@ -85,15 +90,19 @@ TEST(GainCurve, FilledOnceWhenFirstUsedFromManyThreads)
 
 TEST(GainAt, RoundsDownToTheCurveAndClampsBeforeConverting)
 {
-    struct Case { float octaves; double expected; };
+    struct Case
+    {
+        float octaves;
+        double expected;
+    };
     const Case cases[] = {
         { 0.0f, 1.0 },
-        { -3.0f, 0.25 },                          // below the curve
-        { 3.0f, std::pow(2.0, 255.0 / 128.0) },   // above it
+        { -3.0f, 0.25 },                        // below the curve
+        { 3.0f, std::pow(2.0, 255.0 / 128.0) }, // above it
         { 1.0f, 2.0 },
-        { 1.0f / 256.0f, 1.0 },                   // half a step rounds down
+        { 1.0f / 256.0f, 1.0 }, // half a step rounds down
         { 1.0f / 128.0f, std::pow(2.0, 1.0 / 128.0) },
-        { kNaN, 1.0 },                            // treated as 0 octaves
+        { kNaN, 1.0 }, // treated as 0 octaves
         { kInf, std::pow(2.0, 255.0 / 128.0) },
         { -kInf, 0.25 },
         { 1e30f, std::pow(2.0, 255.0 / 128.0) },
@@ -286,7 +295,7 @@ TEST(NoiseSource, UniformWhiteNoiseThatRepeatsFromTheSeed)
     mean /= static_cast<double>(values.size());
     const double rms = test::Rms(values, 0, values.size());
     EXPECT_NEAR(mean, 0.0, 0.01);
-    EXPECT_NEAR(rms, 1.0 / std::sqrt(3.0), 0.01);            // uniform on -1..1
+    EXPECT_NEAR(rms, 1.0 / std::sqrt(3.0), 0.01);                                      // uniform on -1..1
     EXPECT_NEAR(lagOne / static_cast<double>(values.size()) / (rms * rms), 0.0, 0.02); // white: uncorrelated neighbours
 
     a.Reset();

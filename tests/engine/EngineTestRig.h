@@ -4,10 +4,10 @@
 // values in every pattern, patterns written step by step, and blocks rendered into a full set of
 // 12 stereo buses, collecting the output and the sequencer's fires at absolute sample positions.
 
+#include "engine/HostParameterTable.h"
 #include "engine/ParameterIndex.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
-#include "engine/HostParameterTable.h"
 
 #include <array>
 #include <cstdint>
@@ -29,7 +29,7 @@ struct FireAt
 /** What a render produced. */
 struct EngineOutput
 {
-    std::vector<float> left, right;                           // bus 1
+    std::vector<float> left, right;                                // bus 1
     std::array<std::vector<float>, kNumParts> partLeft, partRight; // buses 2..12
     std::vector<FireAt> fires;
 };
@@ -74,11 +74,13 @@ public:
     /** Writes one lane byte of a step: value 0..3, optionally with the flam flag. */
     void SetLane(int pattern, int step, int lane, int value, bool flam = false)
     {
-        engine->PatternStore[pattern].steps[step].lanes[lane] =
-            static_cast<uint8_t>(value | (flam ? kLaneFlamBit : 0));
+        engine->PatternStore[pattern].steps[step].lanes[lane] = static_cast<uint8_t>(value | (flam ? kLaneFlamBit : 0));
     }
 
-    void SetPart(int pattern, int step, int part, int value, bool flam = false) { SetLane(pattern, step, part + 1, value, flam); }
+    void SetPart(int pattern, int step, int part, int value, bool flam = false)
+    {
+        SetLane(pattern, step, part + 1, value, flam);
+    }
 
     /** Starts the sequencer from the top, as the processor does on a transport start. */
     void Start()
@@ -113,7 +115,8 @@ public:
             const int n = static_cast<int>(std::min<long>(block, samples - done));
             for (int c = 0; c < kChannels; ++c)
             {
-                std::fill(channels[static_cast<std::size_t>(c)].begin(), channels[static_cast<std::size_t>(c)].end(), 0.0f);
+                std::fill(channels[static_cast<std::size_t>(c)].begin(), channels[static_cast<std::size_t>(c)].end(),
+                          0.0f);
                 pointers[static_cast<std::size_t>(c)] = channels[static_cast<std::size_t>(c)].data();
             }
             engine->Render(pointers.data(), kChannels, n);
@@ -128,8 +131,10 @@ public:
             {
                 const auto& l = channels[static_cast<std::size_t>(2 * part + 2)];
                 const auto& r = channels[static_cast<std::size_t>(2 * part + 3)];
-                out.partLeft[static_cast<std::size_t>(part)].insert(out.partLeft[static_cast<std::size_t>(part)].end(), l.begin(), l.begin() + n);
-                out.partRight[static_cast<std::size_t>(part)].insert(out.partRight[static_cast<std::size_t>(part)].end(), r.begin(), r.begin() + n);
+                out.partLeft[static_cast<std::size_t>(part)].insert(out.partLeft[static_cast<std::size_t>(part)].end(),
+                                                                    l.begin(), l.begin() + n);
+                out.partRight[static_cast<std::size_t>(part)].insert(
+                    out.partRight[static_cast<std::size_t>(part)].end(), r.begin(), r.begin() + n);
             }
             done += n;
         }

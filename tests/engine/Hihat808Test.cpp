@@ -75,7 +75,8 @@ TEST(Hihat808, OpenHatReachesZeroAtItsTimesAtEveryRate)
             Settings s;
             s.decay = decay;
             const std::vector<float> x = RenderHit(s, rate, 0.7);
-            EXPECT_NEAR(LastSoundSeconds(x, rate), OpenHatTicks(decay) / 44100.0, EndTolerance(rate)) << decay << " at " << rate;
+            EXPECT_NEAR(LastSoundSeconds(x, rate), OpenHatTicks(decay) / 44100.0, EndTolerance(rate))
+                << decay << " at " << rate;
         }
 }
 

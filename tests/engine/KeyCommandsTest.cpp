@@ -51,8 +51,7 @@ struct KeyCase
 };
 
 class KeyCommandTable : public ::testing::TestWithParam<KeyCase>
-{
-};
+{};
 
 TEST_P(KeyCommandTable, GivesTheExpectedState)
 {
@@ -87,48 +86,68 @@ std::vector<KeyCase> Cases()
     {
         static const uint8_t kAfter[] = { 0, 1, 2, 0 };
         const uint8_t expected = kAfter[presses];
-        cases.push_back({ "StepKey3PressedTimes" + std::to_string(presses),
-                          [](Synth808& e) { e.EditLane = 1; },
+        cases.push_back({ "StepKey3PressedTimes" + std::to_string(presses), [](Synth808& e) { e.EditLane = 1; },
                           std::vector<std::pair<int, int>>(static_cast<std::size_t>(presses), { 3, 0 }),
-                          [expected](const Synth808& e) {
-                              EXPECT_EQ(Current(e).steps[3].lanes[1], expected);
-                          } });
+                          [expected](const Synth808& e) { EXPECT_EQ(Current(e).steps[3].lanes[1], expected); } });
     }
     cases.push_back({ "StepKeyOnSecondPageEditsStep19",
-                      [](Synth808& e) { e.EditLane = 1; e.PageOffset = 16; },
+                      [](Synth808& e) {
+                          e.EditLane = 1;
+                          e.PageOffset = 16;
+                      },
                       { { 3, 0 } },
                       [](const Synth808& e) {
                           EXPECT_EQ(Current(e).steps[19].lanes[1], 1);
                           EXPECT_EQ(Current(e).steps[3].lanes[1], 0);
                       } });
     cases.push_back({ "ImportedValue3CyclesToOff",
-                      [](Synth808& e) { e.EditLane = 2; e.PatternStore[0].steps[0].lanes[2] = 3; },
+                      [](Synth808& e) {
+                          e.EditLane = 2;
+                          e.PatternStore[0].steps[0].lanes[2] = 3;
+                      },
                       { { 0, 0 } },
                       [](const Synth808& e) { EXPECT_EQ(Current(e).steps[0].lanes[2], 0); } });
     cases.push_back({ "FlamEditTogglesOnlyTheFlamBit",
-                      [](Synth808& e) { e.EditLane = 4; e.FlamEditMode = 1; e.PatternStore[0].steps[7].lanes[4] = 2; },
+                      [](Synth808& e) {
+                          e.EditLane = 4;
+                          e.FlamEditMode = 1;
+                          e.PatternStore[0].steps[7].lanes[4] = 2;
+                      },
                       { { 7, 0 } },
                       [](const Synth808& e) { EXPECT_EQ(Current(e).steps[7].lanes[4], 6); } });
     cases.push_back({ "FilterLaneStepWhileStoppedMovesCurrentStep",
-                      [](Synth808& e) { e.EditLane = 12; e.PageOffset = 16; },
+                      [](Synth808& e) {
+                          e.EditLane = 12;
+                          e.PageOffset = 16;
+                      },
                       { { 2, 0 } },
                       [](const Synth808& e) {
                           EXPECT_EQ(Current(e).steps[18].lanes[12], 1);
                           EXPECT_EQ(e.CurrentStep, 18);
                       } });
     cases.push_back({ "FilterLaneStepWhileRunningKeepsCurrentStep",
-                      [](Synth808& e) { e.EditLane = 12; e.Running = 1; e.CurrentStep = 5; },
+                      [](Synth808& e) {
+                          e.EditLane = 12;
+                          e.Running = 1;
+                          e.CurrentStep = 5;
+                      },
                       { { 2, 0 } },
                       [](const Synth808& e) { EXPECT_EQ(e.CurrentStep, 5); } });
     cases.push_back({ "StepKey5OnPage16SelectsPattern21WithWriteOff",
-                      [](Synth808& e) { e.PatternWriteMode = 0; e.PageOffset = 16; },
+                      [](Synth808& e) {
+                          e.PatternWriteMode = 0;
+                          e.PageOffset = 16;
+                      },
                       { { 5, 0 } },
                       [](const Synth808& e) {
                           EXPECT_EQ(e.QueuedPattern, 21);
                           EXPECT_EQ(e.CurrentPattern, 21);
                       } });
     cases.push_back({ "LengthEditStep15OnPage16SetsLength32",
-                      [](Synth808& e) { e.LengthEditMode = 1; e.PageOffset = 16; },
+                      [](Synth808& e) {
+                          e.LengthEditMode = 1;
+                          e.PageOffset = 16;
+                      },
                       { { 15, 0 } },
                       [](const Synth808& e) { EXPECT_EQ(Current(e).length, 32); } });
     cases.push_back({ "LengthEditStep0OnPage0SetsLength1",
@@ -146,36 +165,42 @@ std::vector<KeyCase> Cases()
     cases.push_back({ "NextPatternOn127Keeps127",
                       [](Synth808& e) { e.QueuePattern(127); },
                       { { 58, 0 } },
-                      [](const Synth808& e) { EXPECT_EQ(e.CurrentPattern, 127); EXPECT_EQ(e.QueuedPattern, 127); } });
-    cases.push_back({ "PreviousPatternOn0Keeps0", nullptr, { { 57, 0 } },
-                      [](const Synth808& e) { EXPECT_EQ(e.CurrentPattern, 0); } });
+                      [](const Synth808& e) {
+                          EXPECT_EQ(e.CurrentPattern, 127);
+                          EXPECT_EQ(e.QueuedPattern, 127);
+                      } });
+    cases.push_back({ "PreviousPatternOn0Keeps0", nullptr, { { 57, 0 } }, [](const Synth808& e) {
+                         EXPECT_EQ(e.CurrentPattern, 0);
+                     } });
     cases.push_back({ "NextPatternMovesUp",
                       [](Synth808& e) { e.QueuePattern(41); },
                       { { 58, 0 } },
                       [](const Synth808& e) { EXPECT_EQ(e.CurrentPattern, 42); } });
-    cases.push_back({ "SetLength0Gives1", nullptr, { { 30, 0 } },
-                      [](const Synth808& e) { EXPECT_EQ(Current(e).length, 1); } });
-    cases.push_back({ "SetLength99Gives32", nullptr, { { 30, 99 } },
-                      [](const Synth808& e) { EXPECT_EQ(Current(e).length, 32); } });
-    cases.push_back({ "Prescale9Gives3", nullptr, { { 37, 9 } },
-                      [](const Synth808& e) { EXPECT_EQ(Current(e).prescale, 3); } });
+    cases.push_back(
+        { "SetLength0Gives1", nullptr, { { 30, 0 } }, [](const Synth808& e) { EXPECT_EQ(Current(e).length, 1); } });
+    cases.push_back(
+        { "SetLength99Gives32", nullptr, { { 30, 99 } }, [](const Synth808& e) { EXPECT_EQ(Current(e).length, 32); } });
+    cases.push_back(
+        { "Prescale9Gives3", nullptr, { { 37, 9 } }, [](const Synth808& e) { EXPECT_EQ(Current(e).prescale, 3); } });
     cases.push_back({ "ShuffleMinus4Gives0",
                       [](Synth808& e) { e.PatternStore[0].shuffle = 50; },
                       { { 32, -4 } },
                       [](const Synth808& e) { EXPECT_EQ(Current(e).shuffle, 0); } });
-    cases.push_back({ "Flam300Gives127", nullptr, { { 33, 300 } },
-                      [](const Synth808& e) { EXPECT_EQ(Current(e).flam, 127); } });
-    cases.push_back({ "SelectPattern500Gives127", nullptr, { { 31, 500 } },
-                      [](const Synth808& e) { EXPECT_EQ(e.CurrentPattern, 127); } });
-    cases.push_back({ "ShuffleToggleTurnsOn", nullptr, { { 34, 0 } },
-                      [](const Synth808& e) { EXPECT_EQ(Current(e).shuffleEnabled, 1); } });
-    cases.push_back({ "PageTogglesBetween0And16", nullptr, { { 29, 0 }, { 29, 0 }, { 29, 0 } },
-                      [](const Synth808& e) { EXPECT_EQ(e.PageOffset, 16); } });
-    cases.push_back({ "WriteAndFlamEditToggles", nullptr, { { 38, 0 }, { 35, 0 } },
-                      [](const Synth808& e) {
-                          EXPECT_EQ(e.PatternWriteMode, 0);
-                          EXPECT_EQ(e.FlamEditMode, 1);
-                      } });
+    cases.push_back(
+        { "Flam300Gives127", nullptr, { { 33, 300 } }, [](const Synth808& e) { EXPECT_EQ(Current(e).flam, 127); } });
+    cases.push_back({ "SelectPattern500Gives127", nullptr, { { 31, 500 } }, [](const Synth808& e) {
+                         EXPECT_EQ(e.CurrentPattern, 127);
+                     } });
+    cases.push_back({ "ShuffleToggleTurnsOn", nullptr, { { 34, 0 } }, [](const Synth808& e) {
+                         EXPECT_EQ(Current(e).shuffleEnabled, 1);
+                     } });
+    cases.push_back({ "PageTogglesBetween0And16", nullptr, { { 29, 0 }, { 29, 0 }, { 29, 0 } }, [](const Synth808& e) {
+                         EXPECT_EQ(e.PageOffset, 16);
+                     } });
+    cases.push_back({ "WriteAndFlamEditToggles", nullptr, { { 38, 0 }, { 35, 0 } }, [](const Synth808& e) {
+                         EXPECT_EQ(e.PatternWriteMode, 0);
+                         EXPECT_EQ(e.FlamEditMode, 1);
+                     } });
     cases.push_back({ "LaneKeyWithWriteOffAuditions",
                       [](Synth808& e) { e.PatternWriteMode = 0; },
                       { { 17, 0 } },
@@ -184,14 +209,18 @@ std::vector<KeyCase> Cases()
                           EXPECT_EQ(e.TriggeredStep.lanes[1], 2); // note 36: BD, strong
                       },
                       true });
-    cases.push_back({ "LaneKeyWithWriteOnIsSilent", nullptr, { { 17, 0 } },
-                      [](const Synth808& e) { EXPECT_EQ(e.EditLane, 1); } });
+    cases.push_back(
+        { "LaneKeyWithWriteOnIsSilent", nullptr, { { 17, 0 } }, [](const Synth808& e) { EXPECT_EQ(e.EditLane, 1); } });
     cases.push_back({ "FilterLaneKeySelectsAndAuditionsNothing",
                       [](Synth808& e) { e.PatternWriteMode = 0; },
                       { { 28, 0 } },
                       [](const Synth808& e) { EXPECT_EQ(e.EditLane, 12); } });
     cases.push_back({ "TapLateInLastStepWritesStep0WithoutAudition",
-                      [](Synth808& e) { e.Running = 1; e.CurrentStep = 15; e.StepPhase = 0.7; },
+                      [](Synth808& e) {
+                          e.Running = 1;
+                          e.CurrentStep = 15;
+                          e.StepPhase = 0.7;
+                      },
                       { { 64, 0 } },
                       [](const Synth808& e) {
                           EXPECT_EQ(e.EditLane, 1);
@@ -199,11 +228,17 @@ std::vector<KeyCase> Cases()
                           EXPECT_EQ(Current(e).steps[15].lanes[1], 0);
                       } });
     cases.push_back({ "TapEarlyInStepWritesItAndAuditions",
-                      [](Synth808& e) { e.Running = 1; e.CurrentStep = 4; e.StepPhase = 0.2; },
+                      [](Synth808& e) {
+                          e.Running = 1;
+                          e.CurrentStep = 4;
+                          e.StepPhase = 0.2;
+                      },
                       { { 65, 0 } },
                       [](const Synth808& e) { EXPECT_EQ(Current(e).steps[4].lanes[2], 2); },
                       true });
-    cases.push_back({ "TapWhileStoppedOnlyAuditions", nullptr, { { 64, 0 } },
+    cases.push_back({ "TapWhileStoppedOnlyAuditions",
+                      nullptr,
+                      { { 64, 0 } },
                       [](const Synth808& e) {
                           for (const StepRecord& step : Current(e).steps)
                               EXPECT_EQ(step.lanes[1], 0);
@@ -225,11 +260,10 @@ std::vector<KeyCase> Cases()
                       [](Synth808& e) { e.SetTempo(30.0); },
                       { { 61, 0 } },
                       [](const Synth808& e) { EXPECT_DOUBLE_EQ(e.Tempo, 30.0); } });
-    cases.push_back({ "SlowerMovesTempoAndStepLength", nullptr, { { 61, 0 } },
-                      [](const Synth808& e) {
-                          EXPECT_DOUBLE_EQ(e.Tempo, 119.0);
-                          EXPECT_DOUBLE_EQ(e.SamplesPerStep, 44100.0 / (119.0 / 60.0 * 4.0));
-                      } });
+    cases.push_back({ "SlowerMovesTempoAndStepLength", nullptr, { { 61, 0 } }, [](const Synth808& e) {
+                         EXPECT_DOUBLE_EQ(e.Tempo, 119.0);
+                         EXPECT_DOUBLE_EQ(e.SamplesPerStep, 44100.0 / (119.0 / 60.0 * 4.0));
+                     } });
     return cases;
 }
 

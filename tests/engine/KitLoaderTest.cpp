@@ -100,7 +100,8 @@ TEST(KitLoader, SavedSlotsLoadBackTheSame)
 TEST(KitLoader, ATenLineKitGivesTheEleventhPartTheTenthPath)
 {
     TempDirectory folder;
-    const std::string file = folder.Write("ten.pcm", "\"a\"\n\"b\"\n\"c\"\n\"d\"\n\"e\"\n\"f\"\n\"g\"\n\"h\"\n\"i\"\n\"j\"\n");
+    const std::string file =
+        folder.Write("ten.pcm", "\"a\"\n\"b\"\n\"c\"\n\"d\"\n\"e\"\n\"f\"\n\"g\"\n\"h\"\n\"i\"\n\"j\"\n");
     Slots slots;
     ASSERT_TRUE(LoadKit(slots.values, file));
     EXPECT_EQ(slots.At(9), "j");
@@ -257,7 +258,8 @@ TEST(KitLoader, AResetSilencesEveryPlayerOfEveryPattern)
             {
                 float pair[2] = { 0.0f, 0.0f };
                 player->RenderInto(pair);
-                peak = std::max({ peak, static_cast<double>(std::fabs(pair[0])), static_cast<double>(std::fabs(pair[1])) });
+                peak = std::max(
+                    { peak, static_cast<double>(std::fabs(pair[0])), static_cast<double>(std::fabs(pair[1])) });
             }
         }
         return peak;

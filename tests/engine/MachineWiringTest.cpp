@@ -160,8 +160,9 @@ TEST(MachineWiring, TheImprovedSwitchPlaysTheLayerOrTheModel)
         for (const bool loaded : { true, false })
             for (const int improved : { 0, 1 })
             {
-                SCOPED_TRACE(testing::Message() << "machine " << c.machine << " part " << PartName(c.part) << " improved "
-                                                << improved << (loaded ? ", layers loaded" : ", nothing loaded"));
+                SCOPED_TRACE(testing::Message()
+                             << "machine " << c.machine << " part " << PartName(c.part) << " improved " << improved
+                             << (loaded ? ", layers loaded" : ", nothing loaded"));
                 EngineRig rig;
                 Configure(rig, { c.machine, improved, 1.0f });
                 if (loaded)
@@ -207,7 +208,13 @@ TEST(MachineWiring, TurningTheImprovedModelOffLetsAFiredModelPlayFromItsOwnState
 TEST(MachineWiring, EachSampleMachinePartPlaysItsBankPlayer)
 {
     // Part, machine, switch value -> the bank and index of the player the part plays.
-    enum Bank { B505, B505Alt, B707, B727 };
+    enum Bank
+    {
+        B505,
+        B505Alt,
+        B707,
+        B727
+    };
     const struct
     {
         int part, machine;
@@ -215,29 +222,29 @@ TEST(MachineWiring, EachSampleMachinePartPlaysItsBankPlayer)
         Bank bank;
         int index;
     } cases[] = {
-        { PartBD, Machine505, 1.0f, B505, 0 }, { PartSD, Machine505, 1.0f, B505, 1 },
+        { PartBD, Machine505, 1.0f, B505, 0 },    { PartSD, Machine505, 1.0f, B505, 1 },
         { PartLT, Machine505, 0.5f, B505Alt, 0 }, { PartLT, Machine505, 0.51f, B505, 2 },
         { PartMT, Machine505, 0.0f, B505Alt, 2 }, { PartMT, Machine505, 1.0f, B505, 3 },
         { PartHT, Machine505, 0.0f, B505Alt, 1 }, { PartHT, Machine505, 1.0f, B505, 4 },
         { PartRS, Machine505, 0.0f, B505Alt, 3 }, { PartRS, Machine505, 1.0f, B505, 5 },
         { PartCP, Machine505, 0.0f, B505Alt, 4 }, { PartCP, Machine505, 1.0f, B505, 6 },
-        { PartCB, Machine505, 0.0f, B505, 7 }, { PartCY, Machine505, 0.0f, B505, 8 },
-        { PartOH, Machine505, 0.0f, B505, 9 }, { PartCH, Machine505, 0.0f, B505, 10 },
-        { PartBD, Machine707, 0.0f, B707, 0 }, { PartSD, Machine707, 0.0f, B707, 2 },
-        { PartLT, Machine707, 0.0f, B707, 1 }, { PartLT, Machine707, 1.0f, B707, 4 },
-        { PartMT, Machine707, 0.0f, B707, 3 }, { PartMT, Machine707, 1.0f, B707, 5 },
-        { PartHT, Machine707, 0.0f, B707, 12 }, { PartHT, Machine707, 1.0f, B707, 6 },
-        { PartRS, Machine707, 0.0f, B707, 8 }, { PartRS, Machine707, 1.0f, B707, 13 },
-        { PartCP, Machine707, 0.0f, B707, 12 }, { PartCP, Machine707, 1.0f, B707, 10 },
-        { PartCB, Machine707, 0.0f, B707, 9 }, { PartCY, Machine707, 0.0f, B707, 14 },
-        { PartOH, Machine707, 0.0f, B707, 11 }, { PartCH, Machine707, 0.0f, B707, 7 },
-        { PartBD, Machine727, 0.0f, B727, 0 }, { PartSD, Machine727, 0.0f, B727, 1 },
-        { PartLT, Machine727, 0.5f, B727, 2 }, { PartLT, Machine727, 0.49f, B727, 3 },
-        { PartMT, Machine727, 0.0f, B727, 4 }, { PartHT, Machine727, 0.0f, B727, 6 },
-        { PartRS, Machine727, 1.0f, B727, 8 }, { PartRS, Machine727, 0.0f, B727, 7 },
-        { PartCP, Machine727, 1.0f, B727, 10 }, { PartCP, Machine727, 0.0f, B727, 9 },
-        { PartCB, Machine727, 0.0f, B727, 11 }, { PartCY, Machine727, 0.0f, B727, 12 },
-        { PartOH, Machine727, 0.0f, B727, 13 }, { PartCH, Machine727, 0.0f, B727, 14 },
+        { PartCB, Machine505, 0.0f, B505, 7 },    { PartCY, Machine505, 0.0f, B505, 8 },
+        { PartOH, Machine505, 0.0f, B505, 9 },    { PartCH, Machine505, 0.0f, B505, 10 },
+        { PartBD, Machine707, 0.0f, B707, 0 },    { PartSD, Machine707, 0.0f, B707, 2 },
+        { PartLT, Machine707, 0.0f, B707, 1 },    { PartLT, Machine707, 1.0f, B707, 4 },
+        { PartMT, Machine707, 0.0f, B707, 3 },    { PartMT, Machine707, 1.0f, B707, 5 },
+        { PartHT, Machine707, 0.0f, B707, 12 },   { PartHT, Machine707, 1.0f, B707, 6 },
+        { PartRS, Machine707, 0.0f, B707, 8 },    { PartRS, Machine707, 1.0f, B707, 13 },
+        { PartCP, Machine707, 0.0f, B707, 12 },   { PartCP, Machine707, 1.0f, B707, 10 },
+        { PartCB, Machine707, 0.0f, B707, 9 },    { PartCY, Machine707, 0.0f, B707, 14 },
+        { PartOH, Machine707, 0.0f, B707, 11 },   { PartCH, Machine707, 0.0f, B707, 7 },
+        { PartBD, Machine727, 0.0f, B727, 0 },    { PartSD, Machine727, 0.0f, B727, 1 },
+        { PartLT, Machine727, 0.5f, B727, 2 },    { PartLT, Machine727, 0.49f, B727, 3 },
+        { PartMT, Machine727, 0.0f, B727, 4 },    { PartHT, Machine727, 0.0f, B727, 6 },
+        { PartRS, Machine727, 1.0f, B727, 8 },    { PartRS, Machine727, 0.0f, B727, 7 },
+        { PartCP, Machine727, 1.0f, B727, 10 },   { PartCP, Machine727, 0.0f, B727, 9 },
+        { PartCB, Machine727, 0.0f, B727, 11 },   { PartCY, Machine727, 0.0f, B727, 12 },
+        { PartOH, Machine727, 0.0f, B727, 13 },   { PartCH, Machine727, 0.0f, B727, 14 },
     };
     for (const auto& c : cases)
     {
@@ -341,9 +348,10 @@ TEST(MachineWiring, AClosedHatChokesTheOpenHatThroughTheEngine)
         int machine;
         int improved;
     } sources[] = {
-        { "808 model", Machine808, 0 }, { "808 layer", Machine808, 1 }, { "606 model", Machine606, 0 },
-        { "606 layer", Machine606, 1 }, { "909 bank", Machine909, 0 }, { "909 layer", Machine909, 1 },
-        { "sampler", MachineSampler, 1 }, { "505", Machine505, 1 }, { "707", Machine707, 1 }, { "727", Machine727, 1 },
+        { "808 model", Machine808, 0 },   { "808 layer", Machine808, 1 }, { "606 model", Machine606, 0 },
+        { "606 layer", Machine606, 1 },   { "909 bank", Machine909, 0 },  { "909 layer", Machine909, 1 },
+        { "sampler", MachineSampler, 1 }, { "505", Machine505, 1 },       { "707", Machine707, 1 },
+        { "727", Machine727, 1 },
     };
     const SampleBuffer recording = TestRecording(1.0);
     for (const auto& source : sources)

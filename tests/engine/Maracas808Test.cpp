@@ -30,8 +30,8 @@ TEST(Maracas808, RiseAndFallKeepTheirTimesAtEveryRate)
     const double expectedDbPerSecond = 20.0 * std::log10(1.0 - 0.004) * 44100.0;
     for (double rate : kTestRates)
     {
-        const std::vector<double> envelope =
-            EnsembleRms<Maracas808>(rate, 100, 0.12, [](Maracas808& v) { v.Trigger(1); }, [](Maracas808&, std::size_t) {});
+        const std::vector<double> envelope = EnsembleRms<Maracas808>(
+            rate, 100, 0.12, [](Maracas808& v) { v.Trigger(1); }, [](Maracas808&, std::size_t) {});
         // The peak of the envelope, smoothed over 2 ms.
         double bestMean = 0.0;
         double bestTime = 0.0;
@@ -49,7 +49,9 @@ TEST(Maracas808, RiseAndFallKeepTheirTimesAtEveryRate)
         std::vector<TimedValue> points;
         for (std::size_t i = 0; i < envelope.size(); ++i)
             points.push_back({ static_cast<double>(i) / rate, envelope[i] });
-        EXPECT_NEAR(DecaySlopeDbPerSecond(points, 6.0, 40.0), expectedDbPerSecond, 0.05 * std::fabs(expectedDbPerSecond)) << rate;
+        EXPECT_NEAR(DecaySlopeDbPerSecond(points, 6.0, 40.0), expectedDbPerSecond,
+                    0.05 * std::fabs(expectedDbPerSecond))
+            << rate;
     }
 }
 
@@ -67,14 +69,14 @@ TEST(Maracas808, AStrongHitIsLouderByHalfTheAccentPlusOne)
 
 TEST(Maracas808, LevelAgreesAtEveryRate)
 {
-    const std::vector<double> reference =
-        EnsembleRms<Maracas808>(44100.0, 50, 0.08, [](Maracas808& v) { v.Trigger(1); }, [](Maracas808&, std::size_t) {});
+    const std::vector<double> reference = EnsembleRms<Maracas808>(
+        44100.0, 50, 0.08, [](Maracas808& v) { v.Trigger(1); }, [](Maracas808&, std::size_t) {});
     const double referenceMean = MeanBetween(reference, 44100.0, 0.0, 0.08);
     EXPECT_GT(referenceMean, 0.2);
     for (double rate : kTestRates)
     {
-        const std::vector<double> envelope =
-            EnsembleRms<Maracas808>(rate, 50, 0.08, [](Maracas808& v) { v.Trigger(1); }, [](Maracas808&, std::size_t) {});
+        const std::vector<double> envelope = EnsembleRms<Maracas808>(
+            rate, 50, 0.08, [](Maracas808& v) { v.Trigger(1); }, [](Maracas808&, std::size_t) {});
         EXPECT_LT(RelativeError(MeanBetween(envelope, rate, 0.0, 0.08), referenceMean), 0.05) << rate;
     }
 }

@@ -17,10 +17,10 @@ TEST(NoteInput, EachDrumNoteFiresItsLane)
     {
         int note, lane, value;
     } cases[] = {
-        { 35, PartBD + 1, 1 }, { 36, PartBD + 1, 2 }, { 37, PartRS + 1, 2 }, { 38, PartSD + 1, 1 },
-        { 39, PartCP + 1, 2 }, { 40, PartSD + 1, 2 }, { 41, PartLT + 1, 1 }, { 42, PartCH + 1, 1 },
-        { 43, PartLT + 1, 2 }, { 44, PartCH + 1, 2 }, { 45, PartMT + 1, 1 }, { 46, PartOH + 1, 2 },
-        { 47, PartMT + 1, 2 }, { 48, PartHT + 1, 1 }, { 49, PartCB + 1, 2 }, { 50, PartHT + 1, 2 },
+        { 35, PartBD + 1, 1 }, { 36, PartBD + 1, 2 },  { 37, PartRS + 1, 2 }, { 38, PartSD + 1, 1 },
+        { 39, PartCP + 1, 2 }, { 40, PartSD + 1, 2 },  { 41, PartLT + 1, 1 }, { 42, PartCH + 1, 1 },
+        { 43, PartLT + 1, 2 }, { 44, PartCH + 1, 2 },  { 45, PartMT + 1, 1 }, { 46, PartOH + 1, 2 },
+        { 47, PartMT + 1, 2 }, { 48, PartHT + 1, 1 },  { 49, PartCB + 1, 2 }, { 50, PartHT + 1, 2 },
         { 51, PartCY + 1, 2 }, { 52, kFilterLane, 1 },
     };
     for (const auto& c : cases)
@@ -103,7 +103,7 @@ TEST(NoteInput, MultiPitchModePlaysTheEditedPartAtTheNotesPitch)
         const char* name;
         int editLaneBefore, note, channel;
         int editLaneAfter;
-        int part;       // part whose pitch changes, -1 none
+        int part; // part whose pitch changes, -1 none
         float octaves;
         int lane, value; // what fires
     } cases[] = {

@@ -66,7 +66,9 @@ struct FilterRig
     {
         std::vector<float> out(static_cast<std::size_t>(seconds * Rate()));
         for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] = Step(amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / Rate())));
+            out[i] =
+                Step(amplitude
+                     * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / Rate())));
         return out;
     }
 
@@ -178,7 +180,8 @@ TEST(PCF, TypesShapeTheSpectrumAroundTheCutoff)
     // Resonance narrows the band and lifts its peak.
     s.resonance = 0.8f;
     s.type = PCF::kLowPass;
-    const double resonantPeak = std::max({ GainDb(44100.0, s, 1000.0), GainDb(44100.0, s, 1100.0), GainDb(44100.0, s, 1200.0) });
+    const double resonantPeak =
+        std::max({ GainDb(44100.0, s, 1000.0), GainDb(44100.0, s, 1100.0), GainDb(44100.0, s, 1200.0) });
     EXPECT_GT(resonantPeak, GainDb(44100.0, s, 100.0) + 6.0);
 }
 
@@ -412,7 +415,8 @@ TEST(PCF, WhiteNoiseThroughEverySettingStaysFiniteAndBounded)
                             if (i % 400 == 0)
                                 rig.filter.Trigger(1); // keep the envelope sweeping
                             const float y = rig.Step(rig.context.NoiseSample());
-                            ASSERT_TRUE(std::isfinite(y)) << rate << " type " << type << " c " << cutoff << " r " << resonance;
+                            ASSERT_TRUE(std::isfinite(y))
+                                << rate << " type " << type << " c " << cutoff << " r " << resonance;
                             largest = std::max(largest, static_cast<double>(std::fabs(y)));
                         }
                     }

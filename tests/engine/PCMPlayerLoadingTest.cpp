@@ -213,12 +213,8 @@ TEST(PCMPlayerLoading, LoadsOnOneThreadWhileAnotherRendersShareNothingUnsafely)
         {
             switch (round % 4)
             {
-            case 0:
-                rig.player.LoadWaveFile(low.c_str(), 0, nullptr);
-                break;
-            case 1:
-                rig.player.LoadWaveFile(high.c_str(), 0, nullptr);
-                break;
+            case 0: rig.player.LoadWaveFile(low.c_str(), 0, nullptr); break;
+            case 1: rig.player.LoadWaveFile(high.c_str(), 0, nullptr); break;
             case 2:
                 Stage(rig.player, staged);
                 rig.player.SetSampleRate(32000.0f);

@@ -30,8 +30,8 @@ std::vector<float> Tone(int frames, double hz, double phase = 0.0)
 {
     std::vector<float> tone(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i)
-        tone[static_cast<std::size_t>(i)] = static_cast<float>(
-            std::sin(2.0 * std::numbers::pi * hz * i / 44100.0 + phase) * std::exp(-i / 8000.0));
+        tone[static_cast<std::size_t>(i)] =
+            static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * i / 44100.0 + phase) * std::exp(-i / 8000.0));
     return tone;
 }
 
@@ -83,8 +83,14 @@ void Defaults(PCMPlayer& p)
     p.SetDecay(0.4f);
 }
 
-void Hit(PCMPlayer& p) { p.Trigger(1); }
-void StrongHit(PCMPlayer& p) { p.Trigger(2); }
+void Hit(PCMPlayer& p)
+{
+    p.Trigger(1);
+}
+void StrongHit(PCMPlayer& p)
+{
+    p.Trigger(2);
+}
 
 /** The set-ups. Hits land at 0 s and again while the first note still sounds. */
 std::vector<RunCase<PCMPlayer>> Cases()
@@ -93,36 +99,42 @@ std::vector<RunCase<PCMPlayer>> Cases()
     const std::vector<Event> twoHits { { 0.0, StrongHit }, { 0.13, Hit } };
     std::vector<RunCase<PCMPlayer>> cases;
     cases.push_back(Played("exponential decay", tone, 44100.0, Defaults, twoHits));
-    cases.push_back(Played("linear decay", tone, 44100.0,
-                           [](PCMPlayer& p) {
-                               Defaults(p);
-                               p.SetLinearDecay(true); // a hit clears it; the engine sets it again
-                               p.SetDecay(0.1f);
-                           },
-                           twoHits));
-    cases.push_back(Played("attack and hold", tone, 44100.0,
-                           [](PCMPlayer& p) {
-                               Defaults(p);
-                               p.SetAttack(0.004f);
-                               p.SetHold(500.0f);
-                           },
-                           twoHits));
-    cases.push_back(Played("exponential decay down to the denormal guard", tone, 44100.0,
-                           [](PCMPlayer& p) {
-                               Defaults(p);
-                               p.SetDecay(0.0f);
-                               p.SetDecayRateShort(0.3f); // at the guard's offsets within some 100 samples
-                           },
-                           twoHits));
-    cases.push_back(Played("held note", tone, 44100.0,
-                           [](PCMPlayer& p) {
-                               Defaults(p);
-                               p.SetDecay(1.0f);
-                           },
-                           twoHits));
-    cases.push_back(Played("choke and release", tone, 44100.0, Defaults,
-                           { { 0.0, StrongHit }, { 0.04, [](PCMPlayer& p) { p.Choke(1); } }, { 0.13, Hit },
-                             { 0.1301, [](PCMPlayer& p) { p.Choke(1); } } }));
+    cases.push_back(Played(
+        "linear decay", tone, 44100.0,
+        [](PCMPlayer& p) {
+            Defaults(p);
+            p.SetLinearDecay(true); // a hit clears it; the engine sets it again
+            p.SetDecay(0.1f);
+        },
+        twoHits));
+    cases.push_back(Played(
+        "attack and hold", tone, 44100.0,
+        [](PCMPlayer& p) {
+            Defaults(p);
+            p.SetAttack(0.004f);
+            p.SetHold(500.0f);
+        },
+        twoHits));
+    cases.push_back(Played(
+        "exponential decay down to the denormal guard", tone, 44100.0,
+        [](PCMPlayer& p) {
+            Defaults(p);
+            p.SetDecay(0.0f);
+            p.SetDecayRateShort(0.3f); // at the guard's offsets within some 100 samples
+        },
+        twoHits));
+    cases.push_back(Played(
+        "held note", tone, 44100.0,
+        [](PCMPlayer& p) {
+            Defaults(p);
+            p.SetDecay(1.0f);
+        },
+        twoHits));
+    cases.push_back(Played(
+        "choke and release", tone, 44100.0, Defaults,
+        { { 0.0, StrongHit }, { 0.04, [](PCMPlayer& p) { p.Choke(1); } }, { 0.13, Hit }, { 0.1301, [](PCMPlayer& p) {
+                                                                                              p.Choke(1);
+                                                                                          } } }));
     auto layers = tone;
     layers.push_back(Tone(700, 330.0)); // a second slot much shorter than the first
     layers.push_back(Tone(650, 330.0, 1.0));
@@ -137,20 +149,22 @@ std::vector<RunCase<PCMPlayer>> Cases()
     };
     cases.push_back(Played("layered, shorter second slot", layers, 44100.0, layered(2), twoHits));
     cases.push_back(Played("layered, empty second slot", layers, 44100.0, layered(4), twoHits));
-    cases.push_back(Played("brighten", tone, 44100.0,
-                           [](PCMPlayer& p) {
-                               Defaults(p);
-                               p.SetFlags(PCMPlayer::kFlagBrighten);
-                           },
-                           twoHits));
-    cases.push_back(Played("noise burst", tone, 44100.0,
-                           [](PCMPlayer& p) {
-                               Defaults(p);
-                               p.SetNoiseLevel(0.6f);
-                               p.SetNoiseFilter(0.3f);
-                               p.SetNoiseDecay(0.002f);
-                           },
-                           twoHits));
+    cases.push_back(Played(
+        "brighten", tone, 44100.0,
+        [](PCMPlayer& p) {
+            Defaults(p);
+            p.SetFlags(PCMPlayer::kFlagBrighten);
+        },
+        twoHits));
+    cases.push_back(Played(
+        "noise burst", tone, 44100.0,
+        [](PCMPlayer& p) {
+            Defaults(p);
+            p.SetNoiseLevel(0.6f);
+            p.SetNoiseFilter(0.3f);
+            p.SetNoiseDecay(0.002f);
+        },
+        twoHits));
     cases.push_back(Played("pitch envelope with accent", tone, 44100.0,
                            [](PCMPlayer& p) {
                                Defaults(p);
@@ -161,13 +175,14 @@ std::vector<RunCase<PCMPlayer>> Cases()
                                p.SetFlags(PCMPlayer::kFlagAccentGlide);
                            },
                            { { 0.0, [](PCMPlayer& p) { p.Trigger(4); } }, { 0.09, StrongHit }, { 0.17, Hit } }));
-    cases.push_back(Played("loop restarting", tone, 44100.0,
-                           [](PCMPlayer& p) {
-                               Defaults(p);
-                               p.SetLength(0.013f); // 286 samples: many restarts, at every phase of a run
-                               p.SetLoop(0.5f);
-                           },
-                           twoHits));
+    cases.push_back(Played(
+        "loop restarting", tone, 44100.0,
+        [](PCMPlayer& p) {
+            Defaults(p);
+            p.SetLength(0.013f); // 286 samples: many restarts, at every phase of a run
+            p.SetLoop(0.5f);
+        },
+        twoHits));
     cases.push_back(Played("notes ending mid-run", tone, 44100.0,
                            [](PCMPlayer& p) {
                                Defaults(p);
@@ -187,8 +202,8 @@ std::vector<RunCase<PCMPlayer>> Cases()
         layered(2)(p);
         longNotes(p);
     };
-    cases.push_back(Played("layered long note ending mid-run", fullLayers, 44100.0, layeredLongNotes,
-                           { { 0.0, StrongHit } }));
+    cases.push_back(
+        Played("layered long note ending mid-run", fullLayers, 44100.0, layeredLongNotes, { { 0.0, StrongHit } }));
     // The last steady read of the right record takes its last sample and one past it.
     const std::vector<std::vector<float>> shortRight { Tone(6000, 220.0), Tone(5997, 220.0, 0.5) };
     cases.push_back(Played("right record ending where the steady reads end", shortRight, 44100.0,
@@ -200,21 +215,25 @@ std::vector<RunCase<PCMPlayer>> Cases()
     cases.push_back(Played("record shorter than the shortest range", { Tone(6, 3000.0), Tone(4, 3000.0) }, 44100.0,
                            Defaults, { { 0.0, StrongHit }, { 0.05, Hit } }));
     cases.push_back(Played("read position before the note", tone, 44100.0, Defaults,
-                           { { 0.0, StrongHit }, { 0.02, [](PCMPlayer& p) { p.SetPosition(-37.5f); } },
+                           { { 0.0, StrongHit },
+                             { 0.02, [](PCMPlayer& p) { p.SetPosition(-37.5f); } },
                              { 0.08, [](PCMPlayer& p) { p.SetPosition(900.25f); } } }));
     cases.push_back(Played("free pitch changing between runs", tone, 44100.0,
                            [](PCMPlayer& p) {
                                Defaults(p);
                                p.SetLatchPitch(false);
                            },
-                           { { 0.0, StrongHit }, { 0.03, [](PCMPlayer& p) { p.SetPitch(0.7f); } },
-                             { 0.06, [](PCMPlayer& p) { p.SetPitch(-1.3f); } }, { 0.1, Hit } }));
-    cases.push_back(Played("48 kHz sample set", tone, 48000.0,
-                           [](PCMPlayer& p) {
-                               Defaults(p);
-                               p.SetPitch(-0.25f);
-                           },
-                           twoHits));
+                           { { 0.0, StrongHit },
+                             { 0.03, [](PCMPlayer& p) { p.SetPitch(0.7f); } },
+                             { 0.06, [](PCMPlayer& p) { p.SetPitch(-1.3f); } },
+                             { 0.1, Hit } }));
+    cases.push_back(Played(
+        "48 kHz sample set", tone, 48000.0,
+        [](PCMPlayer& p) {
+            Defaults(p);
+            p.SetPitch(-0.25f);
+        },
+        twoHits));
     cases.push_back(Played("silence, then hits after it", tone, 44100.0, Defaults,
                            { { 0.0, StrongHit },
                              { 0.05, [](PCMPlayer& p) { p.Silence(); } },
@@ -233,15 +252,13 @@ std::vector<RunCase<PCMPlayer>> Cases()
                              { 0.09, [](PCMPlayer& p) { p.SetLevel(0.2f); } },
                              { 0.12, [](PCMPlayer& p) { p.SetDecay(0.9f); } } }));
     cases.push_back(Played("new sample set while sounding", tone, 44100.0, Defaults,
-                           { { 0.0, StrongHit },
-                             { 0.07,
-                               [](PCMPlayer& p) {
-                                   SampleBuffer record;
-                                   float* samples = record.Allocate(5000);
-                                   for (int i = 0; i < 5000; ++i)
-                                       samples[i] = 0.5f - static_cast<float>(i % 50) / 50.0f;
-                                   ASSERT_TRUE(p.SetBuffer(0, std::move(record)));
-                               } } }));
+                           { { 0.0, StrongHit }, { 0.07, [](PCMPlayer& p) {
+                                                      SampleBuffer record;
+                                                      float* samples = record.Allocate(5000);
+                                                      for (int i = 0; i < 5000; ++i)
+                                                          samples[i] = 0.5f - static_cast<float>(i % 50) / 50.0f;
+                                                      ASSERT_TRUE(p.SetBuffer(0, std::move(record)));
+                                                  } } }));
     // The engine changes its rate half-way, at a run boundary.
     cases.push_back(Played("engine rate changing while sounding", tone, 44100.0,
                            [](PCMPlayer& p) {

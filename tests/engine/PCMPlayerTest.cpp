@@ -132,8 +132,8 @@ TEST(PCMPlayer, ASinePlaysAtItsPitchTimesTheTuneAtAnyFileAndHostRate)
             EXPECT_EQ(rig.player.GetSampleRate(), fileRate);
             for (const float octaves : { 0.0f, 1.0f, -0.5f, 0.25f })
             {
-                SCOPED_TRACE(::testing::Message() << "file " << fileRate << " Hz, host " << hostRate
-                                                  << " Hz, pitch " << octaves);
+                SCOPED_TRACE(::testing::Message()
+                             << "file " << fileRate << " Hz, host " << hostRate << " Hz, pitch " << octaves);
                 rig.player.Trigger(1);
                 const StereoTake take = rig.Render(0.6, [&](PCMPlayer& p, std::size_t) {
                     p.SetPitch(octaves);

@@ -1,5 +1,5 @@
-#include "engine/ParameterNames.h"
 #include "engine/ParameterText.h"
+#include "engine/ParameterNames.h"
 #include "engine/Synth808.h"
 
 #include <gtest/gtest.h>
@@ -107,8 +107,12 @@ TEST(ParameterText, DisplayTexts)
 
 TEST(ParameterText, AbsurdValuesStayInsideTheBuffer)
 {
-    const float values[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity(), 3.0e38f, -3.0e38f, 40.0f };
+    const float values[] = { std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(),
+                             3.0e38f,
+                             -3.0e38f,
+                             40.0f };
     for (const float v : values)
         for (int index = -2; index < 170; ++index)
         {
@@ -133,8 +137,8 @@ TEST(ParameterText, AbsurdValuesStayInsideTheBuffer)
 TEST(ParameterText, EveryLocaleGivesTheSameText)
 {
     // Comma-decimal locales that may be installed; the check is meaningful only when one is.
-    const char* const locales[] = { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
-                                    "German_Germany.1252", "de_DE" };
+    const char* const locales[] = { "de_DE.UTF-8", "de_DE.utf8",          "fr_FR.UTF-8",
+                                    "fr_FR.utf8",  "German_Germany.1252", "de_DE" };
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     const char* active = nullptr;
     for (const char* name : locales)
@@ -166,14 +170,36 @@ TEST(ParameterNames, DisplayNames)
         int index;
         const char* expected;
     } cases[] = {
-        { 0, "LT/LC switch" },   { 5, "Accent level" },  { 19, "HC/MA level" }, { 33, "Master Volume" },
-        { 37, "PCF Drive" },     { 47, "BD select" },    { 54, "CB/CR select" }, { 57, "CH select" },
-        { 58, "" },              { 59, "BD fx" },        { 80, "CH mute" },     { 82, "CH tuning" },
-        { 83, "" },              { 94, "" },             { 95, "RS tuning" },   { 107, "CH offset" },
-        { 111, "HT length" },    { 112, "HC length" },   { 129, "CH attack" },  { 130, "" },
-        { 131, "BD pan" },       { 142, "Master Tune" }, { 143, "Master Decay" }, { 144, "" },
-        { 154, "" },             { 155, "BD decay 1" },  { 165, "CH decay 11" }, { 166, "" },
-        { -1, "" },              { 1 << 30, "" },
+        { 0, "LT/LC switch" },
+        { 5, "Accent level" },
+        { 19, "HC/MA level" },
+        { 33, "Master Volume" },
+        { 37, "PCF Drive" },
+        { 47, "BD select" },
+        { 54, "CB/CR select" },
+        { 57, "CH select" },
+        { 58, "" },
+        { 59, "BD fx" },
+        { 80, "CH mute" },
+        { 82, "CH tuning" },
+        { 83, "" },
+        { 94, "" },
+        { 95, "RS tuning" },
+        { 107, "CH offset" },
+        { 111, "HT length" },
+        { 112, "HC length" },
+        { 129, "CH attack" },
+        { 130, "" },
+        { 131, "BD pan" },
+        { 142, "Master Tune" },
+        { 143, "Master Decay" },
+        { 144, "" },
+        { 154, "" },
+        { 155, "BD decay 1" },
+        { 165, "CH decay 11" },
+        { 166, "" },
+        { -1, "" },
+        { 1 << 30, "" },
     };
     auto engine = std::make_unique<Synth808>();
     for (const auto& c : cases)

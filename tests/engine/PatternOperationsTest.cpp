@@ -94,9 +94,9 @@ TEST(PatternOperations, EditCases)
     {
         const char* name;
         int length;
-        Edit setup;     // applied to the numbered record before the operation
+        Edit setup; // applied to the numbered record before the operation
         Edit operation;
-        Edit expected;  // applied to the set-up record to give the expected result
+        Edit expected; // applied to the set-up record to give the expected result
     };
 
     const Edit none = [](PatternRecord&) {};
@@ -113,26 +113,21 @@ TEST(PatternOperations, EditCases)
           [](PatternRecord& r) { ShiftPart(r, +1, 1); }, laneValues(1, { 2, 1, 0, 0 }) },
         { "ShiftPart -1 rotates the lane earlier", 4, laneValues(1, { 1, 0, 0, 2 }),
           [](PatternRecord& r) { ShiftPart(r, -1, 1); }, laneValues(1, { 0, 0, 2, 1 }) },
-        { "ShiftPattern +1 rotates whole steps", 3, none,
-          [](PatternRecord& r) { ShiftPattern(r, +1); },
+        { "ShiftPattern +1 rotates whole steps", 3, none, [](PatternRecord& r) { ShiftPattern(r, +1); },
           [](PatternRecord& r) {
               const PatternRecord old = r;
               r.steps[0] = old.steps[2];
               r.steps[1] = old.steps[0];
               r.steps[2] = old.steps[1];
           } },
-        { "ShiftPattern -1 on length 1 changes nothing", 1, none,
-          [](PatternRecord& r) { ShiftPattern(r, -1); }, none },
-        { "RepeatSteps on length 5 fills 5..31 with repeats", 5, none,
-          [](PatternRecord& r) { RepeatSteps(r); },
+        { "ShiftPattern -1 on length 1 changes nothing", 1, none, [](PatternRecord& r) { ShiftPattern(r, -1); }, none },
+        { "RepeatSteps on length 5 fills 5..31 with repeats", 5, none, [](PatternRecord& r) { RepeatSteps(r); },
           [](PatternRecord& r) {
               for (int step = 5; step < kMaxSteps; ++step)
                   r.steps[step] = r.steps[step % 5];
           } },
-        { "RepeatSteps on length 32 changes nothing", 32, none,
-          [](PatternRecord& r) { RepeatSteps(r); }, none },
-        { "ClearPart clears the lane below the length only", 6, none,
-          [](PatternRecord& r) { ClearPart(r, 12); },
+        { "RepeatSteps on length 32 changes nothing", 32, none, [](PatternRecord& r) { RepeatSteps(r); }, none },
+        { "ClearPart clears the lane below the length only", 6, none, [](PatternRecord& r) { ClearPart(r, 12); },
           [](PatternRecord& r) {
               for (int step = 0; step < 6; ++step)
                   r.steps[step].lanes[12] = 0;
@@ -162,8 +157,7 @@ TEST(PatternOperations, EditCases)
               for (int step = 1; step < kMaxSteps; ++step)
                   r.steps[step] = r.steps[0];
           } },
-        { "a corrupt length 100 acts as 32", 100, none,
-          [](PatternRecord& r) { ShiftPart(r, 1, 2); },
+        { "a corrupt length 100 acts as 32", 100, none, [](PatternRecord& r) { ShiftPart(r, 1, 2); },
           [](PatternRecord& r) {
               const PatternRecord old = r;
               for (int step = 0; step < kMaxSteps; ++step)
@@ -224,8 +218,7 @@ TEST(PatternOperations, RandomiseWritesOnlyZeroAndOneBelowTheLength)
         for (int step = 0; step < kMaxSteps; ++step)
             for (int lane = 0; lane < kNumLanes; ++lane)
             {
-                const bool randomised = step < length && lane < kNumEditLanes
-                                        && (c.lane < 0 || lane == c.lane);
+                const bool randomised = step < length && lane < kNumEditLanes && (c.lane < 0 || lane == c.lane);
                 const uint8_t value = record.steps[step].lanes[lane];
                 if (randomised)
                 {
@@ -272,10 +265,8 @@ TEST(PatternOperations, SanitiseBringsEveryFieldIntoRange)
         int8_t length, shuffle, prescale, shuffleEnabled, flam;
         int8_t expectLength, expectShuffle, expectPrescale, expectShuffleEnabled, expectFlam;
     } cases[] = {
-        { 0, -1, -1, 0, -1, 1, 0, 0, 0, 0 },
-        { -128, -128, -128, -128, -128, 1, 0, 0, 1, 0 },
-        { 33, 127, 4, 1, 127, 32, 127, 3, 1, 127 },
-        { 127, 50, 127, 2, 90, 32, 50, 3, 1, 90 },
+        { 0, -1, -1, 0, -1, 1, 0, 0, 0, 0 },        { -128, -128, -128, -128, -128, 1, 0, 0, 1, 0 },
+        { 33, 127, 4, 1, 127, 32, 127, 3, 1, 127 }, { 127, 50, 127, 2, 90, 32, 50, 3, 1, 90 },
         { 16, 0, 2, 0, 64, 16, 0, 2, 0, 64 },
     };
     for (const auto& c : cases)
@@ -297,7 +288,7 @@ TEST(PatternOperations, SanitiseBringsEveryFieldIntoRange)
         EXPECT_EQ(record.spare, 0xAB); // never read: kept
         for (int lane = 0; lane < kNumEditLanes; ++lane)
             EXPECT_EQ(record.steps[31].lanes[lane], lane & 0x07) << "lane " << lane; // value 3 stays
-        EXPECT_EQ(record.steps[31].lanes[13], 0xF8 | 13); // spare lane kept
+        EXPECT_EQ(record.steps[31].lanes[13], 0xF8 | 13);                            // spare lane kept
         EXPECT_EQ(GetLength(record), c.expectLength);
     }
 }
@@ -306,8 +297,15 @@ TEST(PatternOperations, AccessorsNeverLeaveTheirRanges)
 {
     PatternRecord record {};
     InitPattern(record);
-    const struct { int8_t raw; int length, prescale, shuffle, enabled; } cases[] = {
-        { 0, 1, 0, 0, 0 }, { -7, 1, 0, 0, 1 }, { 40, 32, 3, 40, 1 }, { 2, 2, 2, 2, 1 },
+    const struct
+    {
+        int8_t raw;
+        int length, prescale, shuffle, enabled;
+    } cases[] = {
+        { 0, 1, 0, 0, 0 },
+        { -7, 1, 0, 0, 1 },
+        { 40, 32, 3, 40, 1 },
+        { 2, 2, 2, 2, 1 },
     };
     for (const auto& c : cases)
     {

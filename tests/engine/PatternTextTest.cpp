@@ -1,5 +1,5 @@
-#include "engine/PatternOperations.h"
 #include "engine/PatternText.h"
+#include "engine/PatternOperations.h"
 
 #include "tests/engine/TempDirectory.h"
 
@@ -175,24 +175,57 @@ TEST(PatternText, ReaderCases)
 
     const Case cases[] = {
         { "header and 3 steps", header + Steps(3), true,
-          [&](PatternRecord& r) { headerFields(r); stepsRead(3)(r); r.length = 3; } },
+          [&](PatternRecord& r) {
+              headerFields(r);
+              stepsRead(3)(r);
+              r.length = 3;
+          } },
         { "CRLF line ends read the same", WithCrlf(header + Steps(3)), true,
-          [&](PatternRecord& r) { headerFields(r); stepsRead(3)(r); r.length = 3; } },
+          [&](PatternRecord& r) {
+              headerFields(r);
+              stepsRead(3)(r);
+              r.length = 3;
+          } },
         { "header length 16 with 4 steps gives 4", header + Steps(4), true,
-          [&](PatternRecord& r) { headerFields(r); stepsRead(4)(r); r.length = 4; } },
+          [&](PatternRecord& r) {
+              headerFields(r);
+              stepsRead(4)(r);
+              r.length = 4;
+          } },
         { "no final newline", "101 16 4 3\n" + Steps(2).substr(0, Steps(2).size() - 1), true,
-          [&](PatternRecord& r) { headerFields(r); stepsRead(2)(r); r.length = 2; } },
+          [&](PatternRecord& r) {
+              headerFields(r);
+              stepsRead(2)(r);
+              r.length = 2;
+          } },
         { "older form: first number 0, read from the start", Steps(2), true,
-          [&](PatternRecord& r) { stepsRead(2)(r); r.length = 2; } },
-        { "line breaks carry no meaning", "101 16 4 3 " + std::string(Steps(2)).replace(
-                                              StepLine(0).size() - 1, 1, " "), true,
-          [&](PatternRecord& r) { headerFields(r); stepsRead(2)(r); r.length = 2; } },
+          [&](PatternRecord& r) {
+              stepsRead(2)(r);
+              r.length = 2;
+          } },
+        { "line breaks carry no meaning", "101 16 4 3 " + std::string(Steps(2)).replace(StepLine(0).size() - 1, 1, " "),
+          true,
+          [&](PatternRecord& r) {
+              headerFields(r);
+              stepsRead(2)(r);
+              r.length = 2;
+          } },
         { "40 steps give 32", header + Steps(40), true,
-          [&](PatternRecord& r) { headerFields(r); stepsRead(32)(r); r.length = 32; } },
+          [&](PatternRecord& r) {
+              headerFields(r);
+              stepsRead(32)(r);
+              r.length = 32;
+          } },
         { "header only gives length 1, steps unchanged", header, true,
-          [&](PatternRecord& r) { headerFields(r); r.length = 1; } },
+          [&](PatternRecord& r) {
+              headerFields(r);
+              r.length = 1;
+          } },
         { "header cut short keeps the missing fields", "101 16 4", true,
-          [](PatternRecord& r) { r.shuffle = 4; r.length = 1; } },
+          [](PatternRecord& r) {
+              r.shuffle = 4;
+              r.length = 1;
+          } },
         { "step cut short by the end of file counts", header + Steps(1) + "1 2 1", true,
           [&](PatternRecord& r) {
               headerFields(r);
@@ -210,36 +243,57 @@ TEST(PatternText, ReaderCases)
               r.steps[0].lanes[2] = 2;
               r.length = 1;
           } },
-        { "junk after whole steps counts one more step, unchanged", header + Steps(2) + "junk\n",
-          true, [&](PatternRecord& r) { headerFields(r); stepsRead(2)(r); r.length = 3; } },
+        { "junk after whole steps counts one more step, unchanged", header + Steps(2) + "junk\n", true,
+          [&](PatternRecord& r) {
+              headerFields(r);
+              stepsRead(2)(r);
+              r.length = 3;
+          } },
         { "header values clamped: shuffle 200, prescale 9", "101 16 200 9\n" + Steps(1), true,
-          [&](PatternRecord& r) { r.shuffle = 127; r.prescale = 3; stepsRead(1)(r); r.length = 1; } },
+          [&](PatternRecord& r) {
+              r.shuffle = 127;
+              r.prescale = 3;
+              stepsRead(1)(r);
+              r.length = 1;
+          } },
         { "negative header values clamped to 0", "101 16 -5 -1\n" + Steps(1), true,
-          [&](PatternRecord& r) { r.shuffle = 0; r.prescale = 0; stepsRead(1)(r); r.length = 1; } },
+          [&](PatternRecord& r) {
+              r.shuffle = 0;
+              r.prescale = 0;
+              stepsRead(1)(r);
+              r.length = 1;
+          } },
         { "huge numbers saturate, then clamp or mask",
           "101 99999999999999999999 99999999999999999999 -99999999999999999999\n"
           "99999999999999999999 -99999999999999999999 0 0 0 0 0 0 0 0 0 0 0\n",
-          true, [](PatternRecord& r) {
+          true,
+          [](PatternRecord& r) {
               r.shuffle = 127;
               r.prescale = 0;
               SetLanes(r, 0, { 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 });
               r.length = 1;
           } },
-        { "lane values keep only value and flam bits", "101 16 4 3\n3 4 7 8 9 255 256 -1 -2 +1 6 5 2\n",
-          true, [&](PatternRecord& r) {
+        { "lane values keep only value and flam bits", "101 16 4 3\n3 4 7 8 9 255 256 -1 -2 +1 6 5 2\n", true,
+          [&](PatternRecord& r) {
               headerFields(r);
               SetLanes(r, 0, { 3, 4, 7, 0, 1, 7, 0, 7, 6, 1, 6, 5, 2 });
               r.length = 1;
           } },
-        { "a thousand-digit number reads as its value",
-          "101 16 " + std::string(1000, '0') + "4 3\n" + Steps(1), true,
-          [&](PatternRecord& r) { headerFields(r); stepsRead(1)(r); r.length = 1; } },
+        { "a thousand-digit number reads as its value", "101 16 " + std::string(1000, '0') + "4 3\n" + Steps(1), true,
+          [&](PatternRecord& r) {
+              headerFields(r);
+              stepsRead(1)(r);
+              r.length = 1;
+          } },
         { "empty file fails", std::string(), false, unchanged },
         { "blanks only fail", std::string(" \r\n\t \n"), false, unchanged },
         { "text without numbers fails", std::string("hello pattern\n"), false, unchanged },
         { "binary junk fails", std::string("\x00\xff\x13\x80junk\x01", 9), false, unchanged },
         { "binary junk after a small number: one step", std::string("5\x00\xff\x13", 4), true,
-          [](PatternRecord& r) { r.steps[0].lanes[0] = 5; r.length = 1; } },
+          [](PatternRecord& r) {
+              r.steps[0].lanes[0] = 5;
+              r.length = 1;
+          } },
         { "a lone sign fails", std::string("-"), false, unchanged },
         { "missing file fails", std::nullopt, false, unchanged },
     };

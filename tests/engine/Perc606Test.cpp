@@ -118,7 +118,8 @@ TEST(Perc606, PitchGlidesDownFromTheStartPitch)
         ASSERT_GT(halfPeriods.size(), 20u);
         for (const TimedValue& p : halfPeriods)
         {
-            const double expected = (c.endHz + (c.startHz - c.endHz) * std::pow(0.999, p.timeSeconds * 44100.0)) * kPitchScale;
+            const double expected =
+                (c.endHz + (c.startHz - c.endHz) * std::pow(0.999, p.timeSeconds * 44100.0)) * kPitchScale;
             ASSERT_NEAR(p.value, expected, expected * 0.01) << c.type << " at " << p.timeSeconds;
         }
     }
@@ -134,8 +135,9 @@ TEST(Perc606, DecayScalesTheFallWithinTheGainCurvesLimits)
         float decay;
         double d;
     };
-    for (const Case c : { Case { Perc606::kLowTom, 0.5f, 1.0 }, Case { Perc606::kLowTom, 0.0f, std::exp2(255.0 / 128.0) },
-                          Case { Perc606::kLowTom, 1.0f, 0.25 }, Case { Perc606::kHighTom, 0.5f, 1.0 } })
+    for (const Case c :
+         { Case { Perc606::kLowTom, 0.5f, 1.0 }, Case { Perc606::kLowTom, 0.0f, std::exp2(255.0 / 128.0) },
+           Case { Perc606::kLowTom, 1.0f, 0.25 }, Case { Perc606::kHighTom, 0.5f, 1.0 } })
     {
         Settings s;
         s.type = c.type;
@@ -233,9 +235,11 @@ TEST(Perc606, PitchDecayAndLevelAgreeAtEveryRate)
         {
             const std::vector<float> x = RenderTone(s, rate, 1.0);
             EXPECT_LT(RelativeError(SettledPitch(x, rate), referencePitch), 0.001) << rate;
-            EXPECT_LT(RelativeError(DecaySlopeDbPerSecond(HalfCyclePeakEnvelope(x, rate), 10.0, 40.0), referenceSlope), 0.01)
+            EXPECT_LT(RelativeError(DecaySlopeDbPerSecond(HalfCyclePeakEnvelope(x, rate), 10.0, 40.0), referenceSlope),
+                      0.01)
                 << rate;
-            EXPECT_LT(RelativeError(RmsBetween(x, rate, 0.0, 0.006), referenceAttack), 0.03) << rate; // the stick attack
+            EXPECT_LT(RelativeError(RmsBetween(x, rate, 0.0, 0.006), referenceAttack), 0.03)
+                << rate; // the stick attack
             EXPECT_LT(RelativeError(RmsBetween(RenderHit(s, rate), rate, 0.0, 0.1), referenceRms), 0.02) << rate;
         }
     }

@@ -235,7 +235,9 @@ TEST(Perc808, AStrongHitRaisesStartPitchAndLevelByTheAccent)
     const std::vector<float> strong = RenderHit(s, 44100.0, 0.5, 3, false);
 
     const double tauSeconds = -1.0 / (44100.0 * std::log(1.0 - kTypes[0].glidePerTick));
-    auto glideAt = [&](double startHz, double t) { return 0.8 * (100.0 + (startHz - 100.0) * std::exp(-t / tauSeconds)) * kCalibration; };
+    auto glideAt = [&](double startHz, double t) {
+        return 0.8 * (100.0 + (startHz - 100.0) * std::exp(-t / tauSeconds)) * kCalibration;
+    };
     for (const TimedValue& p : HalfPeriodFrequencies(strong, 44100.0, 0.004, 0.03))
         EXPECT_NEAR(p.value, glideAt(125.0, p.timeSeconds), 0.004 * p.value) << p.timeSeconds;
     for (const TimedValue& p : HalfPeriodFrequencies(plain, 44100.0, 0.004, 0.03))

@@ -17,7 +17,8 @@ using namespace vantrix::test;
 
 TEST(RenderRealTime, ABusySessionNeverAllocates)
 {
-    static constexpr int kMachines[] = { Machine808, Machine909, Machine606, MachineSampler, Machine505, Machine707, Machine727 };
+    static constexpr int kMachines[] = { Machine808, Machine909, Machine606, MachineSampler,
+                                         Machine505, Machine707, Machine727 };
     EngineRig rig;
     rig->MultioutEnabled = 1;
     for (int pattern = 0; pattern < 2; ++pattern)

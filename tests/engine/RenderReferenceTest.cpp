@@ -64,8 +64,8 @@ void FillEveryPlayer(Synth808& engine)
 {
     int seed = 0;
     const auto fill = [&seed](PCMPlayer& player) { FillPlayer(player, PlayerRecording(seed++ % 13)); };
-    const std::span<PCMPlayer> banks[] = { engine.Bank909, engine.SampleLayers, engine.Bank505,
-                                           engine.Bank505Alternates, engine.Bank707, engine.Bank727 };
+    const std::span<PCMPlayer> banks[] = { engine.Bank909,           engine.SampleLayers, engine.Bank505,
+                                           engine.Bank505Alternates, engine.Bank707,      engine.Bank727 };
     for (const auto bank : banks)
         for (auto& player : bank)
             fill(player);
@@ -157,7 +157,10 @@ void ApplySessionChanges(EngineRig& rig, const SessionCase& c, long at, long tot
     switch (stage++)
     {
     case 0: rig.Start(); break;
-    case 1: e.SetParameter(ParamMasterVolume, 0.6f); e.SetParameter(ParamFirstMute + PartSD, 1.0f); break;
+    case 1:
+        e.SetParameter(ParamMasterVolume, 0.6f);
+        e.SetParameter(ParamFirstMute + PartSD, 1.0f);
+        break;
     case 2:
         e.SetParameter(ParamMasterTune, 0.8f);
         e.SetParameter(ParamFirstFx + PartBD, 0.0f);
@@ -165,9 +168,21 @@ void ApplySessionChanges(EngineRig& rig, const SessionCase& c, long at, long tot
         e.SetParameter(ParamRsSwitch, 1.0f);
         e.SetParameter(ParamCpSwitch, 1.0f);
         break;
-    case 3: e.SetParameter(ParamPcfMode, 1.0f); e.SetParameter(ParamPcfResonance, 0.7f); e.SetParameter(ParamFirstMute + PartSD, 0.0f); break;
-    case 4: e.SetParameter(ParamBdLevel, 0.4f); e.SetParameter(ParamCbTuning, 0.9f); e.SetParameter(ParamLtSwitch, 0.0f); break;
-    case 5: e.NoteOn(38, 100, 0); e.NoteOn(42, 64, 0); e.SetParameter(ParamPcfSwitch, 0.0f); break;
+    case 3:
+        e.SetParameter(ParamPcfMode, 1.0f);
+        e.SetParameter(ParamPcfResonance, 0.7f);
+        e.SetParameter(ParamFirstMute + PartSD, 0.0f);
+        break;
+    case 4:
+        e.SetParameter(ParamBdLevel, 0.4f);
+        e.SetParameter(ParamCbTuning, 0.9f);
+        e.SetParameter(ParamLtSwitch, 0.0f);
+        break;
+    case 5:
+        e.NoteOn(38, 100, 0);
+        e.NoteOn(42, 64, 0);
+        e.SetParameter(ParamPcfSwitch, 0.0f);
+        break;
     case 6: e.QueuePattern(1); break;
     case 7:
         e.SetParameter(ParamSdSnappy, 0.9f);
@@ -182,10 +197,25 @@ void ApplySessionChanges(EngineRig& rig, const SessionCase& c, long at, long tot
             rig.SetMachine(part, c.machine == MachineSampler ? Machine505 : MachineSampler);
         e.Improved606 = e.Improved808 = e.Improved909 = c.improved ? 0 : 1;
         break;
-    case 9: e.UsePatternParameters = 0; e.Parameters[ParamHtTuning].target = 0.2f; break;
-    case 10: e.UsePitchMode = 1; e.NoteOn(55, 90, 2); e.NoteOn(40, 120, 0); break;
-    case 11: e.UsePitchMode = 0; std::fill(std::begin(e.PartPitch), std::end(e.PartPitch), 0.0f); e.UsePatternParameters = 1; break;
-    case 12: e.MultioutEnabled = 0; e.SetParameter(ParamPcfSwitch, 1.0f); e.UseLatchPitch = 0; break;
+    case 9:
+        e.UsePatternParameters = 0;
+        e.Parameters[ParamHtTuning].target = 0.2f;
+        break;
+    case 10:
+        e.UsePitchMode = 1;
+        e.NoteOn(55, 90, 2);
+        e.NoteOn(40, 120, 0);
+        break;
+    case 11:
+        e.UsePitchMode = 0;
+        std::fill(std::begin(e.PartPitch), std::end(e.PartPitch), 0.0f);
+        e.UsePatternParameters = 1;
+        break;
+    case 12:
+        e.MultioutEnabled = 0;
+        e.SetParameter(ParamPcfSwitch, 1.0f);
+        e.UseLatchPitch = 0;
+        break;
     case 13:
         // Stop: every voice rings out and the engine falls silent; a mute moves meanwhile.
         e.MultioutEnabled = 1;
@@ -201,14 +231,23 @@ void ApplySessionChanges(EngineRig& rig, const SessionCase& c, long at, long tot
         e.SetParameter(ParamCbTuning, 0.1f);
         e.SetParameter(ParamChTuning, 0.8f);
         break;
-    case 15: e.NoteOn(36, 100, 0); e.NoteOn(42, 90, 0); e.NoteOn(46, 70, 0); e.NoteOn(39, 127, 0); break;
+    case 15:
+        e.NoteOn(36, 100, 0);
+        e.NoteOn(42, 90, 0);
+        e.NoteOn(46, 70, 0);
+        e.NoteOn(39, 127, 0);
+        break;
     case 16: e.SetParameter(ParamFirstMute + PartCH, 0.0f); break;
     case 18:
         // From silence, a sparse pattern whose first step mutes the part it plays.
         e.QueuePattern(2);
         rig.Start();
         break;
-    case 21: e.QueuePattern(0); rig.Start(); e.SetParameter(ParamMasterTune, 0.5f); break;
+    case 21:
+        e.QueuePattern(0);
+        rig.Start();
+        e.SetParameter(ParamMasterTune, 0.5f);
+        break;
     case 23: e.SetParameter(ParamMasterVolume, 0.0f); break;
     default: break;
     }
@@ -258,7 +297,8 @@ void ExpectSameAsReference(const SessionCase& c, double seconds)
                 loudest = std::max(loudest, static_cast<double>(std::fabs(b - kStaleBusValue)));
                 if (std::memcmp(&a, &b, sizeof a) != 0)
                 {
-                    ADD_FAILURE() << "channel " << channel << " sample " << at + i << ": " << a << " vs reference " << b;
+                    ADD_FAILURE() << "channel " << channel << " sample " << at + i << ": " << a << " vs reference "
+                                  << b;
                     if (++failures >= 5)
                         break;
                 }
@@ -276,7 +316,8 @@ void ExpectSameAsReference(const SessionCase& c, double seconds)
     machines below the voices' 44.1 kHz tick. */
 std::vector<SessionCase> SessionCases()
 {
-    static constexpr int kMachines[] = { Machine808, Machine909, Machine606, MachineSampler, Machine505, Machine707, Machine727 };
+    static constexpr int kMachines[] = { Machine808, Machine909, Machine606, MachineSampler,
+                                         Machine505, Machine707, Machine727 };
     std::vector<SessionCase> cases;
     for (const double rate : { 44100.0, 48000.0 })
         for (const int machine : kMachines)
@@ -288,8 +329,7 @@ std::vector<SessionCase> SessionCases()
 }
 
 class RenderReference : public testing::TestWithParam<SessionCase>
-{
-};
+{};
 
 TEST_P(RenderReference, EveryBusMatchesTheReference)
 {

@@ -1,5 +1,5 @@
-#include "engine/dsp/TableInterpolation.h"
 #include "engine/voices/Rimshot808.h"
+#include "engine/dsp/TableInterpolation.h"
 #include "generated/SoundTables.h"
 #include "tests/engine/AudioMeasure.h"
 #include "tests/engine/VoiceTestRig.h"
@@ -53,7 +53,8 @@ double AmplitudeAt(const std::vector<float>& x, double rate, double fromSeconds,
     double s1 = 0.0, s2 = 0.0, windowSum = 0.0;
     for (std::size_t i = begin; i < end; ++i)
     {
-        const double w = 0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i - begin) / static_cast<double>(end - begin));
+        const double w =
+            0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i - begin) / static_cast<double>(end - begin));
         windowSum += w;
         const double s0 = x[i] * w + coefficient * s1 - s2;
         s2 = s1;
@@ -76,7 +77,8 @@ TEST(Rimshot808, TheRecordedAttackPlaysFirst)
         const double step = 44100.0 / rate;
         for (std::size_t i = 0; static_cast<double>(i) * step < Rimshot808::kAttackLength - 2; ++i)
         {
-            const float expected = Interp16(static_cast<float>(static_cast<double>(i) * step), table.data(), Rimshot808::kAttackLength);
+            const float expected =
+                Interp16(static_cast<float>(static_cast<double>(i) * step), table.data(), Rimshot808::kAttackLength);
             ASSERT_NEAR(x[i], expected * 0.8f, 1e-6f) << i << " at " << rate;
         }
         // Its peak is about full scale.
@@ -122,7 +124,8 @@ TEST(Rimshot808, DecayKeepsItsTimeAtEveryRate)
         EXPECT_LT(RelativeError(TimeToFall(RmsEnvelope(x, rate, 0.001), 60.0), referenceT60), 0.03) << rate;
         // The ringing after the attack has the same level and spectrum. (The clipped resonators'
         // highest harmonics fold back at low rates, hence the looser level match.)
-        EXPECT_LT(RelativeError(RmsBetween(x, rate, 0.004, 0.02), RmsBetween(reference, 44100.0, 0.004, 0.02)), 0.06) << rate;
+        EXPECT_LT(RelativeError(RmsBetween(x, rate, 0.004, 0.02), RmsBetween(reference, 44100.0, 0.004, 0.02)), 0.06)
+            << rate;
         for (double hz : { 450.0, 861.0, 1744.0 })
             EXPECT_LT(RelativeError(AmplitudeAt(x, rate, 0.004, 0.024, hz * 0.998113),
                                     AmplitudeAt(reference, 44100.0, 0.004, 0.024, hz * 0.998113)),
@@ -144,8 +147,10 @@ TEST(Rimshot808, AStrongHitLiftsTheAttackByTwiceTheAccentPlusOne)
             ASSERT_NEAR(strong[i], (2.0f * accent + 1.0f) * plain[i], 1e-6f) << i;
         // The ringing after it is raised further (the weights start at accent + 1) and lasts
         // longer (the click envelope falls more slowly).
-        EXPECT_GT(RmsBetween(strong, 44100.0, 0.005, 0.03), (2.0 * accent + 1.0) * RmsBetween(plain, 44100.0, 0.005, 0.03));
-        EXPECT_GT(TimeToFall(RmsEnvelope(strong, 44100.0, 0.001), 40.0), TimeToFall(RmsEnvelope(plain, 44100.0, 0.001), 40.0));
+        EXPECT_GT(RmsBetween(strong, 44100.0, 0.005, 0.03),
+                  (2.0 * accent + 1.0) * RmsBetween(plain, 44100.0, 0.005, 0.03));
+        EXPECT_GT(TimeToFall(RmsEnvelope(strong, 44100.0, 0.001), 40.0),
+                  TimeToFall(RmsEnvelope(plain, 44100.0, 0.001), 40.0));
     }
     // A plain hit ignores the accent.
     Settings loud;

@@ -121,7 +121,8 @@ TEST(Sd606, NoiseRisesForSevenAndAHalfMillisecondsAndToneSetsItsFall)
     shortTone.tone = 0.0f;
     Settings longTone;
     longTone.tone = 1.0f;
-    EXPECT_GT(RmsBetween(RenderHit(longTone), 44100.0, 0.1, 0.2), 3.0 * RmsBetween(RenderHit(shortTone), 44100.0, 0.1, 0.2));
+    EXPECT_GT(RmsBetween(RenderHit(longTone), 44100.0, 0.1, 0.2),
+              3.0 * RmsBetween(RenderHit(shortTone), 44100.0, 0.1, 0.2));
 }
 
 TEST(Sd606, AccentRaisesTheVoiceThreefoldAndTheNoiseByAHalfMore)

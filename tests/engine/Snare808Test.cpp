@@ -65,7 +65,7 @@ Parts RenderParts(const Settings& s, double rate = 44100.0, int velocity = 1, do
     measured over different stretches of the noise rather than one chance realisation. */
 struct NoiseMeasure
 {
-    double rms;       // over the first 50 ms of each hit
+    double rms;        // over the first 50 ms of each hit
     double t60Seconds; // from the energy decay curve's slope between -5 and -35 dB
 };
 
@@ -81,7 +81,8 @@ NoiseMeasure MeasureNoise(const Settings& s, double rate, int hits = 10)
     {
         withNoise.voice.Trigger(1);
         without.voice.Trigger(1);
-        const std::vector<float> noise = Difference(withNoise.Render(0.6, Apply(s)), without.Render(0.6, Apply(bodyOnly)));
+        const std::vector<float> noise =
+            Difference(withNoise.Render(0.6, Apply(s)), without.Render(0.6, Apply(bodyOnly)));
         const double rms = RmsBetween(noise, rate, 0.0, 0.05);
         energy += rms * rms;
         slope += DecaySlopeDbPerSecond(EnergyDecayCurve(noise, rate, 0.0005), 5.0, 35.0);
@@ -217,7 +218,9 @@ TEST(Snare808, ToneBodyAndNoiseAgreeAtEveryRate)
 
             const Parts parts = RenderParts(s, rate);
             EXPECT_LT(RelativeError(Peak(parts.body), Peak(referenceParts.body)), 0.02) << rate;
-            EXPECT_LT(RelativeError(RmsBetween(parts.body, rate, 0.0, 0.05), RmsBetween(referenceParts.body, 44100.0, 0.0, 0.05)), 0.01)
+            EXPECT_LT(RelativeError(RmsBetween(parts.body, rate, 0.0, 0.05),
+                                    RmsBetween(referenceParts.body, 44100.0, 0.0, 0.05)),
+                      0.01)
                 << rate;
             const double bodyT60 = TimeToFall(HalfCyclePeakEnvelope(parts.body, rate), 60.0);
             EXPECT_LT(RelativeError(bodyT60, referenceBodyT60), 0.03) << rate;
@@ -238,7 +241,8 @@ TEST(Snare808, ExactlySilentOnceIdleTwoSecondsAfterTheHit)
         VoiceRig<Snare808> rig(rate);
         rig.voice.Trigger(2);
         const std::vector<float> x = rig.Render(2.1, Apply(s));
-        EXPECT_FALSE(IsExactlySilent(x, static_cast<std::size_t>(1.99 * rate), static_cast<std::size_t>(2.0 * rate))) << rate;
+        EXPECT_FALSE(IsExactlySilent(x, static_cast<std::size_t>(1.99 * rate), static_cast<std::size_t>(2.0 * rate)))
+            << rate;
         // Idle from the first sample after the 88200th tick.
         const auto lastTickSample = static_cast<std::size_t>(std::ceil(88201.0 * rate / 44100.0));
         EXPECT_TRUE(IsExactlySilent(x, lastTickSample + 1)) << rate;

@@ -30,7 +30,10 @@ TEST(Synth808Lifecycle, NewEngineStartsStoppedOnPatternZero)
 TEST(Synth808Lifecycle, QueuePatternClampsAndSelectsAtOnce)
 {
     auto engine = std::make_unique<Synth808>();
-    const struct { int requested, expected; } cases[] = { { -5, 0 }, { 300, 127 }, { 42, 42 } };
+    const struct
+    {
+        int requested, expected;
+    } cases[] = { { -5, 0 }, { 300, 127 }, { 42, 42 } };
     for (const auto& c : cases)
     {
         engine->QueuePattern(c.requested);

@@ -51,7 +51,7 @@ TEST(Synth808Parameters, SetParameterWithPatternParametersOn)
     EXPECT_FLOAT_EQ(engine->GetParameter(34), 0.8f);
     EXPECT_FLOAT_EQ(engine->GetPatternParameterValue(34, 3), 0.8f);
     EXPECT_FLOAT_EQ(engine->GetStoredPatternParameter(34, 2), 0.0f); // other patterns untouched
-    EXPECT_EQ(engine->Automation.count, 0); // edit lane is the accent: nothing recorded
+    EXPECT_EQ(engine->Automation.count, 0);                          // edit lane is the accent: nothing recorded
     EXPECT_EQ(engine->LastTouchedParameter, -1);
 
     engine->SetParameterTouched(35, 0.3f);
@@ -65,10 +65,10 @@ TEST(Synth808Parameters, PatternParametersOffLeaveTheSetsAlone)
     engine->UsePatternParameters = 0;
     engine->SetParameter(6, 0.9f);
     EXPECT_FLOAT_EQ(engine->GetStoredPatternParameter(6, 3), 0.5f);
-    EXPECT_FLOAT_EQ(engine->GetParameter(6), 0.9f);          // the live target
+    EXPECT_FLOAT_EQ(engine->GetParameter(6), 0.9f); // the live target
     EXPECT_FLOAT_EQ(engine->GetPatternParameterValue(6, 7), 0.9f);
     engine->UsePatternParameters = 1;
-    EXPECT_FLOAT_EQ(engine->GetParameter(6), 0.5f);          // back to the stored set
+    EXPECT_FLOAT_EQ(engine->GetParameter(6), 0.5f); // back to the stored set
 }
 
 TEST(Synth808Parameters, KnobMovesRecordAutomationOnlyWhenTheyChangeTheFilterLaneStep)

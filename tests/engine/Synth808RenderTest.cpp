@@ -254,7 +254,8 @@ TEST(Render, AbsentAndAliasedBusesAreSkipped)
     rig.SetPart(0, 0, PartSD, 2);
     rig.Start();
     std::vector<std::vector<float>> channels(5, std::vector<float>(256, 0.0f));
-    float* pointers[5] = { channels[0].data(), channels[1].data(), channels[2].data(), channels[3].data(), channels[4].data() };
+    float* pointers[5] = { channels[0].data(), channels[1].data(), channels[2].data(), channels[3].data(),
+                           channels[4].data() };
     rig->Render(pointers, 5, 256); // bus 3 (the snare) would need channels 4 and 5
     EXPECT_TRUE(IsExactlySilent(channels[4]));
     EXPECT_GT(PeakOf(channels[0]), 0.0);
@@ -370,8 +371,8 @@ TEST(Render, AKnobMovedOnTheFilterLaneIsRecordedAndPlayedBack)
     rig->SetParameter(ParamBdTuning, 0.5f); // back, outside the filter lane: not recorded
     EXPECT_EQ(GetAutomation(rig->Automation, ParamBdTuning, 0, 2), 1.0f);
 
-    rig.Render(first, 88201 - static_cast<long>(first.left.size())); // to the end of the pass
-    const auto pitches = BassDrumPitchPerStep(rig.Render(5 * 5513), 4);    // the next pass
+    rig.Render(first, 88201 - static_cast<long>(first.left.size()));    // to the end of the pass
+    const auto pitches = BassDrumPitchPerStep(rig.Render(5 * 5513), 4); // the next pass
     EXPECT_NEAR(pitches[2] / pitches[1], std::sqrt(2.0), 0.03);
     EXPECT_NEAR(pitches[3] / pitches[1], 1.0, 0.02);
 }

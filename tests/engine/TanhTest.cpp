@@ -37,11 +37,10 @@ void ExpectAccurateOver(std::uint32_t firstBits, std::uint32_t lastBits, std::ui
         const float x = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
         const float fast = TanhOfFloat(x);
         const float exact = static_cast<float>(std::tanh(static_cast<double>(x)));
-        ASSERT_LE(StepsApart(fast, exact), 1u) << "x = " << std::hexfloat << x << ": " << fast
-                                               << " against the exact " << exact;
+        ASSERT_LE(StepsApart(fast, exact), 1u)
+            << "x = " << std::hexfloat << x << ": " << fast << " against the exact " << exact;
         ASSERT_LE(StepsApart(fast, std::tanh(x)), 2u)
-            << "x = " << std::hexfloat << x << ": " << fast << " against the library's "
-            << std::tanh(x);
+            << "x = " << std::hexfloat << x << ": " << fast << " against the library's " << std::tanh(x);
         if (x < tinyLimit)
         {
             ASSERT_EQ(fast, x) << "x = " << std::hexfloat << x;
@@ -126,7 +125,16 @@ TEST(TanhOfFloat, SpecialValuesComeOutExactly)
     each value paired with every other. */
 TEST(TanhOfFloat, PairMatchesTheSingleFormBitForBit)
 {
-    std::vector<float> values = { 0.0f, -0.0f, 1e-30f, -0x1p-13f, 0x1p-12f, 9.0999f, -9.1f, 1e30f, kInf, -kInf,
+    std::vector<float> values = { 0.0f,
+                                  -0.0f,
+                                  1e-30f,
+                                  -0x1p-13f,
+                                  0x1p-12f,
+                                  9.0999f,
+                                  -9.1f,
+                                  1e30f,
+                                  kInf,
+                                  -kInf,
                                   std::numeric_limits<float>::quiet_NaN() };
     for (std::uint32_t bits = 0x39000000u; bits < 0x41200000u; bits += 0x00031337u) // 1.2e-4 .. 10
     {

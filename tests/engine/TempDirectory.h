@@ -25,8 +25,7 @@ public:
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         for (int attempt = 0; attempt < 100 && path.empty(); ++attempt)
         {
-            const auto candidate = base / ("vantrix-engine-" + std::to_string(stamp) + "-"
-                                           + std::to_string(counter++));
+            const auto candidate = base / ("vantrix-engine-" + std::to_string(stamp) + "-" + std::to_string(counter++));
             std::error_code error;
             if (std::filesystem::create_directory(candidate, error))
                 path = candidate;

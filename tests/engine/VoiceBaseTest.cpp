@@ -103,7 +103,8 @@ TEST(VoiceBase, ActiveTimeIsTheSameAtEveryRate)
         std::size_t sounding = 0;
         while (sounding < out.size() && out[sounding] != 0.0f)
             ++sounding;
-        EXPECT_NEAR(static_cast<double>(sounding) / rate, ProbeVoice::kActiveSeconds, 2.0 / rate + 1.0 / 44100.0) << rate;
+        EXPECT_NEAR(static_cast<double>(sounding) / rate, ProbeVoice::kActiveSeconds, 2.0 / rate + 1.0 / 44100.0)
+            << rate;
         EXPECT_TRUE(test::IsExactlySilent(out, sounding)) << rate;
         EXPECT_FALSE(rig.voice.IsActive());
     }

@@ -1,5 +1,5 @@
-#include "engine/dsp/NoiseSource.h"
 #include "engine/voices/VoiceContext.h"
+#include "engine/dsp/NoiseSource.h"
 
 #include <gtest/gtest.h>
 

@@ -294,7 +294,8 @@ void LoadTone(PCMPlayer& player)
         float* samples = buffer.Allocate(kFrames);
         ASSERT_NE(samples, nullptr);
         for (int i = 0; i < kFrames; ++i)
-            samples[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 * i / 44100.0) * std::exp(-i / 20000.0));
+            samples[i] =
+                static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 * i / 44100.0) * std::exp(-i / 20000.0));
         ASSERT_TRUE(player.SetBuffer(record, std::move(buffer)));
     }
 }
@@ -339,8 +340,7 @@ struct FilterOnNoise
     explicit FilterOnNoise(VoiceContext& context) noexcept
         : context(context)
         , filter(context)
-    {
-    }
+    {}
 
     void Trigger(int velocity) noexcept { filter.Trigger(velocity); }
 
@@ -410,7 +410,8 @@ TEST(VoiceReferenceTest, BiquadBanksMatchBiquadsSteppedOneByOne)
             in = NextNoise(noise);
         separate.Step(input[0], input[1], input[2], input[3], output);
         for (int i = 0; i < 4; ++i)
-            ASSERT_EQ(output[i], BiquadStep(designs[i], separateStates[i], input[i])) << "own inputs, lane " << i << " step " << n;
+            ASSERT_EQ(output[i], BiquadStep(designs[i], separateStates[i], input[i]))
+                << "own inputs, lane " << i << " step " << n;
     }
 }
 

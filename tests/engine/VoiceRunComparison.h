@@ -203,8 +203,8 @@ inline float Background(std::size_t k)
 /** Renders case `c` on both sides at `rateHz` in runs of `pattern` and compares them after every
     run. Sets `endedInsideARun` when the sound ended past a run's first sample. */
 template <typename Voice>
-void ExpectCaseMatches(const RunCase<Voice>& c, DescribeVoice<Voice> describe, double rateHz,
-                       const RunPattern& pattern, bool reference, bool& endedInsideARun)
+void ExpectCaseMatches(const RunCase<Voice>& c, DescribeVoice<Voice> describe, double rateHz, const RunPattern& pattern,
+                       bool reference, bool& endedInsideARun)
 {
     RunSide<Voice> plain(rateHz, reference);
     RunSide<Voice> runs(rateHz, reference);

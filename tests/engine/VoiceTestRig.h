@@ -19,10 +19,7 @@ inline constexpr double kTestRates[] = { 22050.0, 44100.0, 48000.0, 96000.0, 192
 template <typename Voice>
 struct VoiceRig
 {
-    explicit VoiceRig(double sampleRate = 44100.0)
-    {
-        context.SetVoiceSampleRate(sampleRate);
-    }
+    explicit VoiceRig(double sampleRate = 44100.0) { context.SetVoiceSampleRate(sampleRate); }
 
     double Rate() const { return context.VoiceSampleRate(); }
 

@@ -31,7 +31,7 @@ using namespace vantrix::test;
 struct Bd606Traits
 {
     using Voice = Bd606;
-    static constexpr double kLimit = 7.0;      // click 2 x 0.6 x 3 plus the body's 3
+    static constexpr double kLimit = 7.0; // click 2 x 0.6 x 3 plus the body's 3
     static constexpr double kIdleSeconds = 4.0;
     static void Prepare(Voice&) {}
     static void SetAll(Voice& v, VoiceContext&, float x)
@@ -167,8 +167,7 @@ struct BassDrum909Traits
 
 template <typename Traits>
 class Voices606909 : public ::testing::Test
-{
-};
+{};
 
 using AllTraits = ::testing::Types<Bd606Traits, Sd606Traits, Perc606Traits, Cy606Traits, Clap909Traits, Noise909Traits,
                                    BassDrum909Traits>;
@@ -242,7 +241,7 @@ TYPED_TEST(Voices606909, AnySettingAndVelocityStaysFiniteAndBounded)
                 }
                 // A level that is not a number, or enormous, still gives numbers.
                 voice.Trigger(velocity);
-                for (float y : Render<TypeParam>(context, voice, 0.02, [&](Voice& v, VoiceContext& c) {
+                for (float y : Render<TypeParam>(context, voice, 0.02, [&](Voice&v, VoiceContext&c) {
                          TypeParam::SetAll(v, c, value);
                          v.SetLevel(value);
                      }))

@@ -46,8 +46,8 @@ std::string Describe(const Claves808& v, const VoiceContext&)
 
 std::string Describe(const Rimshot808& v, const VoiceContext&)
 {
-    return "click " + Bits(v.GetClickEnvelope()) + " weights " + Bits(v.GetWeight(0)) + " " + Bits(v.GetWeight(1))
-           + " " + Bits(v.GetWeight(2));
+    return "click " + Bits(v.GetClickEnvelope()) + " weights " + Bits(v.GetWeight(0)) + " " + Bits(v.GetWeight(1)) + " "
+           + Bits(v.GetWeight(2));
 }
 
 std::string Describe(const Snare808& v, const VoiceContext&)
@@ -80,15 +80,18 @@ std::string Describe(const Cymbal808& v, const VoiceContext&)
 /** A hit, a setting change, a strong hit, a short stretch at another rate, a last hit and then
     the sound to its end, which `seconds` must reach. */
 template <typename Voice>
-RunCase<Voice> HitsToTheEnd(double seconds, std::function<void(Voice&)> settings,
-                            std::function<void(Voice&)> change)
+RunCase<Voice> HitsToTheEnd(double seconds, std::function<void(Voice&)> settings, std::function<void(Voice&)> change)
 {
     return { .name = "hits, a setting and the rate changed, then the sound to its end",
              .seconds = seconds,
              .prepare = std::move(settings),
              .events = { HitAt<Voice>(0.0, 1),
                          { 0.02, std::move(change) },
-                         { 0.04, [](Voice& v) { v.SetAccent(0.7f); v.Trigger(3); } },
+                         { 0.04,
+                           [](Voice& v) {
+                               v.SetAccent(0.7f);
+                               v.Trigger(3);
+                           } },
                          HitAt<Voice>(0.09, 1) },
              .outcome = RunOutcome::kRingsOut,
              .otherRate = { 0.06, 88200.0, 0.08 } };
@@ -97,12 +100,20 @@ RunCase<Voice> HitsToTheEnd(double seconds, std::function<void(Voice&)> settings
 TEST(Voices808Run, BassDrumMatchesTheSampleBySampleRenderBitForBit)
 {
     using V = BassDrum808;
-    ExpectRunsMatchSampleBySample<V>(
-        { HitsToTheEnd<V>(
-            V::kActiveSeconds + 0.2,
-            [](V& v) { v.SetLevel(0.9f); v.SetTune(0.5f); v.SetTone(0.4f); v.SetDecay(0.0f); },
-            [](V& v) { v.SetTune(0.7f); v.SetTone(0.8f); v.SetDecay(0.2f); }) },
-        Describe, { EveryEngineRate() });
+    ExpectRunsMatchSampleBySample<V>({ HitsToTheEnd<V>(
+                                         V::kActiveSeconds + 0.2,
+                                         [](V& v) {
+                                             v.SetLevel(0.9f);
+                                             v.SetTune(0.5f);
+                                             v.SetTone(0.4f);
+                                             v.SetDecay(0.0f);
+                                         },
+                                         [](V& v) {
+                                             v.SetTune(0.7f);
+                                             v.SetTone(0.8f);
+                                             v.SetDecay(0.2f);
+                                         }) },
+                                     Describe, { EveryEngineRate() });
 }
 
 TEST(Voices808Run, CowBellMatchesTheSampleBySampleRenderBitForBit)
@@ -111,29 +122,49 @@ TEST(Voices808Run, CowBellMatchesTheSampleBySampleRenderBitForBit)
     ExpectRunsMatchSampleBySample<V>(
         // 3 s worth of table samples at 2^0.8 times the recording's speed, and some.
         { HitsToTheEnd<V>(
-            2.0, [](V& v) { v.SetLevel(0.9f); v.SetTune(0.5f); v.SetTone(0.3f); v.SetDecay(1.0f); },
-            [](V& v) { v.SetTune(0.9f); v.SetTone(0.6f); v.SetDecay(0.6f); }) },
+            2.0,
+            [](V& v) {
+                v.SetLevel(0.9f);
+                v.SetTune(0.5f);
+                v.SetTone(0.3f);
+                v.SetDecay(1.0f);
+            },
+            [](V& v) {
+                v.SetTune(0.9f);
+                v.SetTone(0.6f);
+                v.SetDecay(0.6f);
+            }) },
         Describe, { EveryEngineRate() });
 }
 
 TEST(Voices808Run, ClavesMatchTheSampleBySampleRenderBitForBit)
 {
     using V = Claves808;
-    ExpectRunsMatchSampleBySample<V>(
-        { HitsToTheEnd<V>(
-            V::kActiveSeconds + 0.2, [](V& v) { v.SetLevel(0.9f); v.SetTune(0.5f); v.SetDecay(0.0f); },
-            [](V& v) { v.SetTune(0.8f); v.SetDecay(0.4f); }) },
-        Describe, { EveryEngineRate() });
+    ExpectRunsMatchSampleBySample<V>({ HitsToTheEnd<V>(
+                                         V::kActiveSeconds + 0.2,
+                                         [](V& v) {
+                                             v.SetLevel(0.9f);
+                                             v.SetTune(0.5f);
+                                             v.SetDecay(0.0f);
+                                         },
+                                         [](V& v) {
+                                             v.SetTune(0.8f);
+                                             v.SetDecay(0.4f);
+                                         }) },
+                                     Describe, { EveryEngineRate() });
 }
 
 TEST(Voices808Run, RimshotMatchesTheSampleBySampleRenderBitForBit)
 {
     using V = Rimshot808;
-    ExpectRunsMatchSampleBySample<V>(
-        { HitsToTheEnd<V>(
-            V::kActiveSeconds + 0.2, [](V& v) { v.SetLevel(0.9f); v.SetTune(0.5f); },
-            [](V& v) { v.SetTune(0.9f); }) },
-        Describe, { EveryEngineRate() });
+    ExpectRunsMatchSampleBySample<V>({ HitsToTheEnd<V>(
+                                         V::kActiveSeconds + 0.2,
+                                         [](V& v) {
+                                             v.SetLevel(0.9f);
+                                             v.SetTune(0.5f);
+                                         },
+                                         [](V& v) { v.SetTune(0.9f); }) },
+                                     Describe, { EveryEngineRate() });
 }
 
 TEST(Voices808Run, SnareMatchesTheSampleBySampleRenderBitForBit)
@@ -145,20 +176,23 @@ TEST(Voices808Run, SnareMatchesTheSampleBySampleRenderBitForBit)
         v.SetTune(0.3f);
         v.SetSnappy(7.0f);
     };
-    ExpectRunsMatchSampleBySample<V>(
-        { { .name = "hits and tone changes",
-            .seconds = 0.6,
-            .events = { HitAt<V>(0.0, 2),
-                        { 0.05, [](V& v) { v.SetTone(0.9f); } },
-                        HitAt<V>(0.2, 1),
-                        { 0.33, [](V& v) { v.SetTone(0.1f); } } },
-            .eachRun = [=](V& v, double) { settings(v); } },
-          { .name = "one hit to its end",
-            .seconds = 2.1,
-            .events = { HitAt<V>(0.0, 1) },
-            .outcome = RunOutcome::kRingsOut,
-            .eachRun = [=](V& v, double) { settings(v); v.SetTone(0.4f); } } },
-        Describe, { EveryEngineRate() });
+    ExpectRunsMatchSampleBySample<V>({ { .name = "hits and tone changes",
+                                         .seconds = 0.6,
+                                         .events = { HitAt<V>(0.0, 2),
+                                                     { 0.05, [](V& v) { v.SetTone(0.9f); } },
+                                                     HitAt<V>(0.2, 1),
+                                                     { 0.33, [](V& v) { v.SetTone(0.1f); } } },
+                                         .eachRun = [=](V& v, double) { settings(v); } },
+                                       { .name = "one hit to its end",
+                                         .seconds = 2.1,
+                                         .events = { HitAt<V>(0.0, 1) },
+                                         .outcome = RunOutcome::kRingsOut,
+                                         .eachRun =
+                                             [=](V& v, double) {
+                                                 settings(v);
+                                                 v.SetTone(0.4f);
+                                             } } },
+                                     Describe, { EveryEngineRate() });
 }
 
 TEST(Voices808Run, MaracasMatchTheSampleBySampleRenderBitForBit)
@@ -168,17 +202,16 @@ TEST(Voices808Run, MaracasMatchTheSampleBySampleRenderBitForBit)
         v.SetLevel(0.9f);
         v.SetAccent(0.7f);
     };
-    ExpectRunsMatchSampleBySample<V>(
-        { { .name = "hits",
-            .seconds = 0.4,
-            .events = { HitAt<V>(0.0, 1), HitAt<V>(0.03, 2), HitAt<V>(0.2, 1) },
-            .eachRun = settings },
-          { .name = "one hit to its end",
-            .seconds = 2.1,
-            .events = { HitAt<V>(0.0, 2) },
-            .outcome = RunOutcome::kRingsOut,
-            .eachRun = settings } },
-        Describe, { EveryEngineRate() });
+    ExpectRunsMatchSampleBySample<V>({ { .name = "hits",
+                                         .seconds = 0.4,
+                                         .events = { HitAt<V>(0.0, 1), HitAt<V>(0.03, 2), HitAt<V>(0.2, 1) },
+                                         .eachRun = settings },
+                                       { .name = "one hit to its end",
+                                         .seconds = 2.1,
+                                         .events = { HitAt<V>(0.0, 2) },
+                                         .outcome = RunOutcome::kRingsOut,
+                                         .eachRun = settings } },
+                                     Describe, { EveryEngineRate() });
 }
 
 TEST(Voices808Run, ClapMatchesTheSampleBySampleRenderBitForBit)
@@ -203,7 +236,11 @@ TEST(Voices808Run, ClapMatchesTheSampleBySampleRenderBitForBit)
             .seconds = 7.1,
             .events = { HitAt<V>(0.0, 2) },
             .outcome = RunOutcome::kRingsOut,
-            .eachRun = [=](V& v, double) { settings(v); v.SetTune(0.5f); } } },
+            .eachRun =
+                [=](V& v, double) {
+                    settings(v);
+                    v.SetTune(0.5f);
+                } } },
         Describe, { EveryEngineRate() });
 }
 
@@ -254,13 +291,21 @@ TEST(Voices808Run, CymbalMatchesTheSampleBySampleRenderBitForBit)
         { { .name = "hits and decay changes",
             .seconds = 0.4,
             .events = { HitAt<V>(0.0, 2), { 0.1, [](V& v) { v.SetDecay(0.9f); } }, HitAt<V>(0.2, 1) },
-            .eachRun = [=](V& v, double) { settings(v); v.SetDecay(0.5f); } },
+            .eachRun =
+                [=](V& v, double) {
+                    settings(v);
+                    v.SetDecay(0.5f);
+                } },
           // Its life is counted in output samples, not in ticks.
           { .name = "one hit to its end",
             .seconds = 12.1,
             .events = { HitAt<V>(0.0, 1) },
             .outcome = RunOutcome::kRingsOut,
-            .eachRun = [=](V& v, double) { settings(v); v.SetDecay(1.0f); } } },
+            .eachRun =
+                [=](V& v, double) {
+                    settings(v);
+                    v.SetDecay(1.0f);
+                } } },
         Describe, { EveryEngineRate() });
 }
 

@@ -159,7 +159,8 @@ protected:
     }
 };
 
-using AllVoices = ::testing::Types<Perc808, Rimshot808, Claves808, Clap808, Maracas808, CowBell808, Cymbal808, Hihat808>;
+using AllVoices =
+    ::testing::Types<Perc808, Rimshot808, Claves808, Clap808, Maracas808, CowBell808, Cymbal808, Hihat808>;
 TYPED_TEST_SUITE(Voices808, AllVoices);
 
 TYPED_TEST(Voices808, SilentUntilTheFirstHit)
@@ -292,7 +293,8 @@ void ExpectTheFortyFourKiloHertzSoundAtEveryRate(const Controls& c)
         // Compare what both cover (the higher rate's last tick may fall a sample later).
         const std::size_t common = std::min(x.size(), reference.size()) - 1;
         x.resize(common);
-        EXPECT_EQ(x, std::vector<float>(reference.begin(), reference.begin() + static_cast<std::ptrdiff_t>(common))) << rate;
+        EXPECT_EQ(x, std::vector<float>(reference.begin(), reference.begin() + static_cast<std::ptrdiff_t>(common)))
+            << rate;
     }
 }
 

@@ -84,18 +84,17 @@ TEST(Voices909Run, BassDrumMatchesTheSampleBySampleRenderBitForBit)
 TEST(Voices909Run, ClapMatchesTheSampleBySampleRenderBitForBit)
 {
     using V = Clap909;
-    ExpectRunsMatchSampleBySample<V>(
-        { { .name = "strikes, then the time limit inside a run",
-            .seconds = V::kActiveSeconds + 0.05,
-            .events = { HitAt<V>(0.0, 1), HitAt<V>(0.02, 3) },
-            .outcome = RunOutcome::kRingsOut,
-            .eachRun =
-                [](V& v, double t) {
-                    v.SetLevel(1.12f);
-                    v.SetAccent(0.5f);
-                    v.SetReverbAttack(Stepped(t, 1.0f, 0.3f));
-                } } },
-        Describe, Sweeps());
+    ExpectRunsMatchSampleBySample<V>({ { .name = "strikes, then the time limit inside a run",
+                                         .seconds = V::kActiveSeconds + 0.05,
+                                         .events = { HitAt<V>(0.0, 1), HitAt<V>(0.02, 3) },
+                                         .outcome = RunOutcome::kRingsOut,
+                                         .eachRun =
+                                             [](V& v, double t) {
+                                                 v.SetLevel(1.12f);
+                                                 v.SetAccent(0.5f);
+                                                 v.SetReverbAttack(Stepped(t, 1.0f, 0.3f));
+                                             } } },
+                                     Describe, Sweeps());
 }
 
 TEST(Voices909Run, SnareNoiseMatchesTheSampleBySampleRenderBitForBit)

@@ -175,19 +175,24 @@ TEST(WaveFileReader, DecodesOneChannelOfWavAndAiff)
         { "WAV with chunks around, one of odd size",
           MakeFile("WAVE", { oddInfo, Fmt(1, 16, 44100), oddInfo, Data(kMono16, 16), oddInfo }), 0, 44100, 1, 16,
           Scaled({ 10, 20, 30, 0 }) },
-        { "WAV with an empty data chunk", MakeFile("WAVE", { Fmt(1, 16, 44100), Data({}, 16), oddInfo }), 0, 44100, 1,
-          16, {} },
+        { "WAV with an empty data chunk",
+          MakeFile("WAVE", { Fmt(1, 16, 44100), Data({}, 16), oddInfo }),
+          0,
+          44100,
+          1,
+          16,
+          {} },
         { "8-bit WAV decodes as zeros of the right length",
           MakeFile("WAVE", { Fmt(1, 8, 11025), { "data", Bytes(7, 0x80) } }), 0, 11025, 1, 8,
           std::vector<float>(7, 0.0f) },
         { "32-bit integer WAV decodes as zeros", MakeFile("WAVE", { Fmt(2, 32, 44100), { "data", Bytes(24, 0x55) } }),
           0, 44100, 2, 32, std::vector<float>(3, 0.0f) },
         { "16-bit stereo AIFF, left",
-          MakeFile("AIFF", { Comm(2, 4, 16, Extended(44100)), Ssnd(Pcm(kStereo16, 16, Endian::big)) }), 0, 44100, 2,
-          16, Scaled({ 1000, -2000, 32767, 0 }) },
+          MakeFile("AIFF", { Comm(2, 4, 16, Extended(44100)), Ssnd(Pcm(kStereo16, 16, Endian::big)) }), 0, 44100, 2, 16,
+          Scaled({ 1000, -2000, 32767, 0 }) },
         { "16-bit stereo AIFF, right, with a sound offset",
-          MakeFile("AIFF", { Comm(2, 4, 16, Extended(48000)), Ssnd(Pcm(kStereo16, 16, Endian::big), 6) }), 1, 48000,
-          2, 16, Scaled({ 5, 6, 7, 0 }) },
+          MakeFile("AIFF", { Comm(2, 4, 16, Extended(48000)), Ssnd(Pcm(kStereo16, 16, Endian::big), 6) }), 1, 48000, 2,
+          16, Scaled({ 5, 6, 7, 0 }) },
         { "24-bit mono AIFF",
           MakeFile("AIFF", { Comm(1, 5, 24, Extended(22050)), Ssnd(Pcm(kMono24, 24, Endian::big)) }), 0, 22050, 1, 24,
           Scaled({ 32767, -32768, 0x1234, 0, 0 }) },
@@ -224,9 +229,8 @@ TEST(WaveFileReader, AiffRatesFollowTheExtendedFloat)
     for (const std::uint32_t rate : { 8000u, 11025u, 22050u, 44100u, 48000u, 96000u, 192000u })
     {
         DecodedSample decoded;
-        ASSERT_TRUE(ReadWaveMemory(decoded,
-                                   MakeFile("AIFF", { Comm(1, 2, 16, Extended(rate)), Ssnd(Pcm({ 1, 2 }, 16, Endian::big)) }),
-                                   0))
+        ASSERT_TRUE(ReadWaveMemory(
+            decoded, MakeFile("AIFF", { Comm(1, 2, 16, Extended(rate)), Ssnd(Pcm({ 1, 2 }, 16, Endian::big)) }), 0))
             << rate;
         EXPECT_EQ(decoded.sampleRate, static_cast<int>(rate));
     }
@@ -275,7 +279,8 @@ TEST(WaveFileReader, MalformedFilesFailWithAnEmptyResult)
         { "empty file", {} },
         { "shorter than the file header", Truncated(goodWav, 11) },
         { "unknown form", MakeFile("WAVX", { Fmt(1, 16, 44100), Data(kMono16, 16) }) },
-        { "compressed AIFF form", MakeFile("AIFC", { Comm(1, 4, 16, Extended(44100)), Ssnd(Pcm(kMono16, 16, Endian::big)) }) },
+        { "compressed AIFF form",
+          MakeFile("AIFC", { Comm(1, 4, 16, Extended(44100)), Ssnd(Pcm(kMono16, 16, Endian::big)) }) },
         { "truncated in the format chunk", Truncated(goodWav, 30) },
         { "truncated in the data chunk", Truncated(goodWav, goodWav.size() - 3) },
         { "truncated in a chunk header", Truncated(goodWav, 40) },
@@ -307,7 +312,8 @@ TEST(WaveFileReader, MalformedFilesFailWithAnEmptyResult)
         { "AIFF rate 0", MakeFile("AIFF", { Comm(2, 4, 16, zeroRate), Ssnd(sound16) }) },
         { "AIFF COMM shorter than 18 bytes", MakeFile("AIFF", { shortComm, Ssnd(sound16) }) },
         { "AIFF no channels", MakeFile("AIFF", { Comm(0, 4, 16, Extended(44100)), Ssnd(sound16) }) },
-        { "AIFF SSND without its header", MakeFile("AIFF", { Comm(1, 0, 16, Extended(44100)), { "SSND", Bytes(4, 0) } }) },
+        { "AIFF SSND without its header",
+          MakeFile("AIFF", { Comm(1, 0, 16, Extended(44100)), { "SSND", Bytes(4, 0) } }) },
         { "AIFF SSND offset past its end",
           MakeFile("AIFF", { Comm(1, 1, 16, Extended(44100)), { "SSND", Bytes { 0, 0, 1, 0, 0, 0, 0, 0, 1, 2 } } }) },
         { "AIFF truncated in COMM",
@@ -352,13 +358,14 @@ TEST(WaveFileReader, TracesWhatItFinds)
     std::FILE* trace = std::tmpfile();
     ASSERT_NE(trace, nullptr);
     DecodedSample decoded;
-    ASSERT_TRUE(ReadWaveMemory(decoded, MakeFile("AIFF", { Comm(1, 4, 16, Extended(44100)), Ssnd(Pcm(kMono16, 16, Endian::big)) }),
-                               0, trace));
+    ASSERT_TRUE(ReadWaveMemory(
+        decoded, MakeFile("AIFF", { Comm(1, 4, 16, Extended(44100)), Ssnd(Pcm(kMono16, 16, Endian::big)) }), 0, trace));
     const std::string aiff = ReadTrace(trace);
     std::fclose(trace);
     EXPECT_NE(aiff.find("Chunk: FORM\nRIFF_type: AIFF\nhead.size: "), std::string::npos) << aiff;
-    EXPECT_NE(aiff.find("pos: 12\nChunk: COMM\nnumChannels: 1\nnumSampleFrames: 4\nsampleSize: 16\nsampleRate: 44100\n"),
-              std::string::npos)
+    EXPECT_NE(
+        aiff.find("pos: 12\nChunk: COMM\nnumChannels: 1\nnumSampleFrames: 4\nsampleSize: 16\nsampleRate: 44100\n"),
+        std::string::npos)
         << aiff;
 
     trace = std::tmpfile();
@@ -383,8 +390,8 @@ TEST(WaveFileReader, ReadsFilesByPath)
     const std::filesystem::path file = folder / "stereo.wav";
     {
         const Bytes bytes = MakeFile("WAVE", { Fmt(2, 16, 48000), Data(kStereo16, 16) });
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     DecodedSample decoded;
@@ -408,12 +415,12 @@ TEST(WaveFileReader, RefusesFilesItCouldNotHoldWithoutReadingThem)
     EXPECT_TRUE(decoded.samples.empty());
 
     // A sparse file one byte past the cap, starting like a good WAV: refused by its size.
-    const std::filesystem::path file = std::filesystem::temp_directory_path()
-                                       / ("vantrix-wave-large-" + std::to_string(::getpid()) + ".wav");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vantrix-wave-large-" + std::to_string(::getpid()) + ".wav");
     {
         const Bytes bytes = MakeFile("WAVE", { Fmt(1, 16, 44100), Data(kMono16, 16) });
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::filesystem::resize_file(file, kMaxWaveFileBytes + 1);
     EXPECT_FALSE(ReadWaveFile(decoded, file.c_str(), 0, nullptr));

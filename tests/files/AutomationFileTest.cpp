@@ -33,7 +33,7 @@ TEST(AutomationFile, WritesTheSavedPatternsUsedEntriesInTableOrder)
 {
     AutomationTable table = EmptyTable();
     SetAutomation(table, 28, 7, 0, 0.25f);
-    SetAutomation(table, 6, 3, 1, 0.5f);  // another pattern: not written
+    SetAutomation(table, 6, 3, 1, 0.5f); // another pattern: not written
     SetAutomation(table, 34, 7, 4, 0.9f);
     SetAutomation(table, 10, 7, 2, 0.5f);
     SetAutomation(table, 11, 7, 3, 0.5f);
@@ -71,7 +71,8 @@ TEST(AutomationFile, ChecksEveryLineAndSkipsWhatIsMalformed)
         std::string text;
         std::vector<Expected> expected;
     } cases[] = {
-        { "fewer lines than announced", "10\n1 0 0 0.5\n2 0 1 0.5\n3 0 2 0.5\n4 0 3 0.5\n",
+        { "fewer lines than announced",
+          "10\n1 0 0 0.5\n2 0 1 0.5\n3 0 2 0.5\n4 0 3 0.5\n",
           { { 1, 0, 0.5f }, { 2, 1, 0.5f }, { 3, 2, 0.5f }, { 4, 3, 0.5f } } },
         { "more lines than announced", "1\n1 0 0 0.5\n2 0 1 0.5\n", { { 1, 0, 0.5f } } },
         { "negative count", "-5\n1 0 0 0.5\n", {} },
@@ -81,10 +82,13 @@ TEST(AutomationFile, ChecksEveryLineAndSkipsWhatIsMalformed)
         { "parameter out of range", "3\n166 0 0 0.5\n-2 0 0 0.5\n165 0 0 0.5\n", { { 165, 0, 0.5f } } },
         { "step out of range", "3\n1 0 32 0.5\n1 0 -1 0.5\n1 0 31 0.5\n", { { 1, 31, 0.5f } } },
         { "value out of range or not a number",
-          "5\n1 0 0 1.5\n1 0 1 -0.25\n1 0 2 nan\n1 0 3 1e999\n1 0 4 0\n", { { 1, 4, 0.0f } } },
+          "5\n1 0 0 1.5\n1 0 1 -0.25\n1 0 2 nan\n1 0 3 1e999\n1 0 4 0\n",
+          { { 1, 4, 0.0f } } },
         { "huge numbers saturate and fail the range check",
-          "2\n99999999999999999999 0 0 0.5\n1 0 99999999999999999999 0.5\n", {} },
-        { "blank lines and CRLF do not count", "2\r\n\r\n\r\n1 0 0 0.5\r\n\n2 0 1 0.5\r\n",
+          "2\n99999999999999999999 0 0 0.5\n1 0 99999999999999999999 0.5\n",
+          {} },
+        { "blank lines and CRLF do not count",
+          "2\r\n\r\n\r\n1 0 0 0.5\r\n\n2 0 1 0.5\r\n",
           { { 1, 0, 0.5f }, { 2, 1, 0.5f } } },
         { "the pattern column is ignored", "1\n5 99999 3 0.75\n", { { 5, 3, 0.75f } } },
         { "a binary line is skipped", "2\n" + binaryLine + "\n7 0 7 0.5\n", { { 7, 7, 0.5f } } },

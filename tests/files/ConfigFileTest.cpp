@@ -43,8 +43,10 @@ TEST(ConfigFile, ReadsEntriesAsTheOriginalScannerDid)
           "; Vantrix settings\n;CheckForUpdates = 5\n  ; indented comment\r\nCheckForUpdates = 0\r\n"
           "EmulationEngine = 0x2\r\n",
           0, 0, 2 },
-        { "all three keys, tabs and several per line", "LockToPresetLengths\t=\t1 CheckForUpdates = 3\n\n\n"
-          "EmulationEngine = 9", 1, 3, 9 },
+        { "all three keys, tabs and several per line",
+          "LockToPresetLengths\t=\t1 CheckForUpdates = 3\n\n\n"
+          "EmulationEngine = 9",
+          1, 3, 9 },
         { "strtol base 0: octal", "EmulationEngine = 010", 0, 1, 8 },
         { "strtol base 0: invalid octal digit stops", "EmulationEngine = 08", 0, 1, 0 },
         { "not a number gives 0", "CheckForUpdates = no", 0, 0, 4 },
@@ -67,8 +69,7 @@ TEST(ConfigFile, ReadsEntriesAsTheOriginalScannerDid)
           "Skin = " + longQuotedName + "\"x = 1 CheckForUpdates = 0 \"\nEmulationEngine = 6\n", 0, 1, 6 },
         { "a word longer than 79 characters is read as two",
           "EmulationEngine = " + long79Zeros + "5 CheckForUpdates = 0\n", 0, 1, 0 },
-        { "79-character key followed by = is one entry",
-          std::string(79, 'k') + "= 5\nEmulationEngine = 3\n", 0, 1, 3 },
+        { "79-character key followed by = is one entry", std::string(79, 'k') + "= 5\nEmulationEngine = 3\n", 0, 1, 3 },
         { "key without value at the end sets nothing", "CheckForUpdates = 0\nEmulationEngine =", 0, 0, 4 },
         { "lone key at the end sets nothing", "EmulationEngine", 0, 1, 4 },
         { "a zero byte ends the key as a C string", std::string("CheckForUpdates\0junk = 0\n", 25), 0, 0, 4 },

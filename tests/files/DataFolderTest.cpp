@@ -31,8 +31,8 @@ struct DataFolderCase
     std::string dataDirOverride;
     std::optional<std::string> systemSettings;
     std::optional<std::string> userSettings;
-    std::optional<std::string> userDirs;    // contents of user-dirs.dirs in the config home
-    bool separateConfigHome = false;        // XDG_CONFIG_HOME set to {T}/xdg instead of the default
+    std::optional<std::string> userDirs; // contents of user-dirs.dirs in the config home
+    bool separateConfigHome = false;     // XDG_CONFIG_HOME set to {T}/xdg instead of the default
     std::string expected;
 };
 
@@ -50,16 +50,16 @@ TEST(DataFolder, FindsEachSourceInItsOrder)
           "/srv/drums/" },
         { "empty override counts as unset", "", "InstallPath = /opt/kits\n", std::nullopt, std::nullopt, false,
           "/opt/kits/" },
-        { "system file, blanks around =, blank inside the path", "", "InstallPath = /opt/Vantrix Data\n",
-          std::nullopt, std::nullopt, false, "/opt/Vantrix Data/" },
-        { "system file wins over the user's", "", "InstallPath=/opt/system\n", "InstallPath=/home/user\n",
-          std::nullopt, false, "/opt/system/" },
-        { "user file, no blanks, quoted value", "", std::nullopt, "InstallPath=\"/home/u/My Drums\"\n",
-          std::nullopt, false, "/home/u/My Drums/" },
-        { "system file without the key falls to the user's", "", "; nothing here\nOther = 1\n",
-          "InstallPath = /u\n", std::nullopt, false, "/u/" },
-        { "empty system value falls to the user's", "", "InstallPath =\n", "InstallPath = /u\n", std::nullopt,
-          false, "/u/" },
+        { "system file, blanks around =, blank inside the path", "", "InstallPath = /opt/Vantrix Data\n", std::nullopt,
+          std::nullopt, false, "/opt/Vantrix Data/" },
+        { "system file wins over the user's", "", "InstallPath=/opt/system\n", "InstallPath=/home/user\n", std::nullopt,
+          false, "/opt/system/" },
+        { "user file, no blanks, quoted value", "", std::nullopt, "InstallPath=\"/home/u/My Drums\"\n", std::nullopt,
+          false, "/home/u/My Drums/" },
+        { "system file without the key falls to the user's", "", "; nothing here\nOther = 1\n", "InstallPath = /u\n",
+          std::nullopt, false, "/u/" },
+        { "empty system value falls to the user's", "", "InstallPath =\n", "InstallPath = /u\n", std::nullopt, false,
+          "/u/" },
         { "comments, section, CRLF, key in other case", "",
           "\xEF\xBB\xBF; made on Windows\r\n# another comment\r\n[Settings]\r\nOther = 1\r\ninstallpath = /x/y\r\n",
           std::nullopt, std::nullopt, false, "/x/y/" },
@@ -73,15 +73,16 @@ TEST(DataFolder, FindsEachSourceInItsOrder)
           std::nullopt, false, longPath1022 + "/" },
         { "a path too long for the buffer is refused, not cut", "", "InstallPath = " + longPath1023 + "\n",
           "InstallPath = /u\n", std::nullopt, false, "/u/" },
-        { "too long override is refused too", longPath1023, "InstallPath = /opt/kits\n", std::nullopt,
-          std::nullopt, false, "/opt/kits/" },
+        { "too long override is refused too", longPath1023, "InstallPath = /opt/kits\n", std::nullopt, std::nullopt,
+          false, "/opt/kits/" },
         { "no settings: documents folder of user-dirs.dirs", "", std::nullopt, std::nullopt,
-          "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+          "# written by "
+          "xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
           false, "{H}/Dokumente/Kestrune/Vantrix/" },
         { "absolute documents folder", "", std::nullopt, std::nullopt, "XDG_DOCUMENTS_DIR=\"/data/docs/\"\n", false,
           "/data/docs/Kestrune/Vantrix/" },
-        { "relative documents folder is ignored", "", std::nullopt, std::nullopt, "XDG_DOCUMENTS_DIR=\"Docs\"\n",
-          false, "{H}/Documents/Kestrune/Vantrix/" },
+        { "relative documents folder is ignored", "", std::nullopt, std::nullopt, "XDG_DOCUMENTS_DIR=\"Docs\"\n", false,
+          "{H}/Documents/Kestrune/Vantrix/" },
         { "no user-dirs.dirs: home Documents", "", std::nullopt, std::nullopt, std::nullopt, false,
           "{H}/Documents/Kestrune/Vantrix/" },
         { "user-dirs.dirs under XDG_CONFIG_HOME", "", std::nullopt, std::nullopt,
@@ -141,7 +142,8 @@ namespace
 class ScopedEnv
 {
 public:
-    ScopedEnv(const char* name, const char* value) : name(name)
+    ScopedEnv(const char* name, const char* value)
+        : name(name)
     {
         if (const char* old = std::getenv(name))
             previous = old;

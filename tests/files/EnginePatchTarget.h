@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/AutomationTable.h"
-#include "engine/Synth808.h"
 #include "engine/HostParameterTable.h"
+#include "engine/Synth808.h"
 #include "files/ParameterTextFile.h"
 #include "files/PatchTarget.h"
 
@@ -29,10 +29,7 @@ public:
 
     PatternRecord GetPatternRecord(int pattern) const override { return engine->PatternStore[pattern]; }
 
-    void SetPatternRecord(int pattern, const PatternRecord& record) override
-    {
-        engine->PatternStore[pattern] = record;
-    }
+    void SetPatternRecord(int pattern, const PatternRecord& record) override { engine->PatternStore[pattern] = record; }
 
     KitPathSet GetKitPaths(int pattern) const override
     {

@@ -70,10 +70,11 @@ struct ImportState
     int queuedPattern = 0;
 
     explicit ImportState(const Synth808& engine)
-        : patterns(std::begin(engine.PatternStore), std::end(engine.PatternStore)),
-          storedParameters(&engine.PatternParameters[0][0],
-                           &engine.PatternParameters[0][0] + kNumPatterns * kParameterSlots),
-          currentPattern(engine.CurrentPattern), queuedPattern(engine.QueuedPattern)
+        : patterns(std::begin(engine.PatternStore), std::end(engine.PatternStore))
+        , storedParameters(&engine.PatternParameters[0][0],
+                           &engine.PatternParameters[0][0] + kNumPatterns * kParameterSlots)
+        , currentPattern(engine.CurrentPattern)
+        , queuedPattern(engine.QueuedPattern)
     {
         for (const auto& slot : engine.Parameters)
             liveTargets.push_back(slot.target);

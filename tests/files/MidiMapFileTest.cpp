@@ -80,8 +80,7 @@ TEST(MidiMapFile, ReadsTheSizesAndFormsItAccepts)
         { "comments, blank lines and other keys first",
           "; my controllers\n\n  ;indented\r\nVersion = 3\nMidiMapSize = 2\r\n1\r\n2\r\n101\r\n102\r\n", 2, 2 },
         { "blanks around = are optional", "MidiMapSize =2 1 2 101 102", 2, 2 },
-        { "an invalid size line, then a valid one",
-          "MidiMapSize = 0\nMidiMapSize = 2\n1\n2\n101\n102\n", 2, 2 },
+        { "an invalid size line, then a valid one", "MidiMapSize = 0\nMidiMapSize = 2\n1\n2\n101\n102\n", 2, 2 },
         { "the file ends inside the key list", "MidiMapSize = 4\n" + Numbers(4, 1) + Numbers(2, 101), 4, 2 },
         { "the file ends inside the controller list", "MidiMapSize = 4\n1\n2\n", 2, 0 },
         { "the size line alone", "MidiMapSize = 128\n", 0, 0 },
@@ -106,8 +105,7 @@ TEST(MidiMapFile, ControllerEntriesOutsideTheParametersReadAsNone)
 {
     MidiMap cc {};
     MidiMap keys {};
-    ASSERT_TRUE(ParseMidiMapText("MidiMapSize = 4\n165 166 -2 99999999999\n5 -7 99999999999 -99999999999\n",
-                                 cc, keys));
+    ASSERT_TRUE(ParseMidiMapText("MidiMapSize = 4\n165 166 -2 99999999999\n5 -7 99999999999 -99999999999\n", cc, keys));
     EXPECT_EQ(cc[0], 165);
     EXPECT_EQ(cc[1], -1);
     EXPECT_EQ(cc[2], -1);

@@ -126,7 +126,7 @@ TEST(ParameterTextFile, MatchesNamesByTheFileRules)
     {
         const char* name;
         std::string text;
-        int index;     // the parameter the text sets, or -1 for none
+        int index; // the parameter the text sets, or -1 for none
         float value;
     } cases[] = {
         { "exact name", "\"BD level\" = 0.25\n", 6, 0.25f },
@@ -177,8 +177,8 @@ TEST(ParameterTextFile, ReadsNoMoreThanOneEntryPerParameter)
     EXPECT_FALSE(contents.present[6]);
 
     // Lines that are not entries do not use up the entries.
-    const ParameterTextContents withJunk
-        = ParseParameterText(std::string(500, '\n') + "junk line\n; comment\n\"BD level\" = 0.9\n");
+    const ParameterTextContents withJunk =
+        ParseParameterText(std::string(500, '\n') + "junk line\n; comment\n\"BD level\" = 0.9\n");
     EXPECT_TRUE(withJunk.present[6]);
 }
 

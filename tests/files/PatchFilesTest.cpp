@@ -1,8 +1,8 @@
 #include "files/PatchFiles.h"
 
 #include "engine/AutomationTable.h"
-#include "engine/PatternOperations.h"
 #include "engine/HostParameterTable.h"
+#include "engine/PatternOperations.h"
 #include "files/ParameterTextFile.h"
 #include "tests/files/EnginePatchTarget.h"
 #include "tests/files/TempFolder.h"
@@ -158,8 +158,9 @@ TEST(PatchFiles, SavesAndOpensAsThePatchRulesSay)
               SetAutomation(w.engine.Automation, 50, PatchWorld::kSavedPattern, 9, 0.1f);
 
               ASSERT_TRUE(OpenPatch(w.Path("song.vtx"), w.target));
-              EXPECT_EQ(std::memcmp(&w.engine.PatternStore[PatchWorld::kSavedPattern], &savedRecord,
-                                    sizeof(PatternRecord)), 0);
+              EXPECT_EQ(
+                  std::memcmp(&w.engine.PatternStore[PatchWorld::kSavedPattern], &savedRecord, sizeof(PatternRecord)),
+                  0);
               EXPECT_STREQ(w.engine.KitPaths[PatchWorld::kSavedPattern][3], "Kits/Set B/3.wav");
               for (int i = 0; i < kNumParameters; ++i)
                   EXPECT_NEAR(w.target.hostValues[static_cast<std::size_t>(i)],
@@ -302,8 +303,8 @@ TEST(PatchFiles, APatchThatCannotBeReadChangesNothing)
     const struct
     {
         const char* name;
-        const char* chosen;   // the path handed to OpenPatch, relative to the folder
-        const char* vtx;      // contents of that file, or nullptr for none
+        const char* chosen; // the path handed to OpenPatch, relative to the folder
+        const char* vtx;    // contents of that file, or nullptr for none
     } cases[] = {
         { "no such file", "gone.vtx", nullptr },
         { "a folder", "folder.vtx", nullptr },

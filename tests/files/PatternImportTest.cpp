@@ -18,7 +18,6 @@ using vantrix::testing::kMarkedSelectValue;
 using vantrix::testing::MakeMarkedEngine;
 using vantrix::testing::MarkedLane;
 
-
 namespace
 {
 

@@ -117,8 +117,8 @@ TEST(RebirthImport, StepBytesGoToTheMachinesLanes)
     {
         for (int byte = 0; byte < 12; ++byte)
         {
-            MachineChunk machine = c.is909 ? BusyMachine(k909Bytes, k909FirstBlock, 0)
-                                           : BusyMachine(k808Bytes, k808FirstBlock, 0);
+            MachineChunk machine =
+                c.is909 ? BusyMachine(k909Bytes, k909FirstBlock, 0) : BusyMachine(k808Bytes, k808FirstBlock, 0);
             std::fill(machine.bytes.begin() + 2, machine.bytes.end(), 0); // all blocks empty
             // Block 21, step 13: the last block positions and steps are reached too.
             machine.StepCount(21) = 16;
@@ -162,7 +162,8 @@ TEST(RebirthImport, StepCountSetsTheLengthAndTheStepsCopied)
     const struct
     {
         int count, length, copied;
-    } cases[] = { { 0, 1, 0 }, { 1, 1, 1 }, { 16, 16, 16 }, { 17, 17, 17 }, { 32, 32, 32 }, { 33, 32, 32 }, { 255, 32, 32 } };
+    } cases[] = { { 0, 1, 0 },    { 1, 1, 1 },    { 16, 16, 16 }, { 17, 17, 17 },
+                  { 32, 32, 32 }, { 33, 32, 32 }, { 255, 32, 32 } };
 
     for (const auto& c : cases)
     {
@@ -185,10 +186,10 @@ TEST(RebirthImport, StepCountSetsTheLengthAndTheStepsCopied)
                 else if (step < 16)
                     expected[static_cast<std::size_t>(lane)] = (9 + step + lane) % 3;
                 else // steps 17 onwards: the bytes after the block, which begin block 10
-                    expected[static_cast<std::size_t>(lane)] = m808.bytes[k808FirstBlock + kBlock * 9 + 2
-                                                                          + kStep * static_cast<std::size_t>(step)
-                                                                          + static_cast<std::size_t>(lane)]
-                                                               & 7;
+                    expected[static_cast<std::size_t>(lane)] =
+                        m808.bytes[k808FirstBlock + kBlock * 9 + 2 + kStep * static_cast<std::size_t>(step)
+                                   + static_cast<std::size_t>(lane)]
+                        & 7;
             }
             EXPECT_EQ(EditLanes(record.steps[step]), expected) << "count " << c.count << " step " << step;
         }
@@ -210,7 +211,8 @@ TEST(RebirthImport, StepsPastTheChunkReadZero)
     // A chunk far shorter than a whole one: block 0 is cut after the first step's bytes.
     Bytes shortChunk(k808FirstBlock + 2 + kStep, 1);
     shortChunk[k808FirstBlock + 1] = 16;
-    const auto shortEngine = EngineAfterImport(Container("RB40", { Chunk("808 ", shortChunk), Chunk("909 ", m909.bytes) }));
+    const auto shortEngine =
+        EngineAfterImport(Container("RB40", { Chunk("808 ", shortChunk), Chunk("909 ", m909.bytes) }));
     const PatternRecord& first = shortEngine->PatternStore[0];
     EXPECT_EQ(first.length, 16);
     EXPECT_EQ(EditLanes(first.steps[0]), std::vector<int>({ 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0 }));
@@ -285,7 +287,8 @@ TEST(RebirthImport, ChunkLayoutsThatReadTheSame)
               return Nested(machines, 8);
           }() },
         { "an empty container and an empty chunk",
-          Container("RB40", { Container("NONE", {}), Chunk("EMPT", {}), Chunk("808 ", m808.bytes), Chunk("909 ", m909.bytes) }) },
+          Container("RB40", { Container("NONE", {}), Chunk("EMPT", {}), Chunk("808 ", m808.bytes),
+                              Chunk("909 ", m909.bytes) }) },
     };
     for (const auto& [name, song] : cases)
     {
@@ -297,7 +300,8 @@ TEST(RebirthImport, ChunkLayoutsThatReadTheSame)
     }
 
     RebirthChunks chunks;
-    const Bytes twice = Container("RB40", { Chunk("808 ", stale808.bytes), Chunk("303 ", {}), Chunk("808 ", m808.bytes) });
+    const Bytes twice =
+        Container("RB40", { Chunk("808 ", stale808.bytes), Chunk("303 ", {}), Chunk("808 ", m808.bytes) });
     ASSERT_TRUE(ReadRebirthChunks(twice.data(), twice.size(), chunks));
     EXPECT_EQ(chunks.count808, 2);
     EXPECT_EQ(chunks.count303, 1);
@@ -308,7 +312,6 @@ TEST(RebirthImport, BadSongsImportNothingAndChangeNothing)
 {
     const Bytes good = Song(Busy808(), Busy909());
     auto cut = [&](std::size_t size) { return Bytes(good.begin(), good.begin() + static_cast<long>(size)); };
-
 
     Bytes oversizedChunk = Container("RB40", { Chunk("808 ", Busy808().bytes, 7000) });
     // A size that, added to the position in 32-bit arithmetic, leads back to the chunk itself.
@@ -368,6 +371,7 @@ TEST(RebirthImport, ReadsFilesUpToTheSizeLimit)
     Bytes oversized = song;
     Append(oversized, Chunk("JUNK", Bytes(junkBytes, 0)));
     ASSERT_GT(oversized.size(), kMaxRebirthFileBytes);
-    EXPECT_FALSE(ImportRebirthFile(folder.Write("oversized.rbs", std::string(oversized.begin(), oversized.end())), *result));
+    EXPECT_FALSE(
+        ImportRebirthFile(folder.Write("oversized.rbs", std::string(oversized.begin(), oversized.end())), *result));
     EXPECT_TRUE(result->IsEmpty());
 }

@@ -114,9 +114,8 @@ inline MachineChunk Busy909(uint8_t selected = 0xE5)
 /** A song as Rebirth writes it: one container with header, 303, 808 and 909 chunks. */
 inline Bytes Song(const MachineChunk& m808, const MachineChunk& m909)
 {
-    return Container("RB40", { Chunk("HEAD", Bytes(6, 1)), Chunk("303 ", Bytes(1097, 3)),
-                               Chunk("303 ", Bytes(1097, 3)), Chunk("808 ", m808.bytes),
-                               Chunk("909 ", m909.bytes), Chunk("TRAK", Bytes(40, 0xF0)) });
+    return Container("RB40", { Chunk("HEAD", Bytes(6, 1)), Chunk("303 ", Bytes(1097, 3)), Chunk("303 ", Bytes(1097, 3)),
+                               Chunk("808 ", m808.bytes), Chunk("909 ", m909.bytes), Chunk("TRAK", Bytes(40, 0xF0)) });
 }
 
 } // namespace vantrix::testing

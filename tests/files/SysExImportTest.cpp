@@ -25,8 +25,8 @@ namespace
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr int kMessages = 16;          // data messages in a whole dump
-constexpr std::size_t kPayload = 256;  // memory bytes per data message
+constexpr int kMessages = 16;         // data messages in a whole dump
+constexpr std::size_t kPayload = 256; // memory bytes per data message
 
 /** A 4096-byte TR-909 pattern memory. */
 using Memory = std::vector<uint8_t>;
@@ -84,9 +84,7 @@ Bytes Dump(const Memory& memory, Layout layout, int messages = kMessages)
             Append(dump, data);
             Append(dump, ShortMessage());
             break;
-        case Layout::BackToBack:
-            Append(dump, data);
-            break;
+        case Layout::BackToBack: Append(dump, data); break;
         case Layout::ShortFirst:
             Append(dump, ShortMessage());
             Append(dump, data);
@@ -364,7 +362,7 @@ TEST(SysExImport, BadDumpsImportNothingAndChangeNothing)
         { "data message without its closing F7", noClosingByte },
         { "a message of another maker", foreignMessageFirst },
         { "F0 as the last byte", loneStartAtEnd },
-        { "cut one byte short", cut(good.size() - 5) },  // the last data message loses its F7
+        { "cut one byte short", cut(good.size() - 5) }, // the last data message loses its F7
         { "cut inside a data message", cut(523 * 7 + 300) },
         { "cut between messages: 8 of 16", cut(523 * 8) },
         { "cut between messages: 15 of 16", cut(523 * 15) },

@@ -44,8 +44,8 @@ std::string Reshape(std::string_view input)
         if (line.empty())
             continue;
         const int pick = static_cast<unsigned char>(line.front()) % (kNumParameters + 3);
-        std::string name = pick < kNumParameters ? ParameterTextName(pick)
-                           : pick == kNumParameters ? std::string(kCBSelectAlias)
+        std::string name = pick < kNumParameters        ? ParameterTextName(pick)
+                           : pick == kNumParameters     ? std::string(kCBSelectAlias)
                            : pick == kNumParameters + 1 ? std::string("bd level")
                                                         : std::string();
         text += '"' + name + "\" = ";

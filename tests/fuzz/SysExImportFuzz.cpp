@@ -50,7 +50,8 @@ const std::vector<PatternRecord>& MarkedPatterns()
             record.spare = 0xAB;
             for (int step = 0; step < kMaxSteps; ++step)
                 for (int lane = 0; lane < kNumLanes; ++lane)
-                    record.steps[step].lanes[lane] = static_cast<uint8_t>(lane == 13 ? 0xE0 + step : (p + step + lane) % 8);
+                    record.steps[step].lanes[lane] =
+                        static_cast<uint8_t>(lane == 13 ? 0xE0 + step : (p + step + lane) % 8);
         }
         return records;
     }();

@@ -46,7 +46,9 @@ void CheckRead(std::span<const std::uint8_t> file, int channel, std::FILE* trace
 class Choices
 {
 public:
-    explicit Choices(std::span<const std::uint8_t> input) : input(input) {}
+    explicit Choices(std::span<const std::uint8_t> input)
+        : input(input)
+    {}
 
     std::uint32_t Take(int byteCount)
     {

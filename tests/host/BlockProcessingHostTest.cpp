@@ -19,7 +19,10 @@ struct FormatCase
     bool isVst3;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const FormatCase kFormats[] = {
     { "VST3", VANTRIX_VST3_PATH, true },
@@ -134,8 +137,7 @@ double Peak(const std::vector<float>& x, std::size_t from = 0, std::size_t to = 
 }
 
 class BlockProcessingHostTest : public ::testing::TestWithParam<FormatCase>
-{
-};
+{};
 
 } // namespace
 

@@ -9,53 +9,55 @@
 
 namespace
 {
-    struct PluginFormatCase
-    {
-        const char* name;
-        const char* path;
-        bool isVst3;
-    };
+struct PluginFormatCase
+{
+    const char* name;
+    const char* path;
+    bool isVst3;
+};
 
-    void PrintTo(const PluginFormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PluginFormatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-    const PluginFormatCase kFormats[] = {
-        { "VST3", VANTRIX_VST3_PATH, true },
-        { "VST2", VANTRIX_VST2_PATH, false },
-    };
+const PluginFormatCase kFormats[] = {
+    { "VST3", VANTRIX_VST3_PATH, true },
+    { "VST2", VANTRIX_VST2_PATH, false },
+};
 
-    std::unique_ptr<juce::AudioPluginFormat> MakeFormat(bool vst3)
-    {
-        if (vst3)
-            return std::make_unique<juce::VST3PluginFormat>();
-        return std::make_unique<juce::VSTPluginFormat>();
-    }
+std::unique_ptr<juce::AudioPluginFormat> MakeFormat(bool vst3)
+{
+    if (vst3)
+        return std::make_unique<juce::VST3PluginFormat>();
+    return std::make_unique<juce::VSTPluginFormat>();
+}
 
-    struct LoadedPlugin
-    {
-        std::unique_ptr<juce::AudioPluginFormat> format;
-        juce::PluginDescription description;
-        std::unique_ptr<juce::AudioPluginInstance> instance;
-    };
+struct LoadedPlugin
+{
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::PluginDescription description;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
 
-    LoadedPlugin Load(const PluginFormatCase& which, double sampleRate = 44100.0, int blockSize = 512)
-    {
-        LoadedPlugin loaded;
-        loaded.format = MakeFormat(which.isVst3);
+LoadedPlugin Load(const PluginFormatCase& which, double sampleRate = 44100.0, int blockSize = 512)
+{
+    LoadedPlugin loaded;
+    loaded.format = MakeFormat(which.isVst3);
 
-        juce::OwnedArray<juce::PluginDescription> found;
-        loaded.format->findAllTypesForFile(found, which.path);
-        if (found.isEmpty())
-            return loaded;
-
-        loaded.description = *found[0];
-        juce::String error;
-        loaded.instance = loaded.format->createInstanceFromDescription(loaded.description, sampleRate, blockSize, error);
+    juce::OwnedArray<juce::PluginDescription> found;
+    loaded.format->findAllTypesForFile(found, which.path);
+    if (found.isEmpty())
         return loaded;
-    }
 
-    class PluginHostTest : public ::testing::TestWithParam<PluginFormatCase>
-    {
-    };
+    loaded.description = *found[0];
+    juce::String error;
+    loaded.instance = loaded.format->createInstanceFromDescription(loaded.description, sampleRate, blockSize, error);
+    return loaded;
+}
+
+class PluginHostTest : public ::testing::TestWithParam<PluginFormatCase>
+{};
 } // namespace
 
 TEST_P(PluginHostTest, DescribesTheInstrument)
@@ -135,7 +137,12 @@ TEST_P(PluginHostTest, ExposesTheHostParameters)
     EXPECT_FLOAT_EQ(params[5]->getValue(), 0.5f);
     EXPECT_FLOAT_EQ(params[31]->getValue(), 1.0f);
 
-    const struct { int index; float value; const char* text; } texts[] = {
+    const struct
+    {
+        int index;
+        float value;
+        const char* text;
+    } texts[] = {
         { 6, 0.75f, "0.75" },
         { 29, 1.0f, "303 Square" },
         { 32, 0.0f, "303 Saw" },
@@ -254,6 +261,7 @@ TEST(Vst2Host, SpeakerArrangementHasTheClassicLayout)
     hostOut.numChannels = 2;
     hostOut.type = 1; // stereo
     constexpr int kSetSpeakerArrangement = 42;
-    effect->dispatcher(effect, kSetSpeakerArrangement, 0, reinterpret_cast<VstInterface::VstIntPtr>(&hostIn), &hostOut, 0.0f);
+    effect->dispatcher(effect, kSetSpeakerArrangement, 0, reinterpret_cast<VstInterface::VstIntPtr>(&hostIn), &hostOut,
+                       0.0f);
     loaded.instance->releaseResources();
 }

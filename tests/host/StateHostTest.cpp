@@ -8,123 +8,127 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cmath>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace
 {
-    struct Format
-    {
-        const char* name;
-        const char* path;
-        bool isVst3;
-    };
+struct Format
+{
+    const char* name;
+    const char* path;
+    bool isVst3;
+};
 
-    void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Format& f, std::ostream* os)
+{
+    *os << f.name;
+}
 
-    const Format kFormats[] = { { "VST3", VANTRIX_VST3_PATH, true }, { "VST2", VANTRIX_VST2_PATH, false } };
+const Format kFormats[] = { { "VST3", VANTRIX_VST3_PATH, true }, { "VST2", VANTRIX_VST2_PATH, false } };
 
-    std::unique_ptr<juce::AudioPluginInstance> Load(const Format& which)
-    {
-        std::unique_ptr<juce::AudioPluginFormat> format;
-        if (which.isVst3)
-            format = std::make_unique<juce::VST3PluginFormat>();
-        else
-            format = std::make_unique<juce::VSTPluginFormat>();
-        juce::OwnedArray<juce::PluginDescription> found;
-        format->findAllTypesForFile(found, which.path);
-        if (found.isEmpty())
-            return nullptr;
-        juce::String error;
-        return format->createInstanceFromDescription(*found[0], 44100.0, 512, error);
-    }
+std::unique_ptr<juce::AudioPluginInstance> Load(const Format& which)
+{
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    if (which.isVst3)
+        format = std::make_unique<juce::VST3PluginFormat>();
+    else
+        format = std::make_unique<juce::VSTPluginFormat>();
+    juce::OwnedArray<juce::PluginDescription> found;
+    format->findAllTypesForFile(found, which.path);
+    if (found.isEmpty())
+        return nullptr;
+    juce::String error;
+    return format->createInstanceFromDescription(*found[0], 44100.0, 512, error);
+}
 
-    /** Every pattern edited, automation in many patterns, kits with paths, names, both maps and
+/** Every pattern edited, automation in many patterns, kits with paths, names, both maps and
         every option away from its default. */
-    std::unique_ptr<vantrix::InstrumentState> PopulatedState()
+std::unique_ptr<vantrix::InstrumentState> PopulatedState()
+{
+    using namespace vantrix;
+    auto state = std::make_unique<InstrumentState>();
+    state->MidiMode = 1;
+    state->SyncMode = 0;
+    state->MidiOutput = 1;
+    state->PatternLock = 1;
+    state->Improved808 = 0;
+    state->Improved606 = 0;
+    state->MultioutEnabled = 1;
+    state->Tempo = 133.0;
+    state->CurrentPattern = 77;
+    state->UseOutputLimiter = 0;
+    state->UsePitchMode = 1;
+    for (int i = 0; i < kNumParameters; ++i)
+        state->Parameters[i] = static_cast<float>((i * 37) % 101) / 100.0f;
+    for (int p = 0; p < kNumPatterns; ++p)
     {
-        using namespace vantrix;
-        auto state = std::make_unique<InstrumentState>();
-        state->MidiMode = 1;
-        state->SyncMode = 0;
-        state->MidiOutput = 1;
-        state->PatternLock = 1;
-        state->Improved808 = 0;
-        state->Improved606 = 0;
-        state->MultioutEnabled = 1;
-        state->Tempo = 133.0;
-        state->CurrentPattern = 77;
-        state->UseOutputLimiter = 0;
-        state->UsePitchMode = 1;
+        auto& record = state->PatternStore[p];
+        record.length = static_cast<int8_t>(1 + p % 32);
+        record.shuffle = static_cast<int8_t>(p % 100);
+        record.prescale = static_cast<int8_t>(p % 4);
+        record.shuffleEnabled = static_cast<int8_t>(p % 2);
+        record.flam = static_cast<int8_t>((p * 3) % 128);
+        for (int s = 0; s < kMaxSteps; ++s)
+            for (int lane = 0; lane < kNumEditLanes; ++lane)
+                record.steps[s].lanes[lane] = static_cast<uint8_t>((p + s + lane) % 7);
         for (int i = 0; i < kNumParameters; ++i)
-            state->Parameters[i] = static_cast<float>((i * 37) % 101) / 100.0f;
-        for (int p = 0; p < kNumPatterns; ++p)
-        {
-            auto& record = state->PatternStore[p];
-            record.length = static_cast<int8_t>(1 + p % 32);
-            record.shuffle = static_cast<int8_t>(p % 100);
-            record.prescale = static_cast<int8_t>(p % 4);
-            record.shuffleEnabled = static_cast<int8_t>(p % 2);
-            record.flam = static_cast<int8_t>((p * 3) % 128);
-            for (int s = 0; s < kMaxSteps; ++s)
-                for (int lane = 0; lane < kNumEditLanes; ++lane)
-                    record.steps[s].lanes[lane] = static_cast<uint8_t>((p + s + lane) % 7);
-            for (int i = 0; i < kNumParameters; ++i)
-                state->PatternParameters[p][i] = static_cast<float>((p + i) % 64) / 64.0f;
-            state->PatternNames[static_cast<size_t>(p)] = "/home/user/Patterns/song " + std::to_string(p) + ".vtx";
-            for (int part = 0; part < kNumParts; ++part)
-                std::snprintf(state->KitPaths[p][part], kPathSlotSize, "/missing/kits/%d/part%d.wav", p, part);
-        }
-        state->Automation.count = 0;
-        for (int e = 0; e < 600; ++e)
-            SetAutomation(state->Automation, e % kNumParameters, e % kNumPatterns, e % kMaxSteps, static_cast<float>(e % 10) / 10.0f);
-        for (int n = 0; n < 128; ++n)
-        {
-            state->MidiCCMap[n] = n % 3 == 0 ? n % kNumParameters : -1;
-            state->MidiKeyMap[n] = n % 5 == 0 ? n : -1;
-        }
-        return state;
+            state->PatternParameters[p][i] = static_cast<float>((p + i) % 64) / 64.0f;
+        state->PatternNames[static_cast<size_t>(p)] = "/home/user/Patterns/song " + std::to_string(p) + ".vtx";
+        for (int part = 0; part < kNumParts; ++part)
+            std::snprintf(state->KitPaths[p][part], kPathSlotSize, "/missing/kits/%d/part%d.wav", p, part);
     }
+    state->Automation.count = 0;
+    for (int e = 0; e < 600; ++e)
+        SetAutomation(state->Automation, e % kNumParameters, e % kNumPatterns, e % kMaxSteps,
+                      static_cast<float>(e % 10) / 10.0f);
+    for (int n = 0; n < 128; ++n)
+    {
+        state->MidiCCMap[n] = n % 3 == 0 ? n % kNumParameters : -1;
+        state->MidiKeyMap[n] = n % 5 == 0 ? n : -1;
+    }
+    return state;
+}
 
-    /** Hands our own state block to the plug-in the way each kind of host does: a VST3 host puts
+/** Hands our own state block to the plug-in the way each kind of host does: a VST3 host puts
         it in the component's state (JUCE's host keeps that inside its own XML container), a VST2
         host sends it as the bank chunk. */
-    void RestorePluginState(juce::AudioPluginInstance& instance, bool isVst3, const juce::MemoryBlock& block)
+void RestorePluginState(juce::AudioPluginInstance& instance, bool isVst3, const juce::MemoryBlock& block)
+{
+    if (isVst3)
     {
-        if (isVst3)
-        {
-            juce::XmlElement container("VST3PluginState");
-            container.createNewChildElement("IComponent")->addTextElement(block.toBase64Encoding());
-            juce::MemoryBlock hostBlob;
-            juce::AudioProcessor::copyXmlToBinary(container, hostBlob);
-            instance.setStateInformation(hostBlob.getData(), static_cast<int>(hostBlob.getSize()));
-            return;
-        }
-
-        struct EffectFinder : juce::ExtensionsVisitor
-        {
-            void visitVSTClient(const VSTClient& client) override { effect = client.getAEffectPtr(); }
-            void* effect = nullptr;
-        } finder;
-        instance.getExtensions(finder);
-        struct Effect
-        {
-            int magic;
-            intptr_t (*dispatcher)(void*, int, int, intptr_t, void*, float);
-        };
-        constexpr int kSetChunk = 24;
-        auto* effect = static_cast<Effect*>(finder.effect);
-        ASSERT_NE(effect, nullptr);
-        effect->dispatcher(effect, kSetChunk, 0, static_cast<intptr_t>(block.getSize()), const_cast<void*>(block.getData()), 0.0f);
+        juce::XmlElement container("VST3PluginState");
+        container.createNewChildElement("IComponent")->addTextElement(block.toBase64Encoding());
+        juce::MemoryBlock hostBlob;
+        juce::AudioProcessor::copyXmlToBinary(container, hostBlob);
+        instance.setStateInformation(hostBlob.getData(), static_cast<int>(hostBlob.getSize()));
+        return;
     }
 
-    class StateHostTest : public ::testing::TestWithParam<Format>
+    struct EffectFinder : juce::ExtensionsVisitor
     {
+        void visitVSTClient(const VSTClient& client) override { effect = client.getAEffectPtr(); }
+        void* effect = nullptr;
+    } finder;
+    instance.getExtensions(finder);
+    struct Effect
+    {
+        int magic;
+        intptr_t (*dispatcher)(void*, int, int, intptr_t, void*, float);
     };
+    constexpr int kSetChunk = 24;
+    auto* effect = static_cast<Effect*>(finder.effect);
+    ASSERT_NE(effect, nullptr);
+    effect->dispatcher(effect, kSetChunk, 0, static_cast<intptr_t>(block.getSize()), const_cast<void*>(block.getData()),
+                       0.0f);
+}
+
+class StateHostTest : public ::testing::TestWithParam<Format>
+{};
 } // namespace
 
 TEST_P(StateHostTest, AFullyPopulatedStateComesBackByteForByte)
@@ -180,22 +184,22 @@ TEST_P(StateHostTest, ADamagedStateChangesNothing)
 
 namespace
 {
-    /** A host transport that plays from position 0 at 120 BPM. */
-    class PlayingHead final : public juce::AudioPlayHead
+/** A host transport that plays from position 0 at 120 BPM. */
+class PlayingHead final : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
     {
-    public:
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setTimeInSamples(samples);
-            info.setPpqPosition(static_cast<double>(samples) / 44100.0 * 2.0);
-            info.setBpm(120.0);
-            info.setIsPlaying(true);
-            info.setTimeSignature(juce::AudioPlayHead::TimeSignature { 4, 4 });
-            return info;
-        }
-        int64_t samples = 0;
-    };
+        PositionInfo info;
+        info.setTimeInSamples(samples);
+        info.setPpqPosition(static_cast<double>(samples) / 44100.0 * 2.0);
+        info.setBpm(120.0);
+        info.setIsPlaying(true);
+        info.setTimeSignature(juce::AudioPlayHead::TimeSignature { 4, 4 });
+        return info;
+    }
+    int64_t samples = 0;
+};
 } // namespace
 
 TEST_P(StateHostTest, APatternFollowsTheHostTransportFromItsDownbeat)
@@ -255,63 +259,64 @@ TEST_P(StateHostTest, EveryMachineTypeSoundsEachOfItsParts)
     // The defaults (improved models on: sample layers; switches at 0: congas, claves, maracas),
     // then the models (improved off) with the switches at 1 (toms, rim shot, clap).
     for (const bool improved : { true, false })
-    for (int machine : machines)
-    {
-        for (int part = 0; part < vantrix::kNumParts; ++part)
+        for (int machine : machines)
         {
-            auto state = std::make_unique<vantrix::InstrumentState>();
-            state->Improved606 = state->Improved808 = state->Improved909 = improved ? 1 : 0;
-            state->SyncMode = 1;
-            state->CurrentPattern = 0;
-            for (int i = 0; i < vantrix::kNumParameters; ++i)
-                state->PatternParameters[0][i] = vantrix::kInitialParameterValues[static_cast<size_t>(i)];
-            for (int sw = 0; sw <= 4; ++sw) // LT, MT, HT, RS, CP switches
-                state->Parameters[sw] = state->PatternParameters[0][sw] = improved ? 0.0f : 1.0f;
-            for (int p = 0; p < vantrix::kNumParts; ++p)
+            for (int part = 0; part < vantrix::kNumParts; ++part)
             {
-                state->Parameters[47 + p] = static_cast<float>(machine) / 16.0f;
-                state->PatternParameters[0][47 + p] = static_cast<float>(machine) / 16.0f;
-            }
-            state->PatternStore[0].steps[0].lanes[part + 1] = 1;
-            // The other parts' levels at 0, so the tails of earlier cases fall silent at once.
-            static constexpr int kLevelParameter[vantrix::kNumParts] = { 6, 9, 12, 14, 16, 18, 19, 20, 22, 25, 27 };
-            for (int p = 0; p < vantrix::kNumParts; ++p)
-                if (p != part)
+                auto state = std::make_unique<vantrix::InstrumentState>();
+                state->Improved606 = state->Improved808 = state->Improved909 = improved ? 1 : 0;
+                state->SyncMode = 1;
+                state->CurrentPattern = 0;
+                for (int i = 0; i < vantrix::kNumParameters; ++i)
+                    state->PatternParameters[0][i] = vantrix::kInitialParameterValues[static_cast<size_t>(i)];
+                for (int sw = 0; sw <= 4; ++sw) // LT, MT, HT, RS, CP switches
+                    state->Parameters[sw] = state->PatternParameters[0][sw] = improved ? 0.0f : 1.0f;
+                for (int p = 0; p < vantrix::kNumParts; ++p)
                 {
-                    state->Parameters[kLevelParameter[p]] = 0.0f;
-                    state->PatternParameters[0][kLevelParameter[p]] = 0.0f;
+                    state->Parameters[47 + p] = static_cast<float>(machine) / 16.0f;
+                    state->PatternParameters[0][47 + p] = static_cast<float>(machine) / 16.0f;
                 }
-            juce::MemoryBlock block;
-            vantrix::WriteInstrumentState(*state, block);
-            // Between cases the host stops audio, as it would to load a project, so the restore
-            // applies at once instead of waiting for a block.
-            instance->releaseResources();
-            RestorePluginState(*instance, GetParam().isVst3, block);
-            instance->prepareToPlay(44100.0, 512);
+                state->PatternStore[0].steps[0].lanes[part + 1] = 1;
+                // The other parts' levels at 0, so the tails of earlier cases fall silent at once.
+                static constexpr int kLevelParameter[vantrix::kNumParts] = { 6, 9, 12, 14, 16, 18, 19, 20, 22, 25, 27 };
+                for (int p = 0; p < vantrix::kNumParts; ++p)
+                    if (p != part)
+                    {
+                        state->Parameters[kLevelParameter[p]] = 0.0f;
+                        state->PatternParameters[0][kLevelParameter[p]] = 0.0f;
+                    }
+                juce::MemoryBlock block;
+                vantrix::WriteInstrumentState(*state, block);
+                // Between cases the host stops audio, as it would to load a project, so the restore
+                // applies at once instead of waiting for a block.
+                instance->releaseResources();
+                RestorePluginState(*instance, GetParam().isVst3, block);
+                instance->prepareToPlay(44100.0, 512);
 
-            head.samples = 0;
-            float peak = 0.0f;
-            float peakAfterSettling = 0.0f; // past the level smoothing of the silenced parts
-            for (int b = 0; b < 24; ++b)
-            {
-                buffer.clear();
-                juce::MidiBuffer midi;
-                instance->processBlock(buffer, midi);
-                const float blockPeak = juce::jmax(buffer.getMagnitude(0, 0, 512), buffer.getMagnitude(1, 0, 512));
-                peak = juce::jmax(peak, blockPeak);
-                if (b >= 4)
-                    peakAfterSettling = juce::jmax(peakAfterSettling, blockPeak);
-                head.samples += 512;
+                head.samples = 0;
+                float peak = 0.0f;
+                float peakAfterSettling = 0.0f; // past the level smoothing of the silenced parts
+                for (int b = 0; b < 24; ++b)
+                {
+                    buffer.clear();
+                    juce::MidiBuffer midi;
+                    instance->processBlock(buffer, midi);
+                    const float blockPeak = juce::jmax(buffer.getMagnitude(0, 0, 512), buffer.getMagnitude(1, 0, 512));
+                    peak = juce::jmax(peak, blockPeak);
+                    if (b >= 4)
+                        peakAfterSettling = juce::jmax(peakAfterSettling, blockPeak);
+                    head.samples += 512;
+                }
+                const bool silentOn606 = machine == vantrix::Machine606
+                                         && (part == vantrix::PartMT || part == vantrix::PartRS
+                                             || part == vantrix::PartCP || part == vantrix::PartCB);
+                if (silentOn606)
+                    EXPECT_LT(peakAfterSettling, 1.0e-4f)
+                        << "machine " << machine << " part " << part << " improved " << improved;
+                else
+                    EXPECT_GT(peak, 1.0e-2f) << "machine " << machine << " part " << part << " improved " << improved;
             }
-            const bool silentOn606 = machine == vantrix::Machine606
-                                     && (part == vantrix::PartMT || part == vantrix::PartRS
-                                         || part == vantrix::PartCP || part == vantrix::PartCB);
-            if (silentOn606)
-                EXPECT_LT(peakAfterSettling, 1.0e-4f) << "machine " << machine << " part " << part << " improved " << improved;
-            else
-                EXPECT_GT(peak, 1.0e-2f) << "machine " << machine << " part " << part << " improved " << improved;
         }
-    }
     instance->releaseResources();
 }
 

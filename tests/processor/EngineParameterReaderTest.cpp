@@ -1,7 +1,7 @@
 #include "processor/EngineParameterReader.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
@@ -11,9 +11,11 @@ using namespace vantrix;
 // processor has and for one it does not (read through getValue()).
 TEST(EngineParameterReader, ReadsWhatGetValueGives)
 {
-    juce::AudioParameterFloat plain { juce::ParameterID { "f", 1 }, "f", juce::NormalisableRange<float>(0.0f, 1.0f, 0.0f, 1.0f), 0.5f };
+    juce::AudioParameterFloat plain { juce::ParameterID { "f", 1 }, "f",
+                                      juce::NormalisableRange<float>(0.0f, 1.0f, 0.0f, 1.0f), 0.5f };
     juce::AudioParameterInt integer { juce::ParameterID { "i", 1 }, "i", 0, 1, 1 };
-    juce::AudioParameterFloat skewed { juce::ParameterID { "s", 1 }, "s", juce::NormalisableRange<float>(0.0f, 10.0f, 0.0f, 0.3f), 2.0f };
+    juce::AudioParameterFloat skewed { juce::ParameterID { "s", 1 }, "s",
+                                       juce::NormalisableRange<float>(0.0f, 10.0f, 0.0f, 0.3f), 2.0f };
     juce::AudioProcessorParameter* parameters[] = { &plain, &integer, &skewed };
 
     EngineParameterReader reader;

@@ -60,7 +60,12 @@ TEST(HostSync, FromPositionZeroTheDownbeatSoundsAndEveryStepLandsOnItsSample)
 {
     // 441-sample blocks start exactly on every other step boundary at 120 BPM; 137 BPM at 48 kHz
     // puts the boundaries anywhere between samples.
-    const struct { double rate; double bpm; int block; } cases[] = {
+    const struct
+    {
+        double rate;
+        double bpm;
+        int block;
+    } cases[] = {
         { 44100.0, 120.0, 512 },
         { 44100.0, 120.0, 441 },
         { 48000.0, 137.0, 256 },
@@ -125,12 +130,13 @@ TEST(HostSync, RelocationsMoveTheStep)
     {
         const char* name;
         double ppq;
-        int expectedStep;   // the step the sequencer stands on at the jump
-        long firstFire;     // where the next bass drum note fires, relative to the jump
+        int expectedStep; // the step the sequencer stands on at the jump
+        long firstFire;   // where the next bass drum note fires, relative to the jump
     } jumps[] = {
         { "back to the bar start, a step boundary", 0.0, 0, 0 },
         { "onto step 5, a step boundary", 5 * stepQuarterNotes, 5, 0 },
-        { "half-way into step 2", 2.5 * stepQuarterNotes, 2, static_cast<long>(std::ceil(SamplesPerStep(120, 44100) / 2)) },
+        { "half-way into step 2", 2.5 * stepQuarterNotes, 2,
+          static_cast<long>(std::ceil(SamplesPerStep(120, 44100) / 2)) },
         { "into the second bar, step 9", 4.0 + 9 * stepQuarterNotes, 9, 0 },
     };
     for (const auto& jump : jumps)
@@ -159,10 +165,10 @@ TEST(HostSync, NearAStepBoundaryTheHostSidesWithoutLosingOrRepeatingTheStep)
         int engineStep;
         double enginePhase;
         int sampleInStep;
-        double hostSteps;   // host position in steps
-        int queued;         // the queued pattern
-        long bassDrumAt;    // first bass drum note of the block, -1 for none
-        int snareAt;        // first snare note (pattern 1 has one on step 0), -1 for none
+        double hostSteps; // host position in steps
+        int queued;       // the queued pattern
+        long bassDrumAt;  // first bass drum note of the block, -1 for none
+        int snareAt;      // first snare note (pattern 1 has one on step 0), -1 for none
         int patternAfter;
     } cases[] = {
         { "host just past the boundary: the step fires at once", 1, 1.0 - hair, 5510, 2.0, 0, 0, -1, 0 },

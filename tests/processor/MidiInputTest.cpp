@@ -17,7 +17,8 @@ class FakeTarget : public MidiInputTarget
 public:
     void TriggerNote(int note, int velocity, int channel) noexcept override
     {
-        calls.push_back("note " + std::to_string(note) + " " + std::to_string(velocity) + " " + std::to_string(channel));
+        calls.push_back("note " + std::to_string(note) + " " + std::to_string(velocity) + " "
+                        + std::to_string(channel));
     }
     void SelectPattern(int pattern, bool startPlayback) noexcept override
     {
@@ -49,8 +50,7 @@ struct MidiCase
 };
 
 class MidiInputTable : public ::testing::TestWithParam<MidiCase>
-{
-};
+{};
 
 TEST_P(MidiInputTable, MakesTheExpectedCalls)
 {
@@ -74,99 +74,159 @@ const MidiInputOptions kNoteMode { 1, 1, 1 };
 std::vector<MidiCase> Cases()
 {
     std::vector<MidiCase> cases;
-    cases.push_back({ "DrumNoteTriggersWithoutSelecting", kPatternMode, nullptr, { { 0x90, 36, 100 } },
+    cases.push_back({ "DrumNoteTriggersWithoutSelecting",
+                      kPatternMode,
+                      nullptr,
+                      { { 0x90, 36, 100 } },
                       { "note 36 100 1" },
                       [](const MidiInput& in, const FakeTarget&) {
                           EXPECT_EQ(in.GetMidiActivity(), MidiInput::kActivityBlocks);
                           EXPECT_EQ(in.GetLastMidiNote(), 36);
                       } });
-    cases.push_back({ "DrumNoteSelectsWhenNoteTriggerOff", kPatternModeNoDrums, nullptr, { { 0x90, 36, 100 } },
-                      { "pattern 36" }, nullptr });
-    cases.push_back({ "PatternNoteWithMidiSyncStarts", kPatternModeMidiSync, nullptr, { { 0x92, 60, 90 } },
-                      { "pattern 60 start" }, nullptr });
-    cases.push_back({ "PatternNoteWithHostSyncOnlyQueues", kPatternMode, nullptr, { { 0x90, 60, 90 } },
-                      { "pattern 60" }, nullptr });
-    cases.push_back({ "NoteModePassesEveryNoteWithChannel", kNoteMode, nullptr, { { 0x9A, 60, 90 }, { 0x90, 36, 5 } },
-                      { "note 60 90 11", "note 36 5 1" }, nullptr });
-    cases.push_back({ "OtherMidiModeIgnoresNotes", { 2, 0, 1 }, nullptr, { { 0x90, 60, 90 }, { 0x90, 36, 90 } },
-                      {}, nullptr });
-    cases.push_back({ "ReleasingLatestHeldNoteReselectsEarlier", kPatternMode, nullptr,
+    cases.push_back({ "DrumNoteSelectsWhenNoteTriggerOff",
+                      kPatternModeNoDrums,
+                      nullptr,
+                      { { 0x90, 36, 100 } },
+                      { "pattern 36" },
+                      nullptr });
+    cases.push_back({ "PatternNoteWithMidiSyncStarts",
+                      kPatternModeMidiSync,
+                      nullptr,
+                      { { 0x92, 60, 90 } },
+                      { "pattern 60 start" },
+                      nullptr });
+    cases.push_back({ "PatternNoteWithHostSyncOnlyQueues",
+                      kPatternMode,
+                      nullptr,
+                      { { 0x90, 60, 90 } },
+                      { "pattern 60" },
+                      nullptr });
+    cases.push_back({ "NoteModePassesEveryNoteWithChannel",
+                      kNoteMode,
+                      nullptr,
+                      { { 0x9A, 60, 90 }, { 0x90, 36, 5 } },
+                      { "note 60 90 11", "note 36 5 1" },
+                      nullptr });
+    cases.push_back(
+        { "OtherMidiModeIgnoresNotes", { 2, 0, 1 }, nullptr, { { 0x90, 60, 90 }, { 0x90, 36, 90 } }, {}, nullptr });
+    cases.push_back({ "ReleasingLatestHeldNoteReselectsEarlier",
+                      kPatternMode,
+                      nullptr,
                       { { 0x90, 60, 100 }, { 0x90, 62, 100 }, { 0x80, 62, 0 } },
-                      { "pattern 60", "pattern 62", "pattern 60" }, nullptr });
-    cases.push_back({ "ReleasingDrumNoteChangesNothing", kPatternMode, nullptr,
+                      { "pattern 60", "pattern 62", "pattern 60" },
+                      nullptr });
+    cases.push_back({ "ReleasingDrumNoteChangesNothing",
+                      kPatternMode,
+                      nullptr,
                       { { 0x90, 60, 100 }, { 0x90, 36, 100 }, { 0x80, 36, 64 } },
-                      { "pattern 60", "note 36 100 1" }, nullptr });
-    cases.push_back({ "ReleasingLastHeldNoteSelectsNothing", kPatternMode, nullptr,
-                      { { 0x90, 60, 100 }, { 0x80, 60, 0 } }, { "pattern 60" }, nullptr });
-    cases.push_back({ "VelocityZeroIsNoteOff", kPatternMode, nullptr,
+                      { "pattern 60", "note 36 100 1" },
+                      nullptr });
+    cases.push_back({ "ReleasingLastHeldNoteSelectsNothing",
+                      kPatternMode,
+                      nullptr,
+                      { { 0x90, 60, 100 }, { 0x80, 60, 0 } },
+                      { "pattern 60" },
+                      nullptr });
+    cases.push_back({ "VelocityZeroIsNoteOff",
+                      kPatternMode,
+                      nullptr,
                       { { 0x90, 60, 100 }, { 0x90, 62, 100 }, { 0x90, 62, 0 } },
-                      { "pattern 60", "pattern 62", "pattern 60" }, nullptr });
-    cases.push_back({ "NoteModeReleaseSelectsNothing", kNoteMode, nullptr,
+                      { "pattern 60", "pattern 62", "pattern 60" },
+                      nullptr });
+    cases.push_back({ "NoteModeReleaseSelectsNothing",
+                      kNoteMode,
+                      nullptr,
                       { { 0x90, 60, 100 }, { 0x90, 62, 100 }, { 0x80, 62, 0 } },
-                      { "note 60 100 1", "note 62 100 1" }, nullptr });
-    cases.push_back({ "DataBytesAreMasked", kPatternMode, nullptr, { { 0x90, 0xBC, 0xE4 } }, // 60, 100
-                      { "pattern 60" }, nullptr });
-    cases.push_back({ "LearnBindsAndMovesTheParameter", kPatternMode,
+                      { "note 60 100 1", "note 62 100 1" },
+                      nullptr });
+    cases.push_back({ "DataBytesAreMasked",
+                      kPatternMode,
+                      nullptr,
+                      { { 0x90, 0xBC, 0xE4 } }, // 60, 100
+                      { "pattern 60" },
+                      nullptr });
+    cases.push_back({ "LearnBindsAndMovesTheParameter",
+                      kPatternMode,
                       [](MidiInput& in, FakeTarget& t) {
                           in.SetCCMapEntry(1, 33);
                           in.SetLearn(true);
                           t.lastTouched = 33;
                       },
-                      { { 0xB0, 7, 127 } }, { "param 33" },
+                      { { 0xB0, 7, 127 } },
+                      { "param 33" },
                       [](const MidiInput& in, const FakeTarget& t) {
                           EXPECT_EQ(in.GetCCMapEntry(7), 33);
                           EXPECT_EQ(in.GetCCMapEntry(1), -1);
                           EXPECT_FLOAT_EQ(t.values.at(0), 1.0f);
                           EXPECT_EQ(in.GetMidiActivity(), MidiInput::kActivityBlocks);
                       } });
-    cases.push_back({ "LearnWithoutTouchedParameterUsesExistingMap", kPatternMode,
+    cases.push_back({ "LearnWithoutTouchedParameterUsesExistingMap",
+                      kPatternMode,
                       [](MidiInput& in, FakeTarget&) {
                           in.SetCCMapEntry(7, 12);
                           in.SetLearn(true);
                       },
-                      { { 0xB0, 7, 0 }, { 0xB0, 8, 64 } }, { "param 12" },
+                      { { 0xB0, 7, 0 }, { 0xB0, 8, 64 } },
+                      { "param 12" },
                       [](const MidiInput& in, const FakeTarget& t) {
                           EXPECT_EQ(in.GetCCMapEntry(7), 12);
                           EXPECT_EQ(in.GetCCMapEntry(8), -1);
                           EXPECT_FLOAT_EQ(t.values.at(0), 0.0f);
                       } });
-    cases.push_back({ "LearnOffKeepsMapAndDrivesIt", kPatternMode,
+    cases.push_back({ "LearnOffKeepsMapAndDrivesIt",
+                      kPatternMode,
                       [](MidiInput& in, FakeTarget& t) {
                           in.SetCCMapEntry(7, 12);
                           t.lastTouched = 40;
                       },
-                      { { 0xB3, 7, 64 } }, { "param 12" },
+                      { { 0xB3, 7, 64 } },
+                      { "param 12" },
                       [](const MidiInput& in, const FakeTarget& t) {
                           EXPECT_EQ(in.GetCCMapEntry(7), 12);
                           EXPECT_FLOAT_EQ(t.values.at(0), 64.0f / 127.0f);
                       } });
-    cases.push_back({ "UnmappedControllerDoesNothingButLightsTheLamp", kPatternMode, nullptr, { { 0xB0, 20, 64 } },
+    cases.push_back({ "UnmappedControllerDoesNothingButLightsTheLamp",
+                      kPatternMode,
+                      nullptr,
+                      { { 0xB0, 20, 64 } },
                       {},
                       [](const MidiInput& in, const FakeTarget&) { EXPECT_EQ(in.GetMidiActivity(), 25); } });
-    cases.push_back({ "SustainAndPitchBendAndPressureIgnored", kPatternMode,
+    cases.push_back({ "SustainAndPitchBendAndPressureIgnored",
+                      kPatternMode,
                       [](MidiInput& in, FakeTarget&) { in.SetCCMapEntry(64, 3); },
                       { { 0xB0, 64, 127 }, { 0xE0, 0, 64 }, { 0xA0, 60, 50 }, { 0xD0, 60 }, { 0xC0, 5 } },
                       {},
                       [](const MidiInput& in, const FakeTarget&) { EXPECT_EQ(in.GetMidiActivity(), 0); } });
-    cases.push_back({ "AllNotesAndAllSoundOffResetWithoutActivity", kPatternMode, nullptr,
-                      { { 0xB0, 123, 0 }, { 0xB5, 120, 0 } }, { "reset", "reset" },
+    cases.push_back({ "AllNotesAndAllSoundOffResetWithoutActivity",
+                      kPatternMode,
+                      nullptr,
+                      { { 0xB0, 123, 0 }, { 0xB5, 120, 0 } },
+                      { "reset", "reset" },
                       [](const MidiInput& in, const FakeTarget&) { EXPECT_EQ(in.GetMidiActivity(), 0); } });
-    cases.push_back({ "MuteSwitchNeedsValue10", kPatternMode,
+    cases.push_back({ "MuteSwitchNeedsValue10",
+                      kPatternMode,
                       [](MidiInput& in, FakeTarget&) { in.SetCCMapEntry(9, 70); },
-                      { { 0xB0, 9, 9 }, { 0xB0, 9, 10 } }, { "param 70", "param 70" },
+                      { { 0xB0, 9, 9 }, { 0xB0, 9, 10 } },
+                      { "param 70", "param 70" },
                       [](const MidiInput&, const FakeTarget& t) {
                           EXPECT_LT(t.values.at(0), 0.5f); // rounds to off
                           EXPECT_NEAR(t.values.at(0), 7.0f * 9.0f / 127.0f, 1e-6f);
                           EXPECT_GT(t.values.at(1), 0.5f); // rounds to on
                       } });
-    cases.push_back({ "LearnTargetBeyondParametersBindsButSetsNothing", kPatternMode,
+    cases.push_back({ "LearnTargetBeyondParametersBindsButSetsNothing",
+                      kPatternMode,
                       [](MidiInput& in, FakeTarget& t) {
                           in.SetLearn(true);
                           t.lastTouched = 170;
                       },
-                      { { 0xB0, 7, 127 } }, {}, nullptr });
-    cases.push_back({ "ShortAndRealTimeMessagesAreSafe", kPatternMode, nullptr,
-                      { { 0xF8 }, { 0x90 }, { 0xB0, 7 }, { 0x45, 0x10 }, {} }, {},
+                      { { 0xB0, 7, 127 } },
+                      {},
+                      nullptr });
+    cases.push_back({ "ShortAndRealTimeMessagesAreSafe",
+                      kPatternMode,
+                      nullptr,
+                      { { 0xF8 }, { 0x90 }, { 0xB0, 7 }, { 0x45, 0x10 }, {} },
+                      {},
                       [](const MidiInput& in, const FakeTarget&) { EXPECT_EQ(in.GetLastMidiNote(), 7); } });
     return cases;
 }

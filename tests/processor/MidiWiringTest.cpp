@@ -45,12 +45,12 @@ std::string SteadyToneWav()
     put(bytes, 36 + 2 * kFrames, 4);
     bytes += "WAVEfmt ";
     put(bytes, 16, 4);
-    put(bytes, 1, 2);     // PCM
-    put(bytes, 1, 2);     // mono
+    put(bytes, 1, 2); // PCM
+    put(bytes, 1, 2); // mono
     put(bytes, kRate, 4);
     put(bytes, 2 * kRate, 4);
-    put(bytes, 2, 2);     // block align
-    put(bytes, 16, 2);    // bits
+    put(bytes, 2, 2);  // block align
+    put(bytes, 16, 2); // bits
     bytes += "data";
     put(bytes, 2 * kFrames, 4);
     for (int i = 0; i < kFrames; ++i)

@@ -160,7 +160,11 @@ TEST(ParameterTable, ParametersWithoutAPartInTheSoundChangeNothing)
             indices.push_back(i);
         return indices;
     };
-    const struct { const char* name; std::vector<int> indices; } groups[] = {
+    const struct
+    {
+        const char* name;
+        std::vector<int> indices;
+    } groups[] = {
         { "offset", range(97, 107) },
         { "length", range(108, 118) },
         { "attack", range(119, 129) },

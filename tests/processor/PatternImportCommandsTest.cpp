@@ -5,29 +5,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <memory>
 
 using namespace vantrix;
 
 namespace
 {
-    std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& bytes)
-    {
-        const auto path = std::filesystem::temp_directory_path() / ("vantrix-import-" + name);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
+std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("vantrix-import-" + name);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+}
 
-    void RunOneBlock(PluginProcessor& processor)
-    {
-        juce::AudioBuffer<float> buffer(2, 64);
-        juce::MidiBuffer midi;
-        processor.processBlock(buffer, midi);
-    }
+void RunOneBlock(PluginProcessor& processor)
+{
+    juce::AudioBuffer<float> buffer(2, 64);
+    juce::MidiBuffer midi;
+    processor.processBlock(buffer, midi);
+}
 } // namespace
 
 TEST(PatternImportCommands, ARebirthSongReachesTheEngineAndTheHostSelectParameters)

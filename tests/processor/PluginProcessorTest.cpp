@@ -8,10 +8,10 @@ using vantrix::PluginProcessor;
 
 namespace
 {
-    std::unique_ptr<PluginProcessor> MakeProcessor()
-    {
-        return std::make_unique<PluginProcessor>();
-    }
+std::unique_ptr<PluginProcessor> MakeProcessor()
+{
+    return std::make_unique<PluginProcessor>();
+}
 } // namespace
 
 TEST(PluginProcessor, AnswersTheFixedQueries)
@@ -41,8 +41,9 @@ TEST(PluginProcessor, HasTwentyFiveStereoOutputsWithOnlyTheFirstActive)
     EXPECT_EQ(p->getBusCount(true), 0);
     ASSERT_EQ(p->getBusCount(false), 25);
 
-    const char* expected[] = { "#1", "#2", "#3", "#4", "#5", "#6", "#7", "#8", "#9", "#10", "#11", "#12", "#12",
-                               "#13", "#14", "#15", "#16", "#17", "#18", "#19", "#20", "#21", "#23", "#24", "#25" };
+    const char* expected[] = { "#1",  "#2",  "#3",  "#4",  "#5",  "#6",  "#7",  "#8",  "#9",
+                               "#10", "#11", "#12", "#12", "#13", "#14", "#15", "#16", "#17",
+                               "#18", "#19", "#20", "#21", "#23", "#24", "#25" };
     for (int i = 0; i < 25; ++i)
     {
         auto* bus = p->getBus(false, i);
@@ -71,7 +72,12 @@ TEST(PluginProcessor, SupportsOnlyAllTwentyFiveBusesStereo)
     auto tooFew = allStereo;
     tooFew.outputBuses.resize(24);
 
-    const struct { const char* name; juce::AudioProcessor::BusesLayout layout; bool supported; } cases[] = {
+    const struct
+    {
+        const char* name;
+        juce::AudioProcessor::BusesLayout layout;
+        bool supported;
+    } cases[] = {
         { "all 25 stereo", allStereo, true },
         { "main output mono", mainMono, false },
         { "only the first bus active", onlyFirst, false },
@@ -92,25 +98,23 @@ TEST(PluginProcessor, ExposesNamedAndGenericHostParameters)
     const auto& params = p->getParameters();
     ASSERT_EQ(params.size(), 278);
 
-    const struct { int index; const char* id; const char* name; float hostDefault; float initial; } cases[] = {
-        { 0, "kLTSwitch", "LT/LC switch", 0.0f, 0.0f },
-        { 5, "kAClevel", "Accent level", 0.75f, 0.5f },
-        { 11, "kSDsnappy", "SD snappy", 1.0f, 0.5f },
-        { 19, "kCPlevel", "HC/MA level", 0.75f, 0.75f },
-        { 31, "kPCFdecay", "PCF Decay", 0.0f, 1.0f },
-        { 33, "kMasterVolume", "Master Volume", 0.5f, 0.5f },
-        { 45, "kCrashTuning", "CB tuning2", 0.5f, 0.0f },
-        { 46, "kRideTune", "RD tuning", 0.5f, 0.0f },
-        { 58, "kFlamAmount", "Flam Amonut", 0.0f, 0.0f },
-        { 59, "kBDfx", "BD fx", 0.0f, 1.0f },
-        { 80, "kCHmute", "CH mute", 0.0f, 0.0f },
-        { 82, "kCHtuning", "CH tuning", 0.5f, 0.5f },
-        { 83, "param5", "Param5", 0.0f, 0.0f },
-        { 89, "param11", "Param11", 0.0f, 0.5f },
-        { 143, "param65", "Param65", 0.0f, 1.0f },
-        { 165, "param87", "Param87", 0.0f, 1.0f },
-        { 166, "param88", "Param88", 0.0f, 0.0f },
-        { 277, "param199", "Param199", 0.0f, 0.0f },
+    const struct
+    {
+        int index;
+        const char* id;
+        const char* name;
+        float hostDefault;
+        float initial;
+    } cases[] = {
+        { 0, "kLTSwitch", "LT/LC switch", 0.0f, 0.0f },   { 5, "kAClevel", "Accent level", 0.75f, 0.5f },
+        { 11, "kSDsnappy", "SD snappy", 1.0f, 0.5f },     { 19, "kCPlevel", "HC/MA level", 0.75f, 0.75f },
+        { 31, "kPCFdecay", "PCF Decay", 0.0f, 1.0f },     { 33, "kMasterVolume", "Master Volume", 0.5f, 0.5f },
+        { 45, "kCrashTuning", "CB tuning2", 0.5f, 0.0f }, { 46, "kRideTune", "RD tuning", 0.5f, 0.0f },
+        { 58, "kFlamAmount", "Flam Amonut", 0.0f, 0.0f }, { 59, "kBDfx", "BD fx", 0.0f, 1.0f },
+        { 80, "kCHmute", "CH mute", 0.0f, 0.0f },         { 82, "kCHtuning", "CH tuning", 0.5f, 0.5f },
+        { 83, "param5", "Param5", 0.0f, 0.0f },           { 89, "param11", "Param11", 0.0f, 0.5f },
+        { 143, "param65", "Param65", 0.0f, 1.0f },        { 165, "param87", "Param87", 0.0f, 1.0f },
+        { 166, "param88", "Param88", 0.0f, 0.0f },        { 277, "param199", "Param199", 0.0f, 0.0f },
     };
     for (const auto& c : cases)
     {
@@ -144,13 +148,17 @@ TEST(PluginProcessor, StoresTheInitialValuesInEveryPatternSet)
 TEST(PluginProcessor, ConvertsParameterValuesAndTexts)
 {
     auto p = MakeProcessor();
-    auto* mode = p->GetHostParameter(32);   // kPCFmode
-    auto* level = p->GetHostParameter(6);   // kBDlevel
-    auto* fx = p->GetHostParameter(59);     // kBDfx
+    auto* mode = p->GetHostParameter(32); // kPCFmode
+    auto* level = p->GetHostParameter(6); // kBDlevel
+    auto* fx = p->GetHostParameter(59);   // kBDfx
 
     EXPECT_EQ(mode->getText(1.0f, 64), "303 Square");
     EXPECT_EQ(mode->getText(0.0f, 64), "303 Saw");
-    const struct { const char* text; float value; } modeTexts[] = {
+    const struct
+    {
+        const char* text;
+        float value;
+    } modeTexts[] = {
         { "303 Square", 1.0f }, { "303 Saw", 0.0f }, { "2", 1.0f }, { "no digits", 0.0f }, { "1", 1.0f },
     };
     for (const auto& c : modeTexts)
@@ -165,7 +173,12 @@ TEST(PluginProcessor, ConvertsParameterValuesAndTexts)
 TEST(PluginProcessor, DisplayTextsForTheEditor)
 {
     auto p = MakeProcessor();
-    const struct { int index; float value; const char* text; } cases[] = {
+    const struct
+    {
+        int index;
+        float value;
+        const char* text;
+    } cases[] = {
         { 0, 0.0f, "Tuning: 0%, -12.0 semitones" },
         { 0, 1.0f, "Tuning: 100%, +12.0 semitones" },
         { 1, 1.0f, "Cutoff: 100%" },

@@ -5,8 +5,8 @@
 #include "engine/Synth808.h"
 #include "processor/EngineSnapshot.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstdio>
 #include <cstring>
@@ -26,12 +26,11 @@ bool SameState(const InstrumentState& a, const InstrumentState& b)
     const bool plain = a.uiWidth == b.uiWidth && a.uiHeight == b.uiHeight && a.MidiMode == b.MidiMode
                        && a.SyncMode == b.SyncMode && a.MidiOutput == b.MidiOutput && a.PatternLock == b.PatternLock
                        && a.Improved909 == b.Improved909 && a.Improved808 == b.Improved808
-                       && a.Improved606 == b.Improved606 && a.MultioutEnabled == b.MultioutEnabled
-                       && a.Tempo == b.Tempo && a.HasEngineSection == b.HasEngineSection
-                       && a.CurrentPattern == b.CurrentPattern && a.ParameterCount == b.ParameterCount
-                       && a.PatternWriteMode == b.PatternWriteMode && a.UsePitchMode == b.UsePitchMode
-                       && a.UseLatchPitch == b.UseLatchPitch && a.UseOutputLimiter == b.UseOutputLimiter
-                       && a.UsePatternParameters == b.UsePatternParameters
+                       && a.Improved606 == b.Improved606 && a.MultioutEnabled == b.MultioutEnabled && a.Tempo == b.Tempo
+                       && a.HasEngineSection == b.HasEngineSection && a.CurrentPattern == b.CurrentPattern
+                       && a.ParameterCount == b.ParameterCount && a.PatternWriteMode == b.PatternWriteMode
+                       && a.UsePitchMode == b.UsePitchMode && a.UseLatchPitch == b.UseLatchPitch
+                       && a.UseOutputLimiter == b.UseOutputLimiter && a.UsePatternParameters == b.UsePatternParameters
                        && a.UseMidiNoteTrigger == b.UseMidiNoteTrigger && a.KitsToLoad == b.KitsToLoad;
     return plain && std::memcmp(a.Parameters, b.Parameters, sizeof(a.Parameters)) == 0
            && std::memcmp(a.PatternParameters, b.PatternParameters, sizeof(a.PatternParameters)) == 0
@@ -40,8 +39,8 @@ bool SameState(const InstrumentState& a, const InstrumentState& b)
            && std::memcmp(&a.AutomationClipboard, &b.AutomationClipboard, sizeof(a.AutomationClipboard)) == 0
            && std::memcmp(a.KitPaths, b.KitPaths, sizeof(a.KitPaths)) == 0
            && std::memcmp(a.MidiCCMap, b.MidiCCMap, sizeof(a.MidiCCMap)) == 0
-           && std::memcmp(a.MidiKeyMap, b.MidiKeyMap, sizeof(a.MidiKeyMap)) == 0
-           && a.SamplesFolder == b.SamplesFolder && a.PatternNames == b.PatternNames;
+           && std::memcmp(a.MidiKeyMap, b.MidiKeyMap, sizeof(a.MidiKeyMap)) == 0 && a.SamplesFolder == b.SamplesFolder
+           && a.PatternNames == b.PatternNames;
 }
 
 /** Every field away from its default: all patterns edited, automation in many patterns, kits,
@@ -82,7 +81,8 @@ std::unique_ptr<InstrumentState> PopulatedState(const std::string& samplesFolder
         r.spare = static_cast<uint8_t>(p * 3);
         for (int step = 0; step < kMaxSteps; ++step)
             for (int lane = 0; lane < kNumLanes; ++lane)
-                r.steps[step].lanes[lane] = static_cast<uint8_t>(lane == 13 ? (p + step) & 0xFF : (p + step + lane) % 8);
+                r.steps[step].lanes[lane] =
+                    static_cast<uint8_t>(lane == 13 ? (p + step) & 0xFF : (p + step + lane) % 8);
         for (int part = 0; part < kNumParts; ++part)
             std::snprintf(s->KitPaths[p][part], kPathSlotSize, "/kits/k%d/part %d \xC3\xA9.wav", p, part);
         s->PatternNames[static_cast<std::size_t>(p)] = "Name <" + std::to_string(p) + "> & \"q\"";
@@ -151,9 +151,9 @@ TEST_F(PluginStateTest, ContainerAndDocumentLayout)
     const auto root = Parse(block);
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->hasTagName("MYPLUGINSETTINGS"));
-    const std::vector<juce::String> rootAttributes { "uiWidth", "uiHeight", "MidiMode", "SyncMode", "MidiOutput",
-                                                     "PatternLock", "Improved909", "Improved808", "Improved606",
-                                                     "MultioutEnabled", "Tempo" };
+    const std::vector<juce::String> rootAttributes { "uiWidth",     "uiHeight",        "MidiMode",    "SyncMode",
+                                                     "MidiOutput",  "PatternLock",     "Improved909", "Improved808",
+                                                     "Improved606", "MultioutEnabled", "Tempo" };
     ASSERT_EQ(root->getNumAttributes(), static_cast<int>(rootAttributes.size()));
     for (int i = 0; i < root->getNumAttributes(); ++i)
         EXPECT_EQ(root->getAttributeName(i), rootAttributes[static_cast<std::size_t>(i)]);
@@ -173,9 +173,9 @@ TEST_F(PluginStateTest, ContainerAndDocumentLayout)
     EXPECT_EQ(engine->getIntAttribute("NumberOfParameters"), 166);
     EXPECT_EQ(engine->getAttributeName(2), "Parameter0");
     EXPECT_EQ(engine->getAttributeName(167), "Parameter165");
-    const std::vector<juce::String> tail { "PatternWrite", "UsePitchMode", "UseLatchPitch", "UseOutputLimiter",
-                                           "UsePatternParameters", "UseMidiNoteTrigger", "PatternParameters",
-                                           "VTX2Patterns", "VTX2Automation" };
+    const std::vector<juce::String> tail { "PatternWrite",      "UsePitchMode",         "UseLatchPitch",
+                                           "UseOutputLimiter",  "UsePatternParameters", "UseMidiNoteTrigger",
+                                           "PatternParameters", "VTX2Patterns",         "VTX2Automation" };
     ASSERT_EQ(engine->getNumAttributes(), 168 + static_cast<int>(tail.size()));
     for (std::size_t i = 0; i < tail.size(); ++i)
         EXPECT_EQ(engine->getAttributeName(168 + static_cast<int>(i)), tail[i]);
@@ -236,11 +236,14 @@ TEST_F(PluginStateTest, MissingAttributesTakeDefaultsAndKeepWhatTheDocumentLacks
 TEST_F(PluginStateTest, OlderFormsAreRead)
 {
     const std::string folder = FolderPath();
-    const std::string text = "<MYPLUGINSETTINGS><VTX2 CurrentPattern=\"-5\">"
-                             "<VTX2Pattern3 length=\"12\" shuffle=\"9\"><Step2 Flags1=\"2\" Flags12=\"5\"/></VTX2Pattern3>"
-                             "<VTX2PCMPack SampleDir=\"" + folder + "\" pcmname0=\"a.wav\"/>"
-                             "<PCMPack5 SampleDir=\"/no/such/folder/anywhere\" pcmname10=\"z.wav\"/>"
-                             "</VTX2><midicc><midicc7 controller=\"40\"/></midicc></MYPLUGINSETTINGS>";
+    const std::string text =
+        "<MYPLUGINSETTINGS><VTX2 CurrentPattern=\"-5\">"
+        "<VTX2Pattern3 length=\"12\" shuffle=\"9\"><Step2 Flags1=\"2\" Flags12=\"5\"/></VTX2Pattern3>"
+        "<VTX2PCMPack SampleDir=\""
+        + folder
+        + "\" pcmname0=\"a.wav\"/>"
+          "<PCMPack5 SampleDir=\"/no/such/folder/anywhere\" pcmname10=\"z.wav\"/>"
+          "</VTX2><midicc><midicc7 controller=\"40\"/></midicc></MYPLUGINSETTINGS>";
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary(*juce::parseXML(text), block);
     auto state = std::make_unique<InstrumentState>();
@@ -294,7 +297,8 @@ TEST_F(PluginStateTest, DamagedBlocksChangeNothing)
         juce::AudioProcessor::copyXmlToBinary(juce::XmlElement("SOMETHINGELSE"), b);
         damaged.emplace_back("other root", b);
     }
-    for (const char* text : { "<MYPLUGINSETTINGS a=\"\xF3\xF3\"/>", "<MYPLUGINSETTINGS/>\xC3", "<MYPLUGINSETTINGS", "<MYPLUGINSETTINGS uiWidth=\"5\"" })
+    for (const char* text : { "<MYPLUGINSETTINGS a=\"\xF3\xF3\"/>", "<MYPLUGINSETTINGS/>\xC3", "<MYPLUGINSETTINGS",
+                              "<MYPLUGINSETTINGS uiWidth=\"5\"" })
     {
         // Broken UTF-8 (a multi-byte sequence cut off at the end of the text) and broken XML.
         juce::MemoryBlock b("VC2!", 4);
@@ -328,8 +332,8 @@ TEST_F(PluginStateTest, BadBlocksInsideAGoodDocumentAreIgnored)
     const std::vector<std::pair<const char*, juce::String>> bad {
         { "VTX2Patterns", "2000000000." + patterns.fromFirstOccurrenceOf(".", false, false) }, // forged count
         { "VTX2Patterns", "-5." + patterns.fromFirstOccurrenceOf(".", false, false) },
-        { "VTX2Automation", automation.dropLastCharacters(10) },                            // truncated text
-        { "VTX2Automation", automation.replaceSection(40, 1, "*") },                        // not base 64
+        { "VTX2Automation", automation.dropLastCharacters(10) },                                  // truncated text
+        { "VTX2Automation", automation.replaceSection(40, 1, "*") },                              // not base 64
         { "PatternParameters", "131068." + parameters.fromFirstOccurrenceOf(".", false, false) }, // wrong size
         { "PatternParameters", "0." },
         { "VTX2Patterns", "" },
@@ -350,7 +354,8 @@ TEST_F(PluginStateTest, BadBlocksInsideAGoodDocumentAreIgnored)
         if (juce::String(attribute) == "VTX2Automation")
             EXPECT_EQ(std::memcmp(&state->Automation, &fresh->Automation, sizeof(AutomationTable)), 0);
         if (juce::String(attribute) == "PatternParameters")
-            EXPECT_EQ(std::memcmp(state->PatternParameters, fresh->PatternParameters, sizeof(fresh->PatternParameters)), 0);
+            EXPECT_EQ(std::memcmp(state->PatternParameters, fresh->PatternParameters, sizeof(fresh->PatternParameters)),
+                      0);
     }
 }
 

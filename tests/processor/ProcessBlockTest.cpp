@@ -135,9 +135,9 @@ TEST(ProcessBlock, MidiOutSendsEveryHitOnChannelOneAtItsSample)
 {
     ProcessorRig rig;
     auto& engine = rig.Engine();
-    rig.SetStep(0, 0, kBassDrumLane, 1); // note 35, 99
-    rig.SetStep(0, 1, kBassDrumLane, 1); // the same value on the next step: sent again
-    rig.SetStep(0, 0, kSnareLane, 2);    // note 40, 127
+    rig.SetStep(0, 0, kBassDrumLane, 1);                          // note 35, 99
+    rig.SetStep(0, 1, kBassDrumLane, 1);                          // the same value on the next step: sent again
+    rig.SetStep(0, 0, kSnareLane, 2);                             // note 40, 127
     engine.PatternStore[0].steps[0].lanes[kBassDrumLane] |= 0x04; // a flam on step 0's bass drum
     engine.PatternStore[0].flam = 32;
     rig->MidiOutput = 1;
@@ -147,14 +147,17 @@ TEST(ProcessBlock, MidiOutSendsEveryHitOnChannelOneAtItsSample)
 
     const long step = static_cast<long>(SamplesPerStep(120.0, 44100.0) + 1.0); // 5513
     const long flam = static_cast<long>(32 * SamplesPerStep(120.0, 44100.0) / 127.0);
-    const struct { long at; int status; int note; int velocity; } expected[] = {
-        { 0, kNoteOnChannel1, 35, 99 },
-        { 0, kNoteOnChannel1, 40, 127 },
+    const struct
+    {
+        long at;
+        int status;
+        int note;
+        int velocity;
+    } expected[] = {
+        { 0, kNoteOnChannel1, 35, 99 },           { 0, kNoteOnChannel1, 40, 127 },
         { flam, kNoteOffChannel1, 35, 0 }, // the flam is a hit of its own
-        { flam, kNoteOnChannel1, 35, 99 },
-        { flam, kNoteOffChannel1, 40, 0 },
-        { step, kNoteOffChannel1, 35, 0 },
-        { step, kNoteOnChannel1, 35, 99 },
+        { flam, kNoteOnChannel1, 35, 99 },        { flam, kNoteOffChannel1, 40, 0 },
+        { step, kNoteOffChannel1, 35, 0 },        { step, kNoteOnChannel1, 35, 99 },
         { step + flam, kNoteOffChannel1, 35, 0 }, // step 1's flam fire: its bass drum has no flam
     };
     ASSERT_EQ(rig.sent.size(), std::size(expected));

@@ -71,7 +71,9 @@ class ProcessorRig
 {
 public:
     explicit ProcessorRig(double sampleRate = 44100.0, int blockSize = 512, bool allBuses = false)
-        : processor(std::make_unique<PluginProcessor>()), rate(sampleRate), block(blockSize)
+        : processor(std::make_unique<PluginProcessor>())
+        , rate(sampleRate)
+        , block(blockSize)
     {
         if (allBuses)
         {

@@ -7,9 +7,9 @@
 #include "engine/DrumNoteMap.h"
 #include "processor/PartSampleSearch.h"
 #include "processor/SampleDecoding.h"
+#include "resources/EmbeddedLoadTable.h"
 #include "tests/engine/AudioMeasure.h"
 #include "tests/engine/TempDirectory.h"
-#include "resources/EmbeddedLoadTable.h"
 
 #include <gtest/gtest.h>
 
@@ -119,8 +119,9 @@ TEST(PartSampleSearch, CandidatesComeInTheOrderOfTheSearch)
     const Case cases[] = {
         { "C:\\Old\\Samples\\909\\BD.wav",
           { "\\d\\Samples\\BD.wav", "\\d\\Patterns\\BD.wav", "\\d\\Samples\\909\\BD.wav", "\\d\\Patterns\\909\\BD.wav",
-            "\\d\\Samples\\Samples\\909\\BD.wav", "\\d\\Patterns\\Samples\\909\\BD.wav", "C:\\Old\\Samples\\909\\BD.wav",
-            "/d/Samples/C:\\Old\\Samples\\909\\BD.wav", "/d/Patterns/C:\\Old\\Samples\\909\\BD.wav" } },
+            "\\d\\Samples\\Samples\\909\\BD.wav", "\\d\\Patterns\\Samples\\909\\BD.wav",
+            "C:\\Old\\Samples\\909\\BD.wav", "/d/Samples/C:\\Old\\Samples\\909\\BD.wav",
+            "/d/Patterns/C:\\Old\\Samples\\909\\BD.wav" } },
         // No separator: only the three plain attempts.
         { "BD.wav", { "BD.wav", "/d/Samples/BD.wav", "/d/Patterns/BD.wav" } },
         // One separator: n = 1 only.
@@ -166,10 +167,14 @@ TEST(SampleLoading, TheFirstCandidateThatLoadsWins)
         int expectedFrames;
     };
     const Case cases[] = {
-        { "file name under samples beats two components", "C:\\x\\909\\BD.wav",
-          { { "Samples/BD.wav", 100 }, { "Samples/909/BD.wav", 200 } }, 100 },
-        { "patterns folder comes before the next tail", "C:\\x\\909\\BD.wav",
-          { { "Patterns/BD.wav", 300 }, { "Samples/909/BD.wav", 200 } }, 300 },
+        { "file name under samples beats two components",
+          "C:\\x\\909\\BD.wav",
+          { { "Samples/BD.wav", 100 }, { "Samples/909/BD.wav", 200 } },
+          100 },
+        { "patterns folder comes before the next tail",
+          "C:\\x\\909\\BD.wav",
+          { { "Patterns/BD.wav", 300 }, { "Samples/909/BD.wav", 200 } },
+          300 },
         { "three components", "/elsewhere/a/b/c/BD.wav", { { "Samples/b/c/BD.wav", 400 } }, 400 },
         { "a bare name under the patterns folder", "BD.wav", { { "Patterns/BD.wav", 500 } }, 500 },
     };
@@ -204,8 +209,12 @@ TEST(SampleLoading, RefusedOrFailedLoadsKeepThePreviousSampleAndPath)
     const float* before = kit.Player(5, PartOH).GetBuffer(0)->samples.get();
 
     const std::string longPath = "/" + std::string(300, 'a') + ".wav";
-    const juce::String attempts[] = { "", "missing.wav", juce::String(liar), "/x/with\"quote.wav",
-                                      juce::String(longPath), juce::String(kit.root.File("Samples")) };
+    const juce::String attempts[] = { "",
+                                      "missing.wav",
+                                      juce::String(liar),
+                                      "/x/with\"quote.wav",
+                                      juce::String(longPath),
+                                      juce::String(kit.root.File("Samples")) };
     for (const juce::String& path : attempts)
     {
         EXPECT_FALSE(kit.rig->LoadSampleForPart(PartOH, 5, path)) << path;
@@ -253,10 +262,9 @@ TEST(SampleLoading, ChannelsAndRateOfTheFile)
     for (const Case& c : cases)
     {
         constexpr int kFrames = 500;
-        const std::string file = WriteFile(kit.root, std::string(c.name) + ".wav",
-                                           WavBytes(c.channels, c.rate, kFrames, [](int ch, int i) {
-                                               return 0.1 * (ch + 1) * std::sin(0.05 * i);
-                                           }));
+        const std::string file = WriteFile(
+            kit.root, std::string(c.name) + ".wav",
+            WavBytes(c.channels, c.rate, kFrames, [](int ch, int i) { return 0.1 * (ch + 1) * std::sin(0.05 * i); }));
         PCMPlayer& player = kit.Player(1, PartCY);
         ASSERT_TRUE(kit.rig->LoadSampleFile(player, juce::String(file))) << c.name;
         const SampleBuffer& left = *player.GetBuffer(0);
@@ -375,13 +383,13 @@ TEST(BuiltInContent, EveryPlayerAndRecordOfTheTableHoldsItsRecordingAfterConstru
         const auto i = static_cast<std::size_t>(load.player);
         switch (load.target)
         {
-            case soundgen::SampleTarget::Bank909: return &e.Bank909.at(i);
-            case soundgen::SampleTarget::Bank505: return &e.Bank505.at(i);
-            case soundgen::SampleTarget::Bank505Alternates: return &e.Bank505Alternates.at(i);
-            case soundgen::SampleTarget::Bank707: return &e.Bank707.at(i);
-            case soundgen::SampleTarget::Bank727: return &e.Bank727.at(i);
-            case soundgen::SampleTarget::SampleLayers: return &e.SampleLayers.at(i);
-            case soundgen::SampleTarget::BassDrum909: return nullptr;
+        case soundgen::SampleTarget::Bank909: return &e.Bank909.at(i);
+        case soundgen::SampleTarget::Bank505: return &e.Bank505.at(i);
+        case soundgen::SampleTarget::Bank505Alternates: return &e.Bank505Alternates.at(i);
+        case soundgen::SampleTarget::Bank707: return &e.Bank707.at(i);
+        case soundgen::SampleTarget::Bank727: return &e.Bank727.at(i);
+        case soundgen::SampleTarget::SampleLayers: return &e.SampleLayers.at(i);
+        case soundgen::SampleTarget::BassDrum909: return nullptr;
         }
         return nullptr;
     };
@@ -414,7 +422,9 @@ TEST(BuiltInContent, EveryPlayerAndRecordOfTheTableHoldsItsRecordingAfterConstru
         }
     }
     // The 909 clap layer: seven recordings over eight pairs, the third on two.
-    auto samplesOf = [](const SampleBuffer* r) { return std::vector<float>(r->samples.get(), r->samples.get() + r->count); };
+    auto samplesOf = [](const SampleBuffer* r) {
+        return std::vector<float>(r->samples.get(), r->samples.get() + r->count);
+    };
     EXPECT_EQ(samplesOf(e.SampleLayers[13].GetBuffer(4)), samplesOf(e.SampleLayers[13].GetBuffer(6)));
     EXPECT_NE(samplesOf(e.SampleLayers[13].GetBuffer(4)), samplesOf(e.SampleLayers[13].GetBuffer(8)));
     EXPECT_FLOAT_EQ(rig->SampleLoadGain, 1.0f);

@@ -7,8 +7,8 @@
 #include "processor/PluginProcessor.h"
 #include "processor/PluginState.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <chrono>
@@ -82,7 +82,8 @@ TEST(StateRestoreWhileRendering, RestoresAndSavesAreWholeWhileBlocksRun)
         {
             juce::MidiBuffer midi;
             if (n % 8 == 0)
-                midi.addEvent(juce::MidiMessage::noteOn(1, 36 + n % 12, static_cast<juce::uint8>(100)), n % kBlockSamples);
+                midi.addEvent(juce::MidiMessage::noteOn(1, 36 + n % 12, static_cast<juce::uint8>(100)),
+                              n % kBlockSamples);
             if (n % 16 == 0)
                 midi.addEvent(juce::MidiMessage::controllerEvent(1, 20 + n % 8, n % 128), 3);
             buffer.clear();

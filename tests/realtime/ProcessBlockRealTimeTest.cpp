@@ -50,81 +50,81 @@ void CountLock() noexcept
 
 extern "C"
 {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-void __libc_free(void*);
+    void* __libc_malloc(size_t);
+    void* __libc_calloc(size_t, size_t);
+    void* __libc_realloc(void*, size_t);
+    void* __libc_memalign(size_t, size_t);
+    void __libc_free(void*);
 
-// The C library keeps second names for the lock functions under an older symbol version; the
-// replacements below reach the real functions through them.
-int VantrixRealMutexLock(pthread_mutex_t*);
-int VantrixRealReadLock(pthread_rwlock_t*);
-int VantrixRealWriteLock(pthread_rwlock_t*);
-__asm__(".symver VantrixRealMutexLock, __pthread_mutex_lock@GLIBC_2.2.5");
-__asm__(".symver VantrixRealReadLock, __pthread_rwlock_rdlock@GLIBC_2.2.5");
-__asm__(".symver VantrixRealWriteLock, __pthread_rwlock_wrlock@GLIBC_2.2.5");
+    // The C library keeps second names for the lock functions under an older symbol version; the
+    // replacements below reach the real functions through them.
+    int VantrixRealMutexLock(pthread_mutex_t*);
+    int VantrixRealReadLock(pthread_rwlock_t*);
+    int VantrixRealWriteLock(pthread_rwlock_t*);
+    __asm__(".symver VantrixRealMutexLock, __pthread_mutex_lock@GLIBC_2.2.5");
+    __asm__(".symver VantrixRealReadLock, __pthread_rwlock_rdlock@GLIBC_2.2.5");
+    __asm__(".symver VantrixRealWriteLock, __pthread_rwlock_wrlock@GLIBC_2.2.5");
 
-void* malloc(size_t size)
-{
-    CountAllocation();
-    return __libc_malloc(size);
-}
+    void* malloc(size_t size)
+    {
+        CountAllocation();
+        return __libc_malloc(size);
+    }
 
-void* calloc(size_t count, size_t size)
-{
-    CountAllocation();
-    return __libc_calloc(count, size);
-}
+    void* calloc(size_t count, size_t size)
+    {
+        CountAllocation();
+        return __libc_calloc(count, size);
+    }
 
-void* realloc(void* memory, size_t size)
-{
-    CountAllocation();
-    return __libc_realloc(memory, size);
-}
+    void* realloc(void* memory, size_t size)
+    {
+        CountAllocation();
+        return __libc_realloc(memory, size);
+    }
 
-void* memalign(size_t alignment, size_t size)
-{
-    CountAllocation();
-    return __libc_memalign(alignment, size);
-}
+    void* memalign(size_t alignment, size_t size)
+    {
+        CountAllocation();
+        return __libc_memalign(alignment, size);
+    }
 
-void* aligned_alloc(size_t alignment, size_t size)
-{
-    CountAllocation();
-    return __libc_memalign(alignment, size);
-}
+    void* aligned_alloc(size_t alignment, size_t size)
+    {
+        CountAllocation();
+        return __libc_memalign(alignment, size);
+    }
 
-int posix_memalign(void** result, size_t alignment, size_t size)
-{
-    CountAllocation();
-    *result = __libc_memalign(alignment, size);
-    return *result != nullptr ? 0 : ENOMEM;
-}
+    int posix_memalign(void** result, size_t alignment, size_t size)
+    {
+        CountAllocation();
+        *result = __libc_memalign(alignment, size);
+        return *result != nullptr ? 0 : ENOMEM;
+    }
 
-void free(void* memory)
-{
-    CountFree(memory);
-    __libc_free(memory);
-}
+    void free(void* memory)
+    {
+        CountFree(memory);
+        __libc_free(memory);
+    }
 
-int pthread_mutex_lock(pthread_mutex_t* mutex)
-{
-    CountLock();
-    return VantrixRealMutexLock(mutex);
-}
+    int pthread_mutex_lock(pthread_mutex_t* mutex)
+    {
+        CountLock();
+        return VantrixRealMutexLock(mutex);
+    }
 
-int pthread_rwlock_rdlock(pthread_rwlock_t* lock)
-{
-    CountLock();
-    return VantrixRealReadLock(lock);
-}
+    int pthread_rwlock_rdlock(pthread_rwlock_t* lock)
+    {
+        CountLock();
+        return VantrixRealReadLock(lock);
+    }
 
-int pthread_rwlock_wrlock(pthread_rwlock_t* lock)
-{
-    CountLock();
-    return VantrixRealWriteLock(lock);
-}
+    int pthread_rwlock_wrlock(pthread_rwlock_t* lock)
+    {
+        CountLock();
+        return VantrixRealWriteLock(lock);
+    }
 }
 
 void* operator new(std::size_t size)
@@ -134,13 +134,19 @@ void* operator new(std::size_t size)
         return memory;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     CountAllocation();
     return __libc_malloc(size == 0 ? 1 : size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
     CountAllocation();
@@ -148,19 +154,43 @@ void* operator new(std::size_t size, std::align_val_t alignment)
         return memory;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return operator new(size, alignment);
+}
 void operator delete(void* memory) noexcept
 {
     CountFree(memory);
     __libc_free(memory);
 }
-void operator delete[](void* memory) noexcept { operator delete(memory); }
-void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { operator delete(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { operator delete(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { operator delete(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { operator delete(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { operator delete(memory); }
+void operator delete[](void* memory) noexcept
+{
+    operator delete(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    operator delete(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    operator delete(memory);
+}
+void operator delete(void* memory, std::align_val_t) noexcept
+{
+    operator delete(memory);
+}
+void operator delete[](void* memory, std::align_val_t) noexcept
+{
+    operator delete(memory);
+}
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept
+{
+    operator delete(memory);
+}
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept
+{
+    operator delete(memory);
+}
 
 //==============================================================================
 
@@ -277,7 +307,8 @@ TEST(RealTime, ProcessBlockNeitherAllocatesNorLocks)
         int i = 0;
         while (!done.load())
         {
-            processor.bridge.Post(EngineCommand::SetStoredPatternParameter(8, i % 3, 0.1f * static_cast<float>(i % 10)));
+            processor.bridge.Post(
+                EngineCommand::SetStoredPatternParameter(8, i % 3, 0.1f * static_cast<float>(i % 10)));
             processor.SetParameterFromEditor(7, 0.01f * static_cast<float>(i % 100), true);
             if (i % 20 == 0)
                 processor.bridge.PostBulk(std::make_unique<PatternSwap>(static_cast<uint8_t>(i % 3)));

@@ -19,7 +19,8 @@ using soundgen::SampleTarget;
 PCMPlayer* PlayerOf(Synth808& engine, SampleTarget target, int index)
 {
     const auto pick = [index](auto& bank) -> PCMPlayer* {
-        return index >= 0 && static_cast<std::size_t>(index) < bank.size() ? &bank[static_cast<std::size_t>(index)] : nullptr;
+        return index >= 0 && static_cast<std::size_t>(index) < bank.size() ? &bank[static_cast<std::size_t>(index)]
+                                                                           : nullptr;
     };
     switch (target)
     {

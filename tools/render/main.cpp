@@ -14,10 +14,10 @@
 #include "SampleContent.h"
 #include "WavWriter.h"
 
+#include "engine/HostParameterTable.h"
 #include "engine/ParameterIndex.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
-#include "engine/HostParameterTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,8 +133,8 @@ int main(int argc, char** argv)
 
     double seconds = options.seconds;
     if (seconds <= 0.0)
-        seconds = 2.0 * length * engine->SamplesPerStep / kSpeedFactors[options.speed] / options.sampleRate
-                  + kRingOutSeconds;
+        seconds =
+            2.0 * length * engine->SamplesPerStep / kSpeedFactors[options.speed] / options.sampleRate + kRingOutSeconds;
     const auto frames = static_cast<std::size_t>(std::llround(seconds * options.sampleRate));
 
     std::vector<float> left(frames, 0.0f), right(frames, 0.0f);

@@ -37,7 +37,8 @@ constexpr int kSsndHeaderSize = 8;
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeAiff(const std::vector<float>& samples, int sampleRateHz, int bitsPerSample, int channels)
+std::vector<std::uint8_t> EncodeAiff(const std::vector<float>& samples, int sampleRateHz, int bitsPerSample,
+                                     int channels)
 {
     if ((bitsPerSample != 16 && bitsPerSample != 24) || sampleRateHz <= 0 || channels <= 0
         || samples.size() % static_cast<std::size_t>(channels) != 0)

@@ -11,6 +11,7 @@ namespace vantrix::soundgen
     80-bit extended float. Samples are clamped to -1..+1 and rounded to the nearest step, as
     EncodeWav does. Returns an empty image for any other bit depth, a non-positive rate or
     channel count, or a sample count that is not whole frames. */
-std::vector<std::uint8_t> EncodeAiff(const std::vector<float>& samples, int sampleRateHz, int bitsPerSample, int channels = 1);
+std::vector<std::uint8_t> EncodeAiff(const std::vector<float>& samples, int sampleRateHz, int bitsPerSample,
+                                     int channels = 1);
 
 } // namespace vantrix::soundgen

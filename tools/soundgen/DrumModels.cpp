@@ -103,7 +103,8 @@ std::vector<float> Snare(const SnareDesign& d)
         const double high = Sine(GlidingCycles(t, d.highModeHz * d.settleRatio, d.highModeHz, d.settleSeconds));
         const double body = (low + d.highModeWeight * high) * Decay(t, d.bodyDecaySeconds);
         const double snares = noise[static_cast<std::size_t>(i)] * Decay(t, d.noiseDecaySeconds);
-        x[static_cast<std::size_t>(i)] = (d.bodyWeight * body + d.noiseWeight * snares) * SoftOnset(t, kDrumRiseSeconds);
+        x[static_cast<std::size_t>(i)] =
+            (d.bodyWeight * body + d.noiseWeight * snares) * SoftOnset(t, kDrumRiseSeconds);
     }
     return FinishRecording({ std::move(x) }, Finish(d.seconds, d.peak));
 }
@@ -118,8 +119,8 @@ std::vector<float> DrumHead(const DrumHeadDesign& d)
     for (int i = 0; i < n; ++i)
     {
         const double t = TimeOf(i);
-        const double fundamental = Sine(GlidingCycles(t, d.hz * d.pitchDropRatio, d.hz, d.pitchDropSeconds))
-                                   * Decay(t, d.decaySeconds);
+        const double fundamental =
+            Sine(GlidingCycles(t, d.hz * d.pitchDropRatio, d.hz, d.pitchDropSeconds)) * Decay(t, d.decaySeconds);
         const double overtoneHz = d.hz * d.overtoneRatio;
         const double overtone = Sine(GlidingCycles(t, overtoneHz * d.pitchDropRatio, overtoneHz, d.pitchDropSeconds))
                                 * Decay(t, d.overtoneDecaySeconds);
@@ -145,7 +146,8 @@ std::vector<float> Clap(const ClapDesign& d)
             double hands = 0.0;
             for (double start : d.burstSeconds)
                 if (t >= start)
-                    hands = std::max(hands, Decay(t - start, d.burstDecaySeconds) * SoftOnset(t - start, kSharpRiseSeconds));
+                    hands = std::max(hands,
+                                     Decay(t - start, d.burstDecaySeconds) * SoftOnset(t - start, kSharpRiseSeconds));
             const double tail = t >= lastBurst ? d.tailWeight * Decay(t - lastBurst, d.tailDecaySeconds)
                                                      * SoftOnset(t - lastBurst, 0.002)
                                                : 0.0;
@@ -168,7 +170,8 @@ std::vector<float> Cowbell(const CowbellDesign& d)
     {
         const double t = TimeOf(i);
         const double tone = band.Process(low.Next() + high.Next());
-        const double envelope = d.fastWeight * Decay(t, d.fastDecaySeconds) + (1.0 - d.fastWeight) * Decay(t, d.tailDecaySeconds);
+        const double envelope =
+            d.fastWeight * Decay(t, d.fastDecaySeconds) + (1.0 - d.fastWeight) * Decay(t, d.tailDecaySeconds);
         x[static_cast<std::size_t>(i)] = tone * envelope * SoftOnset(t, kDrumRiseSeconds);
     }
     return FinishRecording({ std::move(x) }, Finish(d.seconds, d.peak));
@@ -250,7 +253,8 @@ std::vector<float> Shaker(const ShakerDesign& d)
                 for (std::size_t k = 0; k < jingleHz.size(); ++k)
                     jingles += Sine(jingleHz[k] * t + jinglePhase[k]);
             noise[static_cast<std::size_t>(i)] =
-                noise[static_cast<std::size_t>(i)] * strokes + d.jingleWeight * jingles * ring / static_cast<double>(jingleHz.size());
+                noise[static_cast<std::size_t>(i)] * strokes
+                + d.jingleWeight * jingles * ring / static_cast<double>(jingleHz.size());
         }
         channels.push_back(std::move(noise));
     }
@@ -299,8 +303,9 @@ std::vector<float> Chime(const ChimeDesign& d)
             const double since = TimeOf(i) - start;
             if (since < 0.0)
                 continue;
-            const double ping = (Sine(hz * since) + kOvertoneWeight * Sine(kOvertoneRatio * hz * since)
-                                                        * Decay(since, kOvertoneDecayShare * d.decaySeconds))
+            const double ping = (Sine(hz * since)
+                                 + kOvertoneWeight * Sine(kOvertoneRatio * hz * since)
+                                       * Decay(since, kOvertoneDecayShare * d.decaySeconds))
                                 * Decay(since, d.decaySeconds) * SoftOnset(since, kDrumRiseSeconds);
             left[static_cast<std::size_t>(i)] += leftGain * ping;
             right[static_cast<std::size_t>(i)] += rightGain * ping;
@@ -329,7 +334,8 @@ std::vector<float> Whistle(const WhistleDesign& d)
         double envelope = SoftOnset(t, d.attackSeconds);
         if (t > releaseStart)
             envelope *= Decay(t - releaseStart, d.releaseSeconds / kReleaseTimeConstants);
-        x[static_cast<std::size_t>(i)] = (Sine(phase) + d.breathWeight * breath[static_cast<std::size_t>(i)]) * envelope;
+        x[static_cast<std::size_t>(i)] =
+            (Sine(phase) + d.breathWeight * breath[static_cast<std::size_t>(i)]) * envelope;
         phase += hz / kBankRateHz;
         phase -= std::floor(phase);
     }
@@ -361,7 +367,8 @@ std::vector<float> Rattle(const RattleDesign& d)
         double level = 0.0;
         for (std::size_t h = 0; h < hitStart.size(); ++h)
             if (t >= hitStart[h])
-                level = std::max(level, hitLevel[h] * Decay(t - hitStart[h], d.hitDecaySeconds) * SoftOnset(t - hitStart[h], kSharpRiseSeconds));
+                level = std::max(level, hitLevel[h] * Decay(t - hitStart[h], d.hitDecaySeconds)
+                                            * SoftOnset(t - hitStart[h], kSharpRiseSeconds));
         excitation[static_cast<std::size_t>(i)] = noise[static_cast<std::size_t>(i)] * level;
     }
     std::vector<double> ring = excitation;

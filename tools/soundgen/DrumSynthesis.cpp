@@ -39,9 +39,12 @@ int SamplesFor(double seconds)
 }
 
 Biquad::Biquad(double b0In, double b1In, double b2In, double a0, double a1In, double a2In)
-    : b0(b0In / a0), b1(b1In / a0), b2(b2In / a0), a1(a1In / a0), a2(a2In / a0)
-{
-}
+    : b0(b0In / a0)
+    , b1(b1In / a0)
+    , b2(b2In / a0)
+    , a1(a1In / a0)
+    , a2(a2In / a0)
+{}
 
 Biquad Biquad::LowPass(double cutoffHz, double q)
 {
@@ -85,9 +88,9 @@ void Biquad::ProcessAll(std::vector<double>& signal)
 }
 
 SquareOscillator::SquareOscillator(double frequencyHz, double startPhase)
-    : increment(frequencyHz / kBankRateHz), phase(startPhase - std::floor(startPhase))
-{
-}
+    : increment(frequencyHz / kBankRateHz)
+    , phase(startPhase - std::floor(startPhase))
+{}
 
 double SquareOscillator::Next()
 {
@@ -117,9 +120,8 @@ double Decay(double timeSeconds, double seconds)
 
 double GlidingCycles(double timeSeconds, double startHz, double endHz, double glideSeconds)
 {
-    const double glide = glideSeconds > 0.0
-                             ? (startHz - endHz) * glideSeconds * (1.0 - std::exp(-timeSeconds / glideSeconds))
-                             : 0.0;
+    const double glide =
+        glideSeconds > 0.0 ? (startHz - endHz) * glideSeconds * (1.0 - std::exp(-timeSeconds / glideSeconds)) : 0.0;
     return endHz * timeSeconds + glide;
 }
 
@@ -179,7 +181,8 @@ std::vector<float> FinishRecording(std::vector<std::vector<double>> channels, co
             const double offset = sum / windowSum;
             for (std::size_t i = 0; i < length; ++i)
             {
-                const double hann = 0.5 * (1.0 - std::cos(kTwoPi * static_cast<double>(i) / static_cast<double>(length - 1)));
+                const double hann =
+                    0.5 * (1.0 - std::cos(kTwoPi * static_cast<double>(i) / static_cast<double>(length - 1)));
                 channel[i] -= offset * hann;
             }
         }

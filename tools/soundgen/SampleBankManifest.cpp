@@ -179,13 +179,13 @@ const char* NameOf(SampleTarget target)
 {
     switch (target)
     {
-        case T::Bank909: return "Bank909";
-        case T::Bank505: return "Bank505";
-        case T::Bank505Alternates: return "Bank505Alternates";
-        case T::Bank707: return "Bank707";
-        case T::Bank727: return "Bank727";
-        case T::BassDrum909: return "BassDrum909";
-        case T::SampleLayers: return "SampleLayers";
+    case T::Bank909: return "Bank909";
+    case T::Bank505: return "Bank505";
+    case T::Bank505Alternates: return "Bank505Alternates";
+    case T::Bank707: return "Bank707";
+    case T::Bank727: return "Bank727";
+    case T::BassDrum909: return "BassDrum909";
+    case T::SampleLayers: return "SampleLayers";
     }
     return "?";
 }

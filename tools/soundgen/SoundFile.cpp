@@ -17,10 +17,10 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view ending)
 {
     if (text.size() < ending.size())
         return false;
-    return std::equal(ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                      });
+    return std::equal(
+        ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
 }
 
 } // namespace
@@ -37,7 +37,8 @@ bool IsAiffFileName(std::string_view fileName)
     return EndsWithIgnoringCase(fileName, ".aif") || EndsWithIgnoringCase(fileName, ".aiff");
 }
 
-std::vector<std::uint8_t> EncodeSoundFile(const SoundRecipe& recipe, const std::vector<float>& samples, int bitsPerSample)
+std::vector<std::uint8_t> EncodeSoundFile(const SoundRecipe& recipe, const std::vector<float>& samples,
+                                          int bitsPerSample)
 {
     if (IsAiffFileName(FileNameOf(recipe)))
         return EncodeAiff(samples, recipe.sampleRateHz, bitsPerSample, recipe.channels);

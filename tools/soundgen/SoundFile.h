@@ -20,7 +20,8 @@ bool IsAiffFileName(std::string_view fileName);
 /** The file image of a rendered sound: AIFF or WAV as its file name says, with the recipe's
     channels and rate, at 16 or 24 bits. Empty when the sound cannot be encoded (bad bit depth,
     or samples that are not whole frames). */
-std::vector<std::uint8_t> EncodeSoundFile(const SoundRecipe& recipe, const std::vector<float>& samples, int bitsPerSample);
+std::vector<std::uint8_t> EncodeSoundFile(const SoundRecipe& recipe, const std::vector<float>& samples,
+                                          int bitsPerSample);
 
 /** The sound called `nameOrFile`, by its registry name or by its file name; nullptr when none. */
 const SoundRecipe* FindSoundByNameOrFile(std::string_view nameOrFile);

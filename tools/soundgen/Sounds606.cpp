@@ -59,7 +59,8 @@ std::vector<float> SynthesiseAttack(const AttackDesign& design)
         const double sine = GlidingDampedSine(t, design.sineHz, design.sineHz, 0.0, kAttackSineDecaySeconds, 0.0);
         const double thump = GlidingDampedSine(t, design.thumpHz, design.thumpHz, 0.0, kAttackThumpDecaySeconds, 0.0);
         const double noise = random.NextBipolar() * std::exp(-t / kAttackNoiseDecaySeconds);
-        const double value = (sine + kAttackThumpWeight * thump + kAttackNoiseWeight * noise) * SoftOnset(t, kAttackRiseSeconds);
+        const double value =
+            (sine + kAttackThumpWeight * thump + kAttackNoiseWeight * noise) * SoftOnset(t, kAttackRiseSeconds);
         samples[static_cast<std::size_t>(i)] = static_cast<float>(value);
     }
     FadeOutTail(samples, kAttackFadeSamples);
@@ -84,7 +85,8 @@ std::vector<float> BassDrum606Click()
     for (int i = 0; i < kClickLength; ++i)
     {
         const double t = static_cast<double>(i) / kTableRateHz;
-        const double sine = GlidingDampedSine(t, kClickStartHz, kClickEndHz, kClickGlideSeconds, kClickDecaySeconds, 0.0);
+        const double sine =
+            GlidingDampedSine(t, kClickStartHz, kClickEndHz, kClickGlideSeconds, kClickDecaySeconds, 0.0);
         noiseLow += kClickNoiseLowPass * (random.NextBipolar() - noiseLow);
         const double noise = noiseLow * std::exp(-t / kClickNoiseDecaySeconds);
         const double value = (sine + kClickNoiseWeight * noise) * SoftOnset(t, kClickRiseSeconds);

@@ -57,7 +57,8 @@ std::vector<float> SynthesiseBody(const BodyDesign& design)
         const double high = GlidingDampedSine(t, design.highModeHz * kPitchSettleRatio, design.highModeHz,
                                               kPitchSettleSeconds, kHighModeDecaySeconds, 0.0);
         const double transient = random.NextBipolar() * std::exp(-t / kTransientDecaySeconds);
-        const double value = (low + kHighModeWeight * high + kTransientWeight * transient) * SoftOnset(t, kBodyRiseSeconds);
+        const double value =
+            (low + kHighModeWeight * high + kTransientWeight * transient) * SoftOnset(t, kBodyRiseSeconds);
         samples[static_cast<std::size_t>(i)] = static_cast<float>(value);
     }
     NormaliseTo(samples, design.peak);
@@ -72,8 +73,9 @@ std::vector<float> BassDrum808Click()
     for (int i = 0; i < kClickLength; ++i)
     {
         const double t = static_cast<double>(i) / kTableRateHz;
-        const double value = GlidingDampedSine(t, kClickStartHz, kClickEndHz, kClickGlideSeconds, kClickDecaySeconds, 0.0)
-                             * SoftOnset(t, kClickRiseSeconds);
+        const double value =
+            GlidingDampedSine(t, kClickStartHz, kClickEndHz, kClickGlideSeconds, kClickDecaySeconds, 0.0)
+            * SoftOnset(t, kClickRiseSeconds);
         samples[static_cast<std::size_t>(i)] = static_cast<float>(value);
     }
     FadeOutTail(samples, kClickFadeSamples);
@@ -94,8 +96,7 @@ std::vector<float> Snare808BodyB()
 void AddSounds808(std::vector<SoundRecipe>& registry)
 {
     registry.push_back({ "bd808_click", "kBassDrum808Click", "808", SoundOutput::Table, kTableRateHz,
-                         "808 bass drum click: 6 ms damped sine burst, 1 kHz gliding to 300 Hz",
-                         &BassDrum808Click });
+                         "808 bass drum click: 6 ms damped sine burst, 1 kHz gliding to 300 Hz", &BassDrum808Click });
     registry.push_back({ "sd808_body_a", "kSnare808BodyA", "808", SoundOutput::Table, kTableRateHz,
                          "808 snare body, low tuning: modes at 185 and 340 Hz", &Snare808BodyA });
     registry.push_back({ "sd808_body_b", "kSnare808BodyB", "808", SoundOutput::Table, kTableRateHz,

@@ -158,7 +158,8 @@ std::vector<float> Rimshot808Attack()
         const double t = static_cast<double>(i) / kTableRateHz;
         double modes = 0.0;
         for (int m = 0; m < 3; ++m)
-            modes += kRimModeWeight[m] * GlidingDampedSine(t, kRimModeHz[m], kRimModeHz[m], 0.0, kRimModeDecaySeconds[m], 0.0);
+            modes += kRimModeWeight[m]
+                     * GlidingDampedSine(t, kRimModeHz[m], kRimModeHz[m], 0.0, kRimModeDecaySeconds[m], 0.0);
         const double noise = random.NextBipolar();
         const double crack = kCrackWeight * (noise - previousNoise) * std::exp(-t / kCrackDecaySeconds);
         previousNoise = noise;
@@ -243,9 +244,10 @@ void AddSounds808Percussion(std::vector<SoundRecipe>& registry)
     registry.push_back({ "cb808_recording", "kCowBell808Recording", "808", SoundOutput::Table, kTableRateHz,
                          "808 cowbell: 1.5 s, squares at 540 and 800 Hz through a 2.2 kHz band-pass",
                          &CowBell808Recording });
-    registry.push_back({ "cy808_loop", "kCymbal808Loop", "808", SoundOutput::Table, kTableRateHz,
-                         "808 cymbal loop: 1.43 s of seamless metallic noise, 3 to 11 kHz partials over high-passed noise",
-                         &Cymbal808Loop });
+    registry.push_back(
+        { "cy808_loop", "kCymbal808Loop", "808", SoundOutput::Table, kTableRateHz,
+          "808 cymbal loop: 1.43 s of seamless metallic noise, 3 to 11 kHz partials over high-passed noise",
+          &Cymbal808Loop });
 }
 
 } // namespace vantrix::soundgen

@@ -9,8 +9,7 @@ namespace vantrix::soundgen
 
 DeterministicRandom::DeterministicRandom(std::uint64_t seed)
     : state(seed != 0 ? seed : 0x9E3779B97F4A7C15ull) // xorshift needs a non-zero state
-{
-}
+{}
 
 double DeterministicRandom::NextBipolar()
 {
@@ -23,13 +22,12 @@ double DeterministicRandom::NextBipolar()
     return 2.0 * unit - 1.0;
 }
 
-double GlidingDampedSine(double timeSeconds, double startHz, double endHz, double glideSeconds,
-                         double decaySeconds, double startPhaseCycles)
+double GlidingDampedSine(double timeSeconds, double startHz, double endHz, double glideSeconds, double decaySeconds,
+                         double startPhaseCycles)
 {
     // Phase is the integral of endHz + (startHz - endHz) exp(-t / glide).
-    const double glidePart = glideSeconds > 0.0
-                                 ? (startHz - endHz) * glideSeconds * (1.0 - std::exp(-timeSeconds / glideSeconds))
-                                 : 0.0;
+    const double glidePart =
+        glideSeconds > 0.0 ? (startHz - endHz) * glideSeconds * (1.0 - std::exp(-timeSeconds / glideSeconds)) : 0.0;
     const double cycles = startPhaseCycles + endHz * timeSeconds + glidePart;
     return std::sin(2.0 * std::numbers::pi * cycles) * std::exp(-timeSeconds / decaySeconds);
 }

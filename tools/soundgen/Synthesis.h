@@ -24,8 +24,8 @@ private:
 /** A sine whose frequency glides exponentially from `startHz` to `endHz` with time constant
     `glideSeconds`, decaying exponentially with time constant `decaySeconds`, starting at phase
     `startPhaseCycles` (0 = sine, 0.25 = cosine). Returns its value at `timeSeconds`. */
-double GlidingDampedSine(double timeSeconds, double startHz, double endHz, double glideSeconds,
-                         double decaySeconds, double startPhaseCycles);
+double GlidingDampedSine(double timeSeconds, double startHz, double endHz, double glideSeconds, double decaySeconds,
+                         double startPhaseCycles);
 
 /** Rise 1 - exp(-t / riseSeconds): a soft onset that removes the step at time 0. */
 double SoftOnset(double timeSeconds, double riseSeconds);

@@ -27,7 +27,8 @@ constexpr int kRiffHeaderAfterSize = 4 + 8 + kFmtChunkSize + 8; // "WAVE", fmt c
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int sampleRateHz, int bitsPerSample, int channels)
+std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int sampleRateHz, int bitsPerSample,
+                                    int channels)
 {
     if ((bitsPerSample != 16 && bitsPerSample != 24) || sampleRateHz <= 0 || channels <= 0
         || samples.size() % static_cast<std::size_t>(channels) != 0)

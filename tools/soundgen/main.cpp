@@ -120,7 +120,8 @@ int List()
 
 int Usage()
 {
-    return Fail("usage: vantrix_soundgen --tables DIR | --wav DIR [--group NAME] [--bits 16|24] [--sound NAME]... | --list");
+    return Fail(
+        "usage: vantrix_soundgen --tables DIR | --wav DIR [--group NAME] [--bits 16|24] [--sound NAME]... | --list");
 }
 
 } // namespace

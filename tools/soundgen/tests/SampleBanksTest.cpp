@@ -103,8 +103,7 @@ double RmsOf(const std::vector<float>& x)
 // --- Every recording, measured --------------------------------------------------------------
 
 class BankRecordingTest : public ::testing::TestWithParam<BankRecording>
-{
-};
+{};
 
 std::string TestNameOf(const ::testing::TestParamInfo<BankRecording>& info)
 {
@@ -165,26 +164,25 @@ TEST_P(BankRecordingTest, MeasuresAsItsRole)
     const std::vector<double> power = test::EnergySpectrum(left, kSpectrumFrame);
     const double lowShare = test::EnergyShareBelow(power, 150.0, kRate, kSpectrumFrame);
     const double centroidHz = test::SpectralCentroidHz(power, kRate, kSpectrumFrame);
-    SCOPED_TRACE(std::string(recording.fileName) + ": energy below 150 Hz " + std::to_string(lowShare)
-                 + ", centroid " + std::to_string(centroidHz) + " Hz");
+    SCOPED_TRACE(std::string(recording.fileName) + ": energy below 150 Hz " + std::to_string(lowShare) + ", centroid "
+                 + std::to_string(centroidHz) + " Hz");
 
     switch (needs.measure)
     {
-        case RoleMeasure::LowEnergy:
-            EXPECT_GT(lowShare, 0.5);
-            EXPECT_LT(centroidHz, 1000.0);
-            break;
-        case RoleMeasure::Midrange:
-            EXPECT_LT(lowShare, 0.2);
-            EXPECT_GT(centroidHz, 150.0);
-            EXPECT_LT(centroidHz, 5000.0);
-            break;
-        case RoleMeasure::Bright:
-            EXPECT_GT(centroidHz, 5000.0);
-            EXPECT_LT(lowShare, 0.01);
-            break;
-        case RoleMeasure::None:
-            break;
+    case RoleMeasure::LowEnergy:
+        EXPECT_GT(lowShare, 0.5);
+        EXPECT_LT(centroidHz, 1000.0);
+        break;
+    case RoleMeasure::Midrange:
+        EXPECT_LT(lowShare, 0.2);
+        EXPECT_GT(centroidHz, 150.0);
+        EXPECT_LT(centroidHz, 5000.0);
+        break;
+    case RoleMeasure::Bright:
+        EXPECT_GT(centroidHz, 5000.0);
+        EXPECT_LT(lowShare, 0.01);
+        break;
+    case RoleMeasure::None: break;
     }
 }
 
@@ -313,7 +311,7 @@ TEST(SampleBankManifest, ConstructionFillsEveryPlayerWithARecordingOfItsRole)
     EXPECT_EQ(perStep['c'], 15);
     EXPECT_EQ(perStep['d'], 2);
     EXPECT_EQ(perStep['e'], 17);
-    EXPECT_EQ(perStep['f'], 36); // 35 recordings, the third 909 clap twice
+    EXPECT_EQ(perStep['f'], 36);                          // 35 recordings, the third 909 clap twice
     EXPECT_EQ(LoadOf(SampleTarget::Bank909, 1), nullptr); // keeps the folder's click
 
     // The role each player's part gives it (505 and 707 alternates: their nearest kin).
@@ -326,43 +324,74 @@ TEST(SampleBankManifest, ConstructionFillsEveryPlayerWithARecordingOfItsRole)
         SoundRole role;
     };
     const Expected expected[] = {
-        { SampleTarget::Bank909, 0, 0, R::Kick },       { SampleTarget::Bank909, 2, 0, R::SnareBody },
-        { SampleTarget::Bank909, 3, 0, R::Tom },        { SampleTarget::Bank909, 4, 0, R::Tom },
-        { SampleTarget::Bank909, 5, 0, R::Tom },        { SampleTarget::Bank909, 6, 0, R::RimShot },
-        { SampleTarget::Bank909, 7, 0, R::Clap },       { SampleTarget::Bank909, 8, 0, R::ClosedHat },
-        { SampleTarget::Bank909, 9, 0, R::OpenHat },    { SampleTarget::Bank909, 10, 0, R::Cymbal },
-        { SampleTarget::Bank909, 11, 0, R::Cymbal },    { SampleTarget::Bank909, 12, 0, R::SnareNoise },
-        { SampleTarget::Bank505, 0, 0, R::Kick },       { SampleTarget::Bank505, 1, 0, R::Snare },
-        { SampleTarget::Bank505, 2, 0, R::Tom },        { SampleTarget::Bank505, 3, 0, R::Tom },
-        { SampleTarget::Bank505, 4, 0, R::Tom },        { SampleTarget::Bank505, 5, 0, R::RimShot },
-        { SampleTarget::Bank505, 6, 0, R::Clap },       { SampleTarget::Bank505, 7, 0, R::Cowbell },
-        { SampleTarget::Bank505, 8, 0, R::Cymbal },     { SampleTarget::Bank505, 9, 0, R::OpenHat },
-        { SampleTarget::Bank505, 10, 0, R::ClosedHat }, { SampleTarget::Bank505Alternates, 0, 0, R::HandDrum },
-        { SampleTarget::Bank505Alternates, 1, 0, R::HandDrum }, { SampleTarget::Bank505Alternates, 2, 0, R::HandDrum },
-        { SampleTarget::Bank707, 0, 0, R::Kick },       { SampleTarget::Bank707, 2, 0, R::Snare },
-        { SampleTarget::Bank707, 4, 0, R::Tom },        { SampleTarget::Bank707, 5, 0, R::Tom },
-        { SampleTarget::Bank707, 6, 0, R::Tom },        { SampleTarget::Bank707, 7, 0, R::ClosedHat },
-        { SampleTarget::Bank707, 9, 0, R::Cowbell },    { SampleTarget::Bank707, 10, 0, R::Clap },
-        { SampleTarget::Bank707, 11, 0, R::OpenHat },   { SampleTarget::Bank707, 12, 0, R::Tambourine },
-        { SampleTarget::Bank707, 13, 0, R::RimShot },   { SampleTarget::Bank707, 14, 0, R::Cymbal },
-        { SampleTarget::BassDrum909, 0, 0, R::BodyCycle }, { SampleTarget::BassDrum909, 0, 1, R::Click },
-        { SampleTarget::Bank727, 9, 0, R::Shaker },     { SampleTarget::Bank727, 13, 0, R::Tambourine },
+        { SampleTarget::Bank909, 0, 0, R::Kick },
+        { SampleTarget::Bank909, 2, 0, R::SnareBody },
+        { SampleTarget::Bank909, 3, 0, R::Tom },
+        { SampleTarget::Bank909, 4, 0, R::Tom },
+        { SampleTarget::Bank909, 5, 0, R::Tom },
+        { SampleTarget::Bank909, 6, 0, R::RimShot },
+        { SampleTarget::Bank909, 7, 0, R::Clap },
+        { SampleTarget::Bank909, 8, 0, R::ClosedHat },
+        { SampleTarget::Bank909, 9, 0, R::OpenHat },
+        { SampleTarget::Bank909, 10, 0, R::Cymbal },
+        { SampleTarget::Bank909, 11, 0, R::Cymbal },
+        { SampleTarget::Bank909, 12, 0, R::SnareNoise },
+        { SampleTarget::Bank505, 0, 0, R::Kick },
+        { SampleTarget::Bank505, 1, 0, R::Snare },
+        { SampleTarget::Bank505, 2, 0, R::Tom },
+        { SampleTarget::Bank505, 3, 0, R::Tom },
+        { SampleTarget::Bank505, 4, 0, R::Tom },
+        { SampleTarget::Bank505, 5, 0, R::RimShot },
+        { SampleTarget::Bank505, 6, 0, R::Clap },
+        { SampleTarget::Bank505, 7, 0, R::Cowbell },
+        { SampleTarget::Bank505, 8, 0, R::Cymbal },
+        { SampleTarget::Bank505, 9, 0, R::OpenHat },
+        { SampleTarget::Bank505, 10, 0, R::ClosedHat },
+        { SampleTarget::Bank505Alternates, 0, 0, R::HandDrum },
+        { SampleTarget::Bank505Alternates, 1, 0, R::HandDrum },
+        { SampleTarget::Bank505Alternates, 2, 0, R::HandDrum },
+        { SampleTarget::Bank707, 0, 0, R::Kick },
+        { SampleTarget::Bank707, 2, 0, R::Snare },
+        { SampleTarget::Bank707, 4, 0, R::Tom },
+        { SampleTarget::Bank707, 5, 0, R::Tom },
+        { SampleTarget::Bank707, 6, 0, R::Tom },
+        { SampleTarget::Bank707, 7, 0, R::ClosedHat },
+        { SampleTarget::Bank707, 9, 0, R::Cowbell },
+        { SampleTarget::Bank707, 10, 0, R::Clap },
+        { SampleTarget::Bank707, 11, 0, R::OpenHat },
+        { SampleTarget::Bank707, 12, 0, R::Tambourine },
+        { SampleTarget::Bank707, 13, 0, R::RimShot },
+        { SampleTarget::Bank707, 14, 0, R::Cymbal },
+        { SampleTarget::BassDrum909, 0, 0, R::BodyCycle },
+        { SampleTarget::BassDrum909, 0, 1, R::Click },
+        { SampleTarget::Bank727, 9, 0, R::Shaker },
+        { SampleTarget::Bank727, 13, 0, R::Tambourine },
         { SampleTarget::Bank727, 14, 0, R::Shaker },
-        { SampleTarget::SampleLayers, 0, 0, R::Cymbal }, { SampleTarget::SampleLayers, 1, 0, R::OpenHat },
-        { SampleTarget::SampleLayers, 2, 0, R::ClosedHat }, { SampleTarget::SampleLayers, 3, 6, R::Clap },
-        { SampleTarget::SampleLayers, 4, 2, R::Cymbal }, { SampleTarget::SampleLayers, 5, 6, R::OpenHat },
-        { SampleTarget::SampleLayers, 6, 6, R::ClosedHat }, { SampleTarget::SampleLayers, 7, 0, R::Kick },
-        { SampleTarget::SampleLayers, 8, 2, R::Snare }, { SampleTarget::SampleLayers, 9, 0, R::Tom },
-        { SampleTarget::SampleLayers, 10, 0, R::Tom },  { SampleTarget::SampleLayers, 11, 0, R::Tom },
-        { SampleTarget::SampleLayers, 12, 0, R::RimShot }, { SampleTarget::SampleLayers, 13, 14, R::Clap },
-        { SampleTarget::SampleLayers, 14, 0, R::Cowbell }, { SampleTarget::SampleLayers, 15, 0, R::Cymbal },
-        { SampleTarget::SampleLayers, 16, 0, R::OpenHat }, { SampleTarget::SampleLayers, 17, 0, R::ClosedHat },
+        { SampleTarget::SampleLayers, 0, 0, R::Cymbal },
+        { SampleTarget::SampleLayers, 1, 0, R::OpenHat },
+        { SampleTarget::SampleLayers, 2, 0, R::ClosedHat },
+        { SampleTarget::SampleLayers, 3, 6, R::Clap },
+        { SampleTarget::SampleLayers, 4, 2, R::Cymbal },
+        { SampleTarget::SampleLayers, 5, 6, R::OpenHat },
+        { SampleTarget::SampleLayers, 6, 6, R::ClosedHat },
+        { SampleTarget::SampleLayers, 7, 0, R::Kick },
+        { SampleTarget::SampleLayers, 8, 2, R::Snare },
+        { SampleTarget::SampleLayers, 9, 0, R::Tom },
+        { SampleTarget::SampleLayers, 10, 0, R::Tom },
+        { SampleTarget::SampleLayers, 11, 0, R::Tom },
+        { SampleTarget::SampleLayers, 12, 0, R::RimShot },
+        { SampleTarget::SampleLayers, 13, 14, R::Clap },
+        { SampleTarget::SampleLayers, 14, 0, R::Cowbell },
+        { SampleTarget::SampleLayers, 15, 0, R::Cymbal },
+        { SampleTarget::SampleLayers, 16, 0, R::OpenHat },
+        { SampleTarget::SampleLayers, 17, 0, R::ClosedHat },
     };
     for (const Expected& e : expected)
     {
         const EmbeddedLoad* load = LoadOf(e.target, e.player, e.record);
         ASSERT_NE(load, nullptr) << NameOf(e.target) << " " << e.player << " record " << e.record;
-        EXPECT_EQ(FindBankRecording(load->fileName)->role, e.role) << NameOf(e.target) << " " << e.player << ": " << load->fileName;
+        EXPECT_EQ(FindBankRecording(load->fileName)->role, e.role)
+            << NameOf(e.target) << " " << e.player << ": " << load->fileName;
     }
 
     // What the table fixes: the AIFF on 727 player 9, one recording on players 11 and 12, the
@@ -371,7 +400,8 @@ TEST(SampleBankManifest, ConstructionFillsEveryPlayerWithARecordingOfItsRole)
     EXPECT_STREQ(LoadOf(SampleTarget::Bank727, 11)->fileName, LoadOf(SampleTarget::Bank727, 12)->fileName);
     EXPECT_STREQ(LoadOf(SampleTarget::Bank727, 15)->fileName, LoadOf(SampleTarget::Bank707, 12)->fileName);
     EXPECT_STREQ(LoadOf(SampleTarget::Bank727, 16)->fileName, LoadOf(SampleTarget::Bank707, 12)->fileName);
-    EXPECT_STREQ(LoadOf(SampleTarget::SampleLayers, 13, 4)->fileName, LoadOf(SampleTarget::SampleLayers, 13, 6)->fileName);
+    EXPECT_STREQ(LoadOf(SampleTarget::SampleLayers, 13, 4)->fileName,
+                 LoadOf(SampleTarget::SampleLayers, 13, 6)->fileName);
     EXPECT_STREQ(LoadOf(SampleTarget::SampleLayers, 3, 0)->fileName, "my-808 - CP-01.wav");
     EXPECT_STREQ(LoadOf(SampleTarget::SampleLayers, 5, 6)->fileName, "my-808 - OH04.wav");
     EXPECT_STREQ(LoadOf(SampleTarget::SampleLayers, 6, 2)->fileName, "my-808 - CH02.wav");

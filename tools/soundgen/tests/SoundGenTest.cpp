@@ -129,11 +129,11 @@ TEST(WavWriter, SixteenBitHeaderAndRoundedClampedSamples)
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(ReadLe(wav, 4, 4), wav.size() - 8);
     EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(ReadLe(wav, 20, 2), 1u);      // PCM
-    EXPECT_EQ(ReadLe(wav, 22, 2), 1u);      // mono
-    EXPECT_EQ(ReadLe(wav, 24, 4), 44100u);  // rate
-    EXPECT_EQ(ReadLe(wav, 28, 4), 88200u);  // byte rate
-    EXPECT_EQ(ReadLe(wav, 32, 2), 2u);      // block align
+    EXPECT_EQ(ReadLe(wav, 20, 2), 1u);     // PCM
+    EXPECT_EQ(ReadLe(wav, 22, 2), 1u);     // mono
+    EXPECT_EQ(ReadLe(wav, 24, 4), 44100u); // rate
+    EXPECT_EQ(ReadLe(wav, 28, 4), 88200u); // byte rate
+    EXPECT_EQ(ReadLe(wav, 32, 2), 2u);     // block align
     EXPECT_EQ(ReadLe(wav, 34, 2), 16u);
     EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
     EXPECT_EQ(ReadLe(wav, 40, 4), 14u);

@@ -55,7 +55,9 @@ inline std::vector<double> EnergySpectrum(const std::vector<float>& x, std::size
     {
         for (std::size_t i = 0; i < frameSize; ++i)
         {
-            const double hann = 0.5 * (1.0 - std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(frameSize)));
+            const double hann =
+                0.5
+                * (1.0 - std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(frameSize)));
             const std::size_t at = start + i;
             frame[i] = at < x.size() ? hann * x[at] : 0.0;
         }
@@ -101,7 +103,8 @@ inline double EnergyShareBelow(const std::vector<double>& power, double hz, doub
 
 /** The strongest frequency between minHz and maxHz, in Hz, refined between bins by a parabola
     through the peak bin and its neighbours (in dB). */
-inline double DominantFrequencyHz(const std::vector<double>& power, double rate, std::size_t frameSize, double minHz, double maxHz)
+inline double DominantFrequencyHz(const std::vector<double>& power, double rate, std::size_t frameSize, double minHz,
+                                  double maxHz)
 {
     std::size_t best = 0;
     for (std::size_t k = 1; k + 1 < power.size(); ++k)
