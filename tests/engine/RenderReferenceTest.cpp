@@ -14,6 +14,7 @@
 
 #include "EngineSampleFill.h"
 #include "EngineTestRig.h"
+#include "tests/support/GoldenFile.h"
 
 #include <gtest/gtest.h>
 
@@ -253,8 +254,9 @@ void ApplySessionChanges(EngineRig& rig, const SessionCase& c, long at, long tot
     }
 }
 
-/** Renders the session on both engines block by block and compares every bus. */
-void ExpectSameAsReference(const SessionCase& c, double seconds)
+/** Renders the session on both engines block by block and compares every bus; every bus of
+    every block is also hashed and compared with the session's golden value. */
+void ExpectSameAsReference(const SessionCase& c, double seconds, const std::string& goldenName)
 {
     SCOPED_TRACE(CaseName(c));
     EngineRig fast = MakeSessionEngine(c, false);
@@ -276,6 +278,7 @@ void ExpectSameAsReference(const SessionCase& c, double seconds)
     int stageFast = 0, stageReference = 0;
     int failures = 0;
     double loudest = 0.0;
+    GoldenHash hash;
     long at = 0;
     for (int block = 0; at < total; ++block)
     {
@@ -303,11 +306,14 @@ void ExpectSameAsReference(const SessionCase& c, double seconds)
                         break;
                 }
             }
+        for (int channel = 0; channel < EngineRig::kChannels; ++channel)
+            hash.Add(fastBuses[static_cast<std::size_t>(channel)].data(), sizeof(float) * static_cast<std::size_t>(n));
         ASSERT_EQ(fast->StepFires.Count(), reference->StepFires.Count()) << "at sample " << at;
         at += n;
     }
     // The session must have sounded, or the comparison proves nothing.
     EXPECT_GT(loudest, 0.01);
+    ExpectGolden("render/" + goldenName + ".txt", hash);
 }
 
 } // namespace
@@ -328,17 +334,19 @@ std::vector<SessionCase> SessionCases()
     return cases;
 }
 
+std::string SessionName(const SessionCase& c)
+{
+    return "Machine" + std::to_string(c.machine) + (c.improved ? "Improved" : "Plain") + "At"
+           + std::to_string(static_cast<int>(c.sampleRate));
+}
+
 class RenderReference : public testing::TestWithParam<SessionCase>
 {};
 
 TEST_P(RenderReference, EveryBusMatchesTheReference)
 {
-    ExpectSameAsReference(GetParam(), 2.4);
+    ExpectSameAsReference(GetParam(), 2.4, SessionName(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(BusySessions, RenderReference, testing::ValuesIn(SessionCases()),
-                         [](const testing::TestParamInfo<SessionCase>& info) {
-                             const SessionCase& c = info.param;
-                             return "Machine" + std::to_string(c.machine) + (c.improved ? "Improved" : "Plain") + "At"
-                                    + std::to_string(static_cast<int>(c.sampleRate));
-                         });
+                         [](const testing::TestParamInfo<SessionCase>& info) { return SessionName(info.param); });
