@@ -1,6 +1,8 @@
 // Block processing as a host sees it: the built VST3 and VST2 loaded through JUCE's hosting, fed
 // MIDI and host parameters, with a play head of our own.
 
+#include "tests/host/PluginLoading.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -12,22 +14,7 @@
 namespace
 {
 
-struct FormatCase
-{
-    const char* name;
-    const char* path;
-    bool isVst3;
-};
-
-void PrintTo(const FormatCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-const FormatCase kFormats[] = {
-    { "VST3", VANTRIX_VST3_PATH, true },
-    { "VST2", VANTRIX_VST2_PATH, false },
-};
+using vantrix::test::PluginFormatCase;
 
 constexpr double kRate = 44100.0;
 constexpr int kBlock = 512;
@@ -67,18 +54,11 @@ public:
 class HostedInstance
 {
 public:
-    explicit HostedInstance(const FormatCase& which)
+    explicit HostedInstance(const PluginFormatCase& which)
     {
-        if (which.isVst3)
-            format = std::make_unique<juce::VST3PluginFormat>();
-        else
-            format = std::make_unique<juce::VSTPluginFormat>();
-        juce::OwnedArray<juce::PluginDescription> found;
-        format->findAllTypesForFile(found, which.path);
-        if (found.isEmpty())
-            return;
-        juce::String error;
-        instance = format->createInstanceFromDescription(*found[0], kRate, kBlock, error);
+        auto loaded = vantrix::test::LoadPlugin(which, kRate, kBlock);
+        format = std::move(loaded.format);
+        instance = std::move(loaded.instance);
         if (instance == nullptr)
             return;
         instance->setPlayHead(&head);
@@ -136,7 +116,7 @@ double Peak(const std::vector<float>& x, std::size_t from = 0, std::size_t to = 
     return peak;
 }
 
-class BlockProcessingHostTest : public ::testing::TestWithParam<FormatCase>
+class BlockProcessingHostTest : public ::testing::TestWithParam<PluginFormatCase>
 {};
 
 } // namespace
@@ -222,5 +202,5 @@ TEST_P(BlockProcessingHostTest, APlayHeadWithoutAPositionStillPlaysNotes)
     EXPECT_GT(Peak(hosted.out[0]), 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, BlockProcessingHostTest, ::testing::ValuesIn(kFormats),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, BlockProcessingHostTest, ::testing::ValuesIn(vantrix::test::kPluginFormats),
+                         vantrix::test::PluginFormatName());

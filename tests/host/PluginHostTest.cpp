@@ -1,5 +1,6 @@
 // Loads the built plug-ins as a host does and checks what a host sees.
 #include "engine/HostParameterTable.h"
+#include "tests/host/PluginLoading.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -9,52 +10,8 @@
 
 namespace
 {
-struct PluginFormatCase
-{
-    const char* name;
-    const char* path;
-    bool isVst3;
-};
-
-void PrintTo(const PluginFormatCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-const PluginFormatCase kFormats[] = {
-    { "VST3", VANTRIX_VST3_PATH, true },
-    { "VST2", VANTRIX_VST2_PATH, false },
-};
-
-std::unique_ptr<juce::AudioPluginFormat> MakeFormat(bool vst3)
-{
-    if (vst3)
-        return std::make_unique<juce::VST3PluginFormat>();
-    return std::make_unique<juce::VSTPluginFormat>();
-}
-
-struct LoadedPlugin
-{
-    std::unique_ptr<juce::AudioPluginFormat> format;
-    juce::PluginDescription description;
-    std::unique_ptr<juce::AudioPluginInstance> instance;
-};
-
-LoadedPlugin Load(const PluginFormatCase& which, double sampleRate = 44100.0, int blockSize = 512)
-{
-    LoadedPlugin loaded;
-    loaded.format = MakeFormat(which.isVst3);
-
-    juce::OwnedArray<juce::PluginDescription> found;
-    loaded.format->findAllTypesForFile(found, which.path);
-    if (found.isEmpty())
-        return loaded;
-
-    loaded.description = *found[0];
-    juce::String error;
-    loaded.instance = loaded.format->createInstanceFromDescription(loaded.description, sampleRate, blockSize, error);
-    return loaded;
-}
+using vantrix::test::LoadPlugin;
+using vantrix::test::PluginFormatCase;
 
 class PluginHostTest : public ::testing::TestWithParam<PluginFormatCase>
 {};
@@ -62,7 +19,7 @@ class PluginHostTest : public ::testing::TestWithParam<PluginFormatCase>
 
 TEST_P(PluginHostTest, DescribesTheInstrument)
 {
-    auto loaded = Load(GetParam());
+    auto loaded = LoadPlugin(GetParam());
     ASSERT_NE(loaded.instance, nullptr) << GetParam().path;
     const auto& d = loaded.description;
     EXPECT_EQ(d.name, "Vantrix");
@@ -84,7 +41,7 @@ TEST_P(PluginHostTest, DescribesTheInstrument)
 
 TEST_P(PluginHostTest, ExposesTheHostParameters)
 {
-    auto loaded = Load(GetParam());
+    auto loaded = LoadPlugin(GetParam());
     ASSERT_NE(loaded.instance, nullptr);
     const auto& params = loaded.instance->getParameters();
     ASSERT_GE(params.size(), vantrix::kNumHostParameters);
@@ -157,7 +114,7 @@ TEST_P(PluginHostTest, ExposesTheHostParameters)
 
 TEST_P(PluginHostTest, OffersItsBusLayout)
 {
-    auto loaded = Load(GetParam());
+    auto loaded = LoadPlugin(GetParam());
     ASSERT_NE(loaded.instance, nullptr);
     auto& p = *loaded.instance;
     EXPECT_EQ(p.getBusCount(true), 0);
@@ -184,7 +141,7 @@ TEST_P(PluginHostTest, OffersItsBusLayout)
 
 TEST_P(PluginHostTest, RendersABlockAndSavesAndRestoresItsState)
 {
-    auto loaded = Load(GetParam());
+    auto loaded = LoadPlugin(GetParam());
     ASSERT_NE(loaded.instance, nullptr);
     auto& p = *loaded.instance;
     p.prepareToPlay(44100.0, 512);
@@ -205,16 +162,16 @@ TEST_P(PluginHostTest, RendersABlockAndSavesAndRestoresItsState)
 
 TEST_P(PluginHostTest, TwoInstancesAtOnce)
 {
-    auto a = Load(GetParam(), 44100.0, 512);
-    auto b = Load(GetParam(), 96000.0, 64);
+    auto a = LoadPlugin(GetParam(), 44100.0, 512);
+    auto b = LoadPlugin(GetParam(), 96000.0, 64);
     ASSERT_NE(a.instance, nullptr);
     ASSERT_NE(b.instance, nullptr);
     a.instance.reset();
     b.instance.reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PluginHostTest, ::testing::ValuesIn(kFormats),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, PluginHostTest, ::testing::ValuesIn(vantrix::test::kPluginFormats),
+                         vantrix::test::PluginFormatName());
 
 namespace VstInterface
 {
@@ -223,15 +180,9 @@ namespace VstInterface
 
 TEST(Vst2Host, SpeakerArrangementHasTheClassicLayout)
 {
-    auto loaded = Load(kFormats[1]);
+    auto loaded = LoadPlugin(vantrix::test::kPluginFormats[1]);
     ASSERT_NE(loaded.instance, nullptr);
-    struct EffectFinder : juce::ExtensionsVisitor
-    {
-        void visitVSTClient(const VSTClient& client) override { effect = client.getAEffectPtr(); }
-        void* effect = nullptr;
-    } finder;
-    loaded.instance->getExtensions(finder);
-    auto* effect = static_cast<VstInterface::AEffect*>(finder.effect);
+    auto* effect = static_cast<VstInterface::AEffect*>(vantrix::test::FindVst2Effect(*loaded.instance));
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->uniqueID, static_cast<VstInterface::VstInt32>(CCONST('V', 't', 'r', 'x')));
     EXPECT_EQ(effect->numInputs, 0);

@@ -3,6 +3,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/HostParameterTable.h"
 #include "processor/PluginState.h"
+#include "tests/host/PluginLoading.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,33 +18,12 @@
 
 namespace
 {
-struct Format
-{
-    const char* name;
-    const char* path;
-    bool isVst3;
-};
-
-void PrintTo(const Format& f, std::ostream* os)
-{
-    *os << f.name;
-}
-
-const Format kFormats[] = { { "VST3", VANTRIX_VST3_PATH, true }, { "VST2", VANTRIX_VST2_PATH, false } };
+using Format = vantrix::test::PluginFormatCase;
+using vantrix::test::RestorePluginState;
 
 std::unique_ptr<juce::AudioPluginInstance> Load(const Format& which)
 {
-    std::unique_ptr<juce::AudioPluginFormat> format;
-    if (which.isVst3)
-        format = std::make_unique<juce::VST3PluginFormat>();
-    else
-        format = std::make_unique<juce::VSTPluginFormat>();
-    juce::OwnedArray<juce::PluginDescription> found;
-    format->findAllTypesForFile(found, which.path);
-    if (found.isEmpty())
-        return nullptr;
-    juce::String error;
-    return format->createInstanceFromDescription(*found[0], 44100.0, 512, error);
+    return vantrix::test::LoadPlugin(which).instance;
 }
 
 /** Every pattern edited, automation in many patterns, kits with paths, names, both maps and
@@ -92,39 +72,6 @@ std::unique_ptr<vantrix::InstrumentState> PopulatedState()
         state->MidiKeyMap[n] = n % 5 == 0 ? n : -1;
     }
     return state;
-}
-
-/** Hands our own state block to the plug-in the way each kind of host does: a VST3 host puts
-        it in the component's state (JUCE's host keeps that inside its own XML container), a VST2
-        host sends it as the bank chunk. */
-void RestorePluginState(juce::AudioPluginInstance& instance, bool isVst3, const juce::MemoryBlock& block)
-{
-    if (isVst3)
-    {
-        juce::XmlElement container("VST3PluginState");
-        container.createNewChildElement("IComponent")->addTextElement(block.toBase64Encoding());
-        juce::MemoryBlock hostBlob;
-        juce::AudioProcessor::copyXmlToBinary(container, hostBlob);
-        instance.setStateInformation(hostBlob.getData(), static_cast<int>(hostBlob.getSize()));
-        return;
-    }
-
-    struct EffectFinder : juce::ExtensionsVisitor
-    {
-        void visitVSTClient(const VSTClient& client) override { effect = client.getAEffectPtr(); }
-        void* effect = nullptr;
-    } finder;
-    instance.getExtensions(finder);
-    struct Effect
-    {
-        int magic;
-        intptr_t (*dispatcher)(void*, int, int, intptr_t, void*, float);
-    };
-    constexpr int kSetChunk = 24;
-    auto* effect = static_cast<Effect*>(finder.effect);
-    ASSERT_NE(effect, nullptr);
-    effect->dispatcher(effect, kSetChunk, 0, static_cast<intptr_t>(block.getSize()), const_cast<void*>(block.getData()),
-                       0.0f);
 }
 
 class StateHostTest : public ::testing::TestWithParam<Format>
@@ -320,5 +267,5 @@ TEST_P(StateHostTest, EveryMachineTypeSoundsEachOfItsParts)
     instance->releaseResources();
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, StateHostTest, ::testing::ValuesIn(kFormats),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, StateHostTest, ::testing::ValuesIn(vantrix::test::kPluginFormats),
+                         vantrix::test::PluginFormatName());

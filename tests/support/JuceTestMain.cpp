@@ -1,4 +1,5 @@
-// GoogleTest entry point for tests that need JUCE's message manager (parameter trees, timers).
+// GoogleTest entry point for the test binaries that use JUCE: JUCE's message manager runs (parameter
+// trees, timers, components, plug-in hosting).
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    // As every plug-in host does, the test host ignores SIGPIPE. A loaded plug-in carries its own
+    // As every plug-in host does, the test binaries ignore SIGPIPE. A loaded plug-in carries its own
     // copy of JUCE, whose message queue wakes its loop by writing to a socket pair; a post racing
     // that queue's teardown writes to a closed socket, which must fail the write, not end the
     // process (seen now and then in the sanitizer build, with no test at fault).
