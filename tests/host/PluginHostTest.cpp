@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace
@@ -134,8 +135,12 @@ TEST_P(PluginHostTest, OffersItsBusLayout)
     else
     {
         // VST2 cannot switch buses: every bus is on, so a host sees 50 output pins, "#1 L", "#1 R", ...
+        // The pins' flags make them 25 stereo pairs, which JUCE's host shows as stereo buses.
         EXPECT_EQ(p.getTotalNumOutputChannels(), 50);
         EXPECT_TRUE(p.getBus(false, 0)->getName().startsWith("#1")) << p.getBus(false, 0)->getName();
+        ASSERT_EQ(p.getBusCount(false), 25);
+        for (int i = 0; i < 25; ++i)
+            EXPECT_EQ(p.getBus(false, i)->getCurrentLayout(), juce::AudioChannelSet::stereo()) << i;
     }
 }
 
@@ -172,6 +177,69 @@ TEST_P(PluginHostTest, TwoInstancesAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(Formats, PluginHostTest, ::testing::ValuesIn(vantrix::test::kPluginFormats),
                          vantrix::test::PluginFormatName());
+
+TEST(Vst2Host, AnswersOnTheInterfaceOpcodes)
+{
+    // The opcodes and flags a VST2 host uses, written as the interface's numbers: a host built on
+    // another header than ours must reach the same answers.
+    constexpr int kGetOutputProperties = 34, kSetBypass = 44, kCanDo = 51, kKeysRequired = 57;
+    constexpr int kGetNumMidiInputChannels = 78, kGetNumMidiOutputChannels = 79;
+    constexpr int32_t kPinIsActive = 1 << 0, kPinIsStereo = 1 << 1;
+    auto loaded = LoadPlugin(vantrix::test::kPluginFormats[1]);
+    ASSERT_NE(loaded.instance, nullptr);
+    void* effect = vantrix::test::FindVst2Effect(*loaded.instance);
+    ASSERT_NE(effect, nullptr);
+
+    // 50 output pins: 25 stereo pairs, every pin active, the left one of each pair marked stereo.
+    struct PinProperties
+    {
+        char label[64];
+        int32_t flags;
+        int32_t arrangementType;
+        char shortLabel[8];
+        char future[48];
+    };
+    for (int pin = 0; pin < 50; ++pin)
+    {
+        PinProperties properties {};
+        ASSERT_EQ(vantrix::test::DispatchVst2(effect, kGetOutputProperties, pin, 0, &properties), 1) << pin;
+        EXPECT_EQ(properties.flags & (kPinIsActive | kPinIsStereo),
+                  pin % 2 == 0 ? kPinIsActive | kPinIsStereo : kPinIsActive)
+            << pin;
+        EXPECT_TRUE(juce::String(properties.label).endsWith(pin % 2 == 0 ? " L" : " R")) << properties.label;
+    }
+    PinProperties beyond {};
+    EXPECT_EQ(vantrix::test::DispatchVst2(effect, kGetOutputProperties, 50, 0, &beyond), 0);
+
+    EXPECT_EQ(vantrix::test::DispatchVst2(effect, kGetNumMidiInputChannels, 0, 0, nullptr), 16);
+    EXPECT_EQ(vantrix::test::DispatchVst2(effect, kGetNumMidiOutputChannels, 0, 0, nullptr), 16);
+    EXPECT_EQ(vantrix::test::DispatchVst2(effect, kKeysRequired, 0, 0, nullptr), 1) << "the editor takes keys";
+
+    // Bypass: the host asks whether it may, then switches it; a bypassed instrument is silent.
+    char bypass[] = "bypass";
+    EXPECT_EQ(vantrix::test::DispatchVst2(effect, kCanDo, 0, 0, bypass), 1);
+    auto& p = *loaded.instance;
+    p.prepareToPlay(44100.0, 512);
+    const auto peakOfANote = [&p] {
+        juce::AudioBuffer<float> buffer(p.getTotalNumOutputChannels(), 512);
+        float peak = 0.0f;
+        for (int block = 0; block < 4; ++block)
+        {
+            buffer.clear();
+            juce::MidiBuffer midi;
+            if (block == 0)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 36, static_cast<juce::uint8>(127)), 0);
+            p.processBlock(buffer, midi);
+            peak = juce::jmax(peak, buffer.getMagnitude(0, 0, 512));
+        }
+        return peak;
+    };
+    ASSERT_EQ(vantrix::test::DispatchVst2(effect, kSetBypass, 0, 1, nullptr), 1);
+    EXPECT_EQ(peakOfANote(), 0.0f);
+    ASSERT_EQ(vantrix::test::DispatchVst2(effect, kSetBypass, 0, 0, nullptr), 1);
+    EXPECT_GT(peakOfANote(), 0.01f);
+    p.releaseResources();
+}
 
 namespace VstInterface
 {
