@@ -2,202 +2,24 @@
 // parameter changes, pattern changes, transport moves and a message thread posting edits, bulk
 // changes and state reads at the same time, the audio thread allocates nothing and takes no lock.
 //
-// This binary replaces operator new and delete, malloc and its family, and the pthread mutex and
-// read-write lock functions with versions that count calls made while the calling thread is
-// marked as the audio thread, and otherwise pass through to the C library.
+// The binary counts what the audio thread does (tests/support/AudioThreadCounters.h).
 
 #include "processor/PluginProcessor.h"
+#include "tests/support/AudioThreadCounters.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <new>
-#include <pthread.h>
+#include <mutex>
 #include <thread>
-
-//==============================================================================
-// Counting replacements
-
-namespace
-{
-/** Set only while this thread runs processBlock. Constant-initialised thread-local storage of the
-    executable: reading it allocates nothing. */
-thread_local bool tOnAudioThread = false;
-
-std::atomic<int> gAllocations { 0 };
-std::atomic<int> gFrees { 0 };
-std::atomic<int> gLocks { 0 };
-
-void CountAllocation() noexcept
-{
-    if (tOnAudioThread)
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-}
-
-void CountFree(void* memory) noexcept
-{
-    if (tOnAudioThread && memory != nullptr)
-        gFrees.fetch_add(1, std::memory_order_relaxed);
-}
-
-void CountLock() noexcept
-{
-    if (tOnAudioThread)
-        gLocks.fetch_add(1, std::memory_order_relaxed);
-}
-} // namespace
-
-extern "C"
-{
-    void* __libc_malloc(size_t);
-    void* __libc_calloc(size_t, size_t);
-    void* __libc_realloc(void*, size_t);
-    void* __libc_memalign(size_t, size_t);
-    void __libc_free(void*);
-
-    // The C library keeps second names for the lock functions under an older symbol version; the
-    // replacements below reach the real functions through them.
-    int VantrixRealMutexLock(pthread_mutex_t*);
-    int VantrixRealReadLock(pthread_rwlock_t*);
-    int VantrixRealWriteLock(pthread_rwlock_t*);
-    __asm__(".symver VantrixRealMutexLock, __pthread_mutex_lock@GLIBC_2.2.5");
-    __asm__(".symver VantrixRealReadLock, __pthread_rwlock_rdlock@GLIBC_2.2.5");
-    __asm__(".symver VantrixRealWriteLock, __pthread_rwlock_wrlock@GLIBC_2.2.5");
-
-    void* malloc(size_t size)
-    {
-        CountAllocation();
-        return __libc_malloc(size);
-    }
-
-    void* calloc(size_t count, size_t size)
-    {
-        CountAllocation();
-        return __libc_calloc(count, size);
-    }
-
-    void* realloc(void* memory, size_t size)
-    {
-        CountAllocation();
-        return __libc_realloc(memory, size);
-    }
-
-    void* memalign(size_t alignment, size_t size)
-    {
-        CountAllocation();
-        return __libc_memalign(alignment, size);
-    }
-
-    void* aligned_alloc(size_t alignment, size_t size)
-    {
-        CountAllocation();
-        return __libc_memalign(alignment, size);
-    }
-
-    int posix_memalign(void** result, size_t alignment, size_t size)
-    {
-        CountAllocation();
-        *result = __libc_memalign(alignment, size);
-        return *result != nullptr ? 0 : ENOMEM;
-    }
-
-    void free(void* memory)
-    {
-        CountFree(memory);
-        __libc_free(memory);
-    }
-
-    int pthread_mutex_lock(pthread_mutex_t* mutex)
-    {
-        CountLock();
-        return VantrixRealMutexLock(mutex);
-    }
-
-    int pthread_rwlock_rdlock(pthread_rwlock_t* lock)
-    {
-        CountLock();
-        return VantrixRealReadLock(lock);
-    }
-
-    int pthread_rwlock_wrlock(pthread_rwlock_t* lock)
-    {
-        CountLock();
-        return VantrixRealWriteLock(lock);
-    }
-}
-
-void* operator new(std::size_t size)
-{
-    CountAllocation();
-    if (void* memory = __libc_malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    CountAllocation();
-    return __libc_malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
-void* operator new(std::size_t size, std::align_val_t alignment)
-{
-    CountAllocation();
-    if (void* memory = __libc_memalign(static_cast<size_t>(alignment), size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t alignment)
-{
-    return operator new(size, alignment);
-}
-void operator delete(void* memory) noexcept
-{
-    CountFree(memory);
-    __libc_free(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    operator delete(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    operator delete(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    operator delete(memory);
-}
-void operator delete(void* memory, std::align_val_t) noexcept
-{
-    operator delete(memory);
-}
-void operator delete[](void* memory, std::align_val_t) noexcept
-{
-    operator delete(memory);
-}
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept
-{
-    operator delete(memory);
-}
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept
-{
-    operator delete(memory);
-}
-
-//==============================================================================
+#include <vector>
 
 namespace
 {
 
 using namespace vantrix;
+using test::AudioThreadScope;
 
 class MovingPlayHead final : public juce::AudioPlayHead
 {
@@ -237,30 +59,24 @@ private:
     PatternRecord record {};
 };
 
-/** Counts what the calling thread does while it is marked as the audio thread. */
-struct AudioThreadScope
-{
-    AudioThreadScope() { tOnAudioThread = true; }
-    ~AudioThreadScope() { tOnAudioThread = false; }
-};
-
 } // namespace
 
 TEST(RealTime, TheCountersSeeAllocationsAndLocks)
 {
     // The counters themselves work: a vector and a mutex inside the scope are counted.
-    gAllocations = 0;
-    gLocks = 0;
+    test::ResetAudioThreadCounts();
     std::mutex mutex;
     {
         AudioThreadScope scope;
         std::vector<int> v(100);
         const std::lock_guard<std::mutex> lock(mutex);
-        void* raw = std::malloc(16);
+        void* volatile raw = std::malloc(16); // volatile: the pair may not be optimised away
         std::free(raw);
     }
-    EXPECT_EQ(gAllocations.load(), 2);
-    EXPECT_EQ(gLocks.load(), 1);
+    const auto counts = test::GetAudioThreadCounts();
+    EXPECT_EQ(counts.allocations, 2);
+    EXPECT_EQ(counts.frees, 2);
+    EXPECT_EQ(counts.locks, 1);
 }
 
 TEST(RealTime, ProcessBlockNeitherAllocatesNorLocks)
@@ -320,9 +136,7 @@ TEST(RealTime, ProcessBlockNeitherAllocatesNorLocks)
         }
     });
 
-    gAllocations = 0;
-    gFrees = 0;
-    gLocks = 0;
+    test::ResetAudioThreadCounts();
     int midiOut = 0;
     for (int block = 0; block < kBlocks; ++block)
     {
@@ -374,9 +188,10 @@ TEST(RealTime, ProcessBlockNeitherAllocatesNorLocks)
     message.join();
     processor.releaseResources();
 
-    EXPECT_EQ(gAllocations.load(), 0);
-    EXPECT_EQ(gFrees.load(), 0);
-    EXPECT_EQ(gLocks.load(), 0);
+    const auto counts = test::GetAudioThreadCounts();
+    EXPECT_EQ(counts.allocations, 0);
+    EXPECT_EQ(counts.frees, 0);
+    EXPECT_EQ(counts.locks, 0);
     EXPECT_GT(midiOut, 1000) << "the sequencer ran and sent notes";
     EXPECT_GT(reads.load(), 0);
     for (int channel = 0; channel < 2; ++channel)
