@@ -1,7 +1,8 @@
-# A JUCE module is built from a patched copy of Debian's sources (cmake/juce-patches/):
-#   juce_audio_basics        AudioBuffer keeps the channel pointers of 50 channels without allocating.
+# Two JUCE modules are built from patched copies of Debian's sources (cmake/juce-patches/):
+#   juce_audio_basics        AudioBuffer keeps the channel pointers of 50 channels without allocating;
+#   juce_audio_plugin_client the VST2 wrapper tells hosts which parameters take whole steps.
 #
-# At configure time each such module is copied from ${JUCE_MODULES_DIR} into the build tree and its
+# At configure time each module is copied from ${JUCE_MODULES_DIR} into the build tree and its
 # patches applied (again only when a patch or the JUCE version changes). The module's targets then
 # compile the copy's sources, and the copy's folder comes first on every target's include path, so
 # `#include <juce_audio_basics/...>` finds the patched headers everywhere, JUCE's own modules included.
@@ -84,8 +85,10 @@ function(_vantrix_keep_only_patched_copies)
 endfunction()
 
 macro(vantrix_use_patched_juce_modules)
-    _vantrix_keep_only_patched_copies(juce_audio_basics)
+    _vantrix_keep_only_patched_copies(juce_audio_basics juce_audio_plugin_client)
     _vantrix_patch_juce_module(juce_audio_basics ${VANTRIX_JUCE_PATCH_DIR}/juce_audio_basics-channel-pointers.patch)
+    _vantrix_patch_juce_module(juce_audio_plugin_client
+        ${VANTRIX_JUCE_PATCH_DIR}/juce_audio_plugin_client-vst2-parameter-properties.patch)
 
     # Directory scope: every target defined from here on, in this folder and below, looks for
     # JUCE's headers in the patched copies first.

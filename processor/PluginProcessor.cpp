@@ -47,6 +47,16 @@ int PcfModeFromText(const juce::String& text)
     return std::atoi(text.toRawUTF8());
 }
 
+/** An integer host parameter that hosts see as taking whole steps. JUCE's AudioParameterInt counts
+        its steps but calls itself continuous, and the plug-in wrappers hand hosts the step count
+        of discrete parameters only. */
+class DiscreteIntParameter final : public juce::AudioParameterInt
+{
+public:
+    using juce::AudioParameterInt::AudioParameterInt;
+    bool isDiscrete() const override { return true; }
+};
+
 /** Clears every output channel that the engine does not overwrite in full this block: the
         engine adds into bus 1, and with multi-output on it writes every sample of each part bus
         that has two channels (buses 2..12, see BuildOutputTable); any other channel must start
@@ -104,7 +114,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
             break;
 
         case HostParameterKind::Integer:
-            layout.add(std::make_unique<juce::AudioParameterInt>(
+            layout.add(std::make_unique<DiscreteIntParameter>(
                 id, p.name, 0, 1, static_cast<int>(p.hostDefault),
                 juce::AudioParameterIntAttributes()
                     .withStringFromValueFunction([](int v, int) { return TwoDecimals(static_cast<float>(v)); })
@@ -113,7 +123,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
             break;
 
         case HostParameterKind::PcfText:
-            layout.add(std::make_unique<juce::AudioParameterInt>(
+            layout.add(std::make_unique<DiscreteIntParameter>(
                 id, p.name, 0, 1, static_cast<int>(p.hostDefault),
                 juce::AudioParameterIntAttributes()
                     .withStringFromValueFunction([](int v, int) { return PcfModeText(v); })

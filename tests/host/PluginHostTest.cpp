@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -177,6 +178,92 @@ TEST_P(PluginHostTest, TwoInstancesAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(Formats, PluginHostTest, ::testing::ValuesIn(vantrix::test::kPluginFormats),
                          vantrix::test::PluginFormatName());
+
+namespace
+{
+bool IsIntegerParameter(int index)
+{
+    return index < vantrix::kFirstGenericHostParameter
+           && vantrix::kNamedHostParameters[static_cast<size_t>(index)].kind != vantrix::HostParameterKind::Float;
+}
+} // namespace
+
+TEST(Vst3Host, IntegerParametersTakeWholeSteps)
+{
+    // A VST3 host learns a parameter's steps from its step count: the switches, FX sends, mutes and
+    // the two PCF switches have two values, every other parameter is continuous.
+    auto loaded = LoadPlugin(vantrix::test::kPluginFormats[0]);
+    ASSERT_NE(loaded.instance, nullptr);
+    const auto& params = loaded.instance->getParameters();
+    int integers = 0;
+    for (int i = 0; i < vantrix::kNumHostParameters; ++i)
+    {
+        if (IsIntegerParameter(i))
+        {
+            ++integers;
+            EXPECT_TRUE(params[i]->isDiscrete()) << i;
+            EXPECT_EQ(params[i]->getNumSteps(), 2) << i;
+        }
+        else
+        {
+            EXPECT_FALSE(params[i]->isDiscrete()) << i;
+            EXPECT_EQ(params[i]->getNumSteps(), juce::AudioProcessor::getDefaultNumParameterSteps()) << i;
+        }
+    }
+    EXPECT_EQ(integers, 29);
+}
+
+namespace
+{
+/** What a VST2 host hands effGetParameterProperties (opcode 56), as the interface lays it out. */
+struct Vst2ParameterProperties
+{
+    float stepFloat, smallStepFloat, largeStepFloat;
+    char label[64];
+    int32_t flags, minInteger, maxInteger, stepInteger, largeStepInteger;
+    char shortLabel[8];
+    int16_t displayIndex, category, numParametersInCategory, reserved;
+    char categoryLabel[24];
+    char future[16];
+};
+static_assert(sizeof(Vst2ParameterProperties) == 152);
+} // namespace
+
+TEST(Vst2Host, IntegerParametersTakeWholeSteps)
+{
+    // A VST2 host asks each parameter for its properties: an integer parameter answers with its
+    // whole-number range and step, and as a switch (two values); a continuous one does not answer.
+    constexpr int kGetParameterProperties = 56;
+    constexpr int32_t kIsSwitch = 1 << 0, kUsesIntegerMinMax = 1 << 1, kUsesIntStep = 1 << 3;
+    auto loaded = LoadPlugin(vantrix::test::kPluginFormats[1]);
+    ASSERT_NE(loaded.instance, nullptr);
+    void* effect = vantrix::test::FindVst2Effect(*loaded.instance);
+    ASSERT_NE(effect, nullptr);
+
+    int integers = 0;
+    for (int i = 0; i < vantrix::kNumHostParameters; ++i)
+    {
+        Vst2ParameterProperties properties {};
+        std::memset(&properties, 0x5a, sizeof(properties)); // a host's uninitialised memory
+        const auto answered = vantrix::test::DispatchVst2(effect, kGetParameterProperties, i, 0, &properties);
+        if (!IsIntegerParameter(i))
+        {
+            EXPECT_EQ(answered, 0) << i;
+            continue;
+        }
+        ++integers;
+        ASSERT_EQ(answered, 1) << i;
+        EXPECT_EQ(properties.flags, kIsSwitch | kUsesIntegerMinMax | kUsesIntStep) << i;
+        EXPECT_EQ(properties.minInteger, 0) << i;
+        EXPECT_EQ(properties.maxInteger, 1) << i;
+        EXPECT_EQ(properties.stepInteger, 1) << i;
+        EXPECT_EQ(properties.largeStepInteger, 1) << i;
+        EXPECT_STREQ(properties.label, vantrix::kNamedHostParameters[static_cast<size_t>(i)].name) << i;
+        EXPECT_EQ(properties.shortLabel[sizeof(properties.shortLabel) - 1], '\0') << i;
+        EXPECT_EQ(properties.future[0], 0) << i;
+    }
+    EXPECT_EQ(integers, 29);
+}
 
 TEST(Vst2Host, AnswersOnTheInterfaceOpcodes)
 {
