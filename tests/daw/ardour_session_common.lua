@@ -81,20 +81,34 @@ function M.plugin_type (format)
 	M.fail ("unknown plug-in format " .. tostring (format))
 end
 
--- The index Ardour's parameter calls take (the n-th control port) of the input control whose label
--- is `label`; fails when the plug-in has none.
-function M.control_index (insert, label)
+-- Ardour's parameter number (port) of the input control whose label is `label`, and its control
+-- index (see below); fails when the plug-in has none.
+local function find_control (insert, label)
 	local plugin = insert:to_insert ():plugin (0)
 	local control = 0
 	for j = 0, plugin:parameter_count () - 1 do
 		if plugin:parameter_is_control (j) then
 			if plugin:parameter_is_input (j) and plugin:parameter_label (j) == label then
-				return control
+				return j, control
 			end
 			control = control + 1
 		end
 	end
 	M.fail ("the instrument shows no parameter \"" .. label .. "\"")
+end
+
+-- The index Ardour's parameter calls take (the n-th control port) of the input control whose label
+-- is `label`.
+function M.control_index (insert, label)
+	local _, control = find_control (insert, label)
+	return control
+end
+
+-- How Ardour presents the input control labelled `label` (range, switch or not).
+function M.control_descriptor (insert, label)
+	local port = find_control (insert, label)
+	local _, refs = insert:to_insert ():plugin (0):get_parameter_descriptor (port, ARDOUR.ParameterDescriptor ())
+	return refs[2]
 end
 
 function M.get_parameter (insert, label)
@@ -104,6 +118,54 @@ end
 function M.set_parameter (insert, label, value)
 	M.check (ARDOUR.LuaAPI.set_processor_param (insert, M.control_index (insert, label), value),
 		"Ardour refused to set \"" .. label .. "\"")
+end
+
+-- The instrument as Ardour's own plug-in host presents it (Ardour builds its VST2 host on a header
+-- of its own, not on ours): MIDI in and out, its 50 outputs as 25 stereo pairs, the integer
+-- parameters as switches and the continuous ones not, and for the VST2 the bypass it offers,
+-- which Ardour switches through its own number for the bypass opcode.
+M.kOutputPairs = 25
+M.kSwitchParameters = { "LT/LC switch", "PCF Switch", "PCF Mode", "BD fx", "BD mute", "CH mute" }
+M.kContinuousParameters = { "BD level", "Master Volume", "BD select" }
+
+function M.check_what_ardour_sees (instrument, format)
+	local insert = instrument:to_insert ()
+	local plugin = insert:plugin (0)
+	local info = plugin:get_info ()
+	M.check (info.n_inputs:n_midi () == 1, "Ardour sees no MIDI input on the " .. format)
+	M.check (info.n_outputs:n_midi () == 1, "Ardour sees no MIDI output on the " .. format)
+	M.check (info.n_inputs:n_audio () == 0, "Ardour sees audio inputs on the " .. format)
+	M.check (info.n_outputs:n_audio () == 2 * M.kOutputPairs,
+		"Ardour sees " .. info.n_outputs:n_audio () .. " outputs on the " .. format)
+
+	local audio = ARDOUR.DataType ("audio")
+	for pair = 0, M.kOutputPairs - 1 do
+		local left = plugin:describe_io_port (audio, false, 2 * pair)
+		local right = plugin:describe_io_port (audio, false, 2 * pair + 1)
+		M.check (left.group_channel == 0 and right.group_channel == 1 and left.group_name == right.group_name,
+			string.format ("%s outputs %d and %d are not one stereo pair in Ardour (%s %d, %s %d)", format,
+				2 * pair + 1, 2 * pair + 2, left.group_name, left.group_channel, right.group_name, right.group_channel))
+	end
+
+	for _, label in ipairs (M.kSwitchParameters) do
+		local desc = M.control_descriptor (instrument, label)
+		M.check (desc.toggled and desc.lower == 0 and desc.upper == 1,
+			"Ardour does not show \"" .. label .. "\" of the " .. format .. " as a switch")
+	end
+	for _, label in ipairs (M.kContinuousParameters) do
+		M.check (not M.control_descriptor (instrument, label).toggled,
+			"Ardour shows \"" .. label .. "\" of the " .. format .. " as a switch")
+	end
+
+	if format == "VST2" then
+		-- Ardour offers "Plugin Enable" for a VST2 plug-in only when the bypass opcode answers; the
+		-- control is its parameter number 2^32 - 2.
+		local bypass = Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, 4294967294)
+		local control = insert:to_automatable ():automation_control (bypass, false)
+		M.check (control ~= nil and not control:isnil (), "Ardour cannot bypass the VST2 through the instrument")
+	end
+	M.log (string.format ("%s: Ardour sees MIDI in and out, %d stereo output pairs, switches and continuous parameters",
+		format, M.kOutputPairs))
 end
 
 -- The probe's shared memory (see a-vantrix-output-probe.lua for the slots).

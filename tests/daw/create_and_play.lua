@@ -26,6 +26,7 @@ t.check (not instrument:isnil () and instrument:name () == t.kInstrumentName, "t
 t.check (instrument:to_insert ():plugin (0):get_info ().type == plugin_type, "the instrument is not the " .. format)
 t.check (instrument:output_streams ():n_audio () == 2, "the instrument feeds "
 	.. instrument:output_streams ():n_audio () .. " channels to the track, not its stereo main output")
+t.check_what_ardour_sees (instrument, format)
 
 -- The probe right after the instrument, before the fader.
 local probe = ARDOUR.LuaAPI.new_luaproc (Session, t.kProbeName)

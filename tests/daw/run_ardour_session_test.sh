@@ -7,8 +7,10 @@
 # 1. A scratch Ardour configuration in the work folder (HOME and the XDG folders point there), whose
 #    plug-in path holds only the built plug-in: nothing depends on the machine's own Ardour settings.
 # 2. Ardour's scanner indexes the plug-in by its absolute path; Ardour loads only what it indexed.
-# 3. create_and_play.lua: new session, MIDI track with the instrument, our probe after it, notes
-#    played while the transport rolls, a host parameter edited, the session saved.
+# 3. create_and_play.lua: new session, MIDI track with the instrument, what Ardour's own host makes
+#    of it (MIDI in and out, 25 stereo output pairs, the integer parameters as switches, the VST2's
+#    bypass), our probe after it, notes played while the transport rolls, a host parameter edited,
+#    the session saved.
 # 4. reopen_and_check.lua, in a new process: the session reopened, the parameter and the sound back.
 #
 # The work folder is emptied first and kept afterwards for inspection. Every Ardour process runs
