@@ -2,7 +2,8 @@
 #
 # VANTRIX_SANITIZE: AddressSanitizer + UndefinedBehaviourSanitizer for everything; with clang the
 # code is also instrumented for libFuzzer (-fsanitize=fuzzer-no-link) so the fuzz targets can link it.
-# VANTRIX_TSAN: ThreadSanitizer, meant for the engine-only build and small dedicated test targets.
+# VANTRIX_TSAN: ThreadSanitizer. It finds races between threads, so a ThreadSanitizer tree builds only
+# the tests that start threads of their own (see vantrix_keep_thread_tests below).
 
 set(VANTRIX_FUZZING OFF)
 
@@ -50,5 +51,24 @@ function(vantrix_add_fuzzer name)
         add_test(NAME ${name}
                  COMMAND ${name} -max_total_time=${FZ_SECONDS} -rss_limit_mb=2048 -print_final_stats=0)
         set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+        add_dependencies(vantrix_tests ${name})
     endif()
+endfunction()
+
+# vantrix_keep_thread_tests(<sources variable>): in a ThreadSanitizer build, keeps only the test
+# sources that start threads of their own (std::thread, std::jthread, std::async). The others run
+# single-threaded, where ThreadSanitizer cannot find anything, and would only take its time. Other
+# builds keep every source.
+function(vantrix_keep_thread_tests sources_var)
+    if(NOT VANTRIX_TSAN)
+        return()
+    endif()
+    set(kept)
+    foreach(source IN LISTS ${sources_var})
+        file(STRINGS ${source} starts_threads REGEX "std::(thread|jthread|async)[^a-z_:]")
+        if(starts_threads)
+            list(APPEND kept ${source})
+        endif()
+    endforeach()
+    set(${sources_var} ${kept} PARENT_SCOPE)
 endfunction()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree.
-#   scripts/build.sh [release|sanitize|tsan|tsan-processor] [build-dir]
+#   scripts/build.sh [release|sanitize|tsan] [build-dir]
 set -euo pipefail
 
 kind=${1:-release}
@@ -20,17 +20,14 @@ case "$kind" in
       -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
       -DVANTRIX_SANITIZE=ON -DVANTRIX_BENCH=OFF "-DVANTRIX_PLUGIN_FORMATS=VST3;VST" ;;
   tsan)
-    # ThreadSanitizer on the JUCE-free engine and its tests only.
-    CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-      -DVANTRIX_TSAN=ON -DVANTRIX_ENGINE_ONLY=ON -DVANTRIX_BENCH=OFF ;;
-  tsan-processor)
-    # ThreadSanitizer on the processor with JUCE, for the tests where a host thread restores and
-    # saves while the audio thread renders. Only the processor tests are built (see below).
+    # ThreadSanitizer on the engine, the processor and JUCE. It finds races between threads, so the
+    # tree builds only the tests that start threads of their own (cmake/Sanitizers.cmake,
+    # vantrix_keep_thread_tests): the engine's, the thread crossing's and the processor's tests of
+    # host threads against the audio thread. The deliverables are not built.
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
       -DVANTRIX_TSAN=ON -DVANTRIX_BENCH=OFF "-DVANTRIX_PLUGIN_FORMATS=VST3;VST"
-    cmake --build "$dir" -j "$jobs" --target vantrix_processor_tests
+    cmake --build "$dir" -j "$jobs" --target vantrix_tests
     exit 0 ;;
   *)
     echo "unknown build kind: $kind" >&2; exit 2 ;;

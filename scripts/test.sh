@@ -2,9 +2,8 @@
 # Installs what is missing, builds and runs every test:
 #   1. the release build with all tests (engine, processor, the test host loading the built VST3 and VST2);
 #   2. the clang build with AddressSanitizer + UndefinedBehaviourSanitizer, its tests and fuzz targets;
-#   3. the ThreadSanitizer build of the JUCE-free engine and its tests;
-#   4. the ThreadSanitizer build of the processor, running its tests of host threads against the
-#      audio thread.
+#   3. the ThreadSanitizer build of the engine, the processor and JUCE, with the tests that start
+#      threads (the processor's tests of host threads against the audio thread among them).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${VANTRIX_JOBS:-$(nproc)}
@@ -38,9 +37,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 "$root/scripts/build.sh" tsan
 TSAN_OPTIONS=halt_on_error=1 run_tests "$root/build/tsan"
-
-"$root/scripts/build.sh" tsan-processor
-TSAN_OPTIONS=halt_on_error=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$root/build/tsan-processor/tests/processor/vantrix_processor_tests" --gtest_filter='StateRestoreWhileRendering.*'
 
 echo "All test builds passed in $(( $(date +%s) - start )) s."
