@@ -61,7 +61,8 @@ function(_vantrix_retarget_juce_module module)
         if(NOT TARGET ${target})
             continue()
         endif()
-        foreach(property IN ITEMS INTERFACE_SOURCES INTERFACE_JUCE_MODULE_SOURCES INTERFACE_JUCE_MODULE_HEADERS)
+        foreach(property IN ITEMS
+                INTERFACE_SOURCES INTERFACE_JUCE_MODULE_SOURCES INTERFACE_JUCE_MODULE_HEADERS)
             get_target_property(values ${target} ${property})
             if(values)
                 string(REPLACE "${original}" "${copy}" values "${values}")
@@ -86,7 +87,8 @@ endfunction()
 
 macro(vantrix_use_patched_juce_modules)
     _vantrix_keep_only_patched_copies(juce_audio_basics juce_audio_plugin_client)
-    _vantrix_patch_juce_module(juce_audio_basics ${VANTRIX_JUCE_PATCH_DIR}/juce_audio_basics-channel-pointers.patch)
+    _vantrix_patch_juce_module(juce_audio_basics
+        ${VANTRIX_JUCE_PATCH_DIR}/juce_audio_basics-channel-pointers.patch)
     _vantrix_patch_juce_module(juce_audio_plugin_client
         ${VANTRIX_JUCE_PATCH_DIR}/juce_audio_plugin_client-vst2-parameter-properties.patch)
 
