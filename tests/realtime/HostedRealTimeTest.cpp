@@ -18,9 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -74,7 +75,8 @@ juce::MemoryBlock BusyState()
     pattern.flam = 40;
     for (int step = 0; step < vantrix::kMaxSteps; ++step)
         for (int lane = 0; lane < vantrix::kNumEditLanes; ++lane)
-            pattern.steps[step].lanes[lane] = static_cast<uint8_t>(1 + (step + lane) % 2 | (step % 4 == 0 ? 0x04 : 0));
+            pattern.steps[step].lanes[lane] =
+                static_cast<uint8_t>((1 + (step + lane) % 2) | (step % 4 == 0 ? 0x04 : 0));
     juce::MemoryBlock block;
     vantrix::WriteInstrumentState(*state, block);
     return block;
