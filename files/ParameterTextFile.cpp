@@ -1,6 +1,6 @@
 #include "files/ParameterTextFile.h"
 
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "engine/TextFileIo.h"
 #include "files/TextScanner.h"
 
@@ -58,9 +58,7 @@ std::string ParameterTextName(int index)
 {
     if (index < 0 || index >= kNumParameters)
         return {};
-    if (index < kFirstGenericHostParameter)
-        return kNamedHostParameters[static_cast<std::size_t>(index)].name;
-    return std::string(kGenericNamePrefix) + std::to_string(index - kGenericParameterNumberOffset);
+    return HostParameterName(index);
 }
 
 int FindParameterByTextName(std::string_view name) noexcept
@@ -70,10 +68,10 @@ int FindParameterByTextName(std::string_view name) noexcept
 
     // The named parameters sorted by name (ties by index, so the first index wins), built once.
     using NamedIndex = std::pair<std::string_view, int>;
-    static const std::array<NamedIndex, kNamedHostParameters.size()> byName = [] {
-        std::array<NamedIndex, kNamedHostParameters.size()> table {};
+    static const std::array<NamedIndex, kNumNamedHostParameters> byName = [] {
+        std::array<NamedIndex, kNumNamedHostParameters> table {};
         for (std::size_t i = 0; i < table.size(); ++i)
-            table[i] = { kNamedHostParameters[i].name, static_cast<int>(i) };
+            table[i] = { kParameterTable[i].hostName, static_cast<int>(i) };
         std::sort(table.begin(), table.end());
         return table;
     }();
@@ -84,7 +82,7 @@ int FindParameterByTextName(std::string_view name) noexcept
     const int generic = FindGenericParameter(name);
     if (generic >= 0)
         return generic;
-    return name == kCBSelectAlias ? kCBSelectParameter : -1;
+    return name == kCBSelectAlias ? ParamCbSelect : -1;
 }
 
 std::string MakeParameterText(const ParameterValues& values)
@@ -128,7 +126,7 @@ ParameterTextContents ParseParameterText(std::string_view text)
             continue;
 
         const int index = FindParameterByTextName(name);
-        if (index < 0 || index == kMasterVolumeParameter || std::isnan(value))
+        if (index < 0 || index == ParamMasterVolume || std::isnan(value))
             continue;
         const auto slot = static_cast<std::size_t>(index);
         contents.values[slot] = static_cast<float>(std::clamp(value, 0.0, 1.0));

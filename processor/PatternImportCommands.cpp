@@ -41,7 +41,7 @@ bool Import(PluginProcessor& processor, const std::string& path, Decoder decode)
         const int machine = import->machineTypes[static_cast<size_t>(part)];
         if (machine == kMachineUnchanged)
             continue;
-        if (auto* parameter = processor.GetHostParameter(kFirstMachineSelectParameter + part))
+        if (auto* parameter = processor.GetHostParameter(ParamFirstSelect + part))
             parameter->setValueNotifyingHost(static_cast<float>(machine) * kMachineSelectScale);
     }
 

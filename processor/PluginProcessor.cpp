@@ -1,8 +1,8 @@
 #include "processor/PluginProcessor.h"
 
+#include "engine/ParameterText.h"
 #include "files/ConfigFile.h"
 #include "files/DataFolder.h"
-#include "processor/DisplayFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +18,6 @@ namespace
 constexpr const char* kVersionText = "Vantrix 1.6.1.5 PC 64-bit ";
 constexpr int kNumOutputBuses = 25;
 constexpr int kMaxOutputBusesToAdd = 16;
-constexpr int kFirstSelectParameter = 47;
-constexpr int kMasterVolumeParameter = 33;
 constexpr int kMaxPatternIndex = kNumPatterns - 1;
 
 /** Output bus names. The thirteenth bus repeats "#12" and none is numbered 22: hosts that saved
@@ -90,14 +88,15 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    for (const auto& p : kNamedHostParameters)
+    for (int i = 0; i < kNumNamedHostParameters; ++i)
     {
-        const juce::ParameterID id { p.id, 1 };
+        const ParameterRow& p = ParameterInfo(i);
+        const juce::ParameterID id { p.hostId, 1 };
         switch (p.kind)
         {
         case HostParameterKind::Float:
             layout.add(std::make_unique<juce::AudioParameterFloat>(
-                id, p.name, juce::NormalisableRange<float>(0.0f, 1.0f, 0.0f, 1.0f), p.hostDefault,
+                id, p.hostName, juce::NormalisableRange<float>(0.0f, 1.0f, 0.0f, 1.0f), p.hostDefault,
                 juce::AudioParameterFloatAttributes()
                     .withStringFromValueFunction([](float v, int) { return TwoDecimals(v); })
                     .withValueFromStringFunction([](const juce::String& t) { return t.getFloatValue(); })));
@@ -105,7 +104,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
 
         case HostParameterKind::Integer:
             layout.add(std::make_unique<juce::AudioParameterInt>(
-                id, p.name, 0, 1, static_cast<int>(p.hostDefault),
+                id, p.hostName, 0, 1, static_cast<int>(p.hostDefault),
                 juce::AudioParameterIntAttributes()
                     .withStringFromValueFunction([](int v, int) { return TwoDecimals(static_cast<float>(v)); })
                     .withValueFromStringFunction(
@@ -114,11 +113,13 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
 
         case HostParameterKind::PcfText:
             layout.add(std::make_unique<juce::AudioParameterInt>(
-                id, p.name, 0, 1, static_cast<int>(p.hostDefault),
+                id, p.hostName, 0, 1, static_cast<int>(p.hostDefault),
                 juce::AudioParameterIntAttributes()
                     .withStringFromValueFunction([](int v, int) { return PcfModeText(v); })
                     .withValueFromStringFunction([](const juce::String& t) { return PcfModeFromText(t); })));
             break;
+
+        case HostParameterKind::Generic: break; // the generic ones are added after the layout
         }
     }
     return layout;
@@ -143,11 +144,8 @@ PluginProcessor::PluginProcessor()
     SetSyncMode(1);
 
     for (int h = kFirstGenericHostParameter; h < kNumHostParameters; ++h)
-    {
-        const auto number = juce::String(h - kGenericParameterNumberOffset);
-        addParameter(new juce::AudioParameterFloat(juce::ParameterID { "param" + number, 1 }, "Param" + number,
+        addParameter(new juce::AudioParameterFloat(juce::ParameterID { HostParameterId(h), 1 }, HostParameterName(h),
                                                    juce::NormalisableRange<float>(0.0f, 1.0f), 0.0f));
-    }
     for (int i = 0; i < kNumParameters; ++i)
     {
         engineParameters[static_cast<size_t>(i)] = getParameters()[i];
@@ -285,7 +283,7 @@ void PluginProcessor::ApplyPatternParametersNow(Synth808& target) noexcept
             const float value = target.PatternParameters[pattern][i];
             // The master volume stays where the user has it; a stored value that is not a number
             // (a damaged set) leaves the host value alone.
-            if (i == kMasterVolumeParameter || !std::isfinite(value))
+            if (i == ParamMasterVolume || !std::isfinite(value))
                 continue;
             engineParameters[static_cast<size_t>(i)]->setValue(std::clamp(value, 0.0f, 1.0f));
         }
@@ -679,38 +677,9 @@ void PluginProcessor::SetHostParameterValue(int index, float value)
 
 juce::String PluginProcessor::GetParameterDisplayText(int index)
 {
-    const float v = GetHostParameterValue(index);
-    const int percent = static_cast<int>(v * 100.0f);
-
-    switch (index)
-    {
-    case 0: return "Tuning: " + juce::String(percent) + "%, " + FormatFixed((v - 0.5) * 24.0, 1, true) + " semitones";
-    case 1: return "Cutoff: " + juce::String(percent) + "%";
-    case 2: return "Resonance: " + juce::String(percent) + "%";
-    case 3: return "Envmod: " + juce::String(percent) + "%";
-    case 4: return "Decay: " + juce::String(percent) + "%";
-    case 5: return "Accent: " + juce::String(percent) + "%";
-    case 7:
-    {
-        static const char* const pages[] = { "Classic Edit", "Pattern Edit", "Audio Analyzer", "Advanced Randomizer",
-                                             "Preferences / Setup" };
-        const int page = static_cast<int>(v * 4.0f);
-        return page >= 0 && page <= 4 ? pages[page] : "N/A";
-    }
-    case 8: return v > 0.0f ? "Waveform: Square" : "Waveform: Saw";
-    case 12:
-    {
-        static const char* const shapes[] = { "Bypass", "Saturate", "Diode", "Clip", "Rectify", "Fold" };
-        const int shape = static_cast<int>(v * 5.0f);
-        return shape >= 0 && shape <= 5 ? shapes[shape] : "N/A";
-    }
-    default:
-    {
-        auto* p = GetHostParameter(index);
-        const juce::String name = p != nullptr ? p->getName(1024) : juce::String();
-        return name + ": " + juce::String(percent) + "%";
-    }
-    }
+    char text[kParameterTextCapacity];
+    FormatHostParameterText(index, GetHostParameterValue(index), text, sizeof text);
+    return juce::String::fromUTF8(text);
 }
 
 void PluginProcessor::SetPartMachineType(int part, int type)
@@ -728,8 +697,8 @@ void PluginProcessor::SetPartMachineType(int part, int type)
     case Machine727: break;
     default: return;
     }
-    if (auto* p = GetHostParameter(kFirstSelectParameter + part))
-        p->setValueNotifyingHost(static_cast<float>(type) / 16.0f);
+    if (auto* p = GetHostParameter(ParamFirstSelect + part))
+        p->setValueNotifyingHost(static_cast<float>(type) * kMachineSelectScale);
 }
 
 void PluginProcessor::SetParameterFromEditor(int index, float value, bool alsoEngine)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/HostParameterTable.h"
 #include "engine/KitLoader.h"
+#include "engine/ParameterTable.h"
 #include "engine/Synth808.h"
 #include "processor/DrumNoteOutput.h"
 #include "processor/EngineBridge.h"

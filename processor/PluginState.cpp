@@ -1,6 +1,6 @@
 #include "processor/PluginState.h"
 
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
 #include "processor/EngineSnapshot.h"

@@ -9,7 +9,7 @@
 // for the once-per-call and once-per-step automation scans. "time_per_sample" is the time per
 // rendered sample; a real-time factor is 1 / (that x the sample rate).
 
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "engine/ParameterIndex.h"
 #include "engine/PatternOperations.h"
 #include "engine/SampleBuffer.h"

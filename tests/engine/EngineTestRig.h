@@ -4,7 +4,7 @@
 // values in every pattern, patterns written step by step, and blocks rendered into a full set of
 // 12 stereo buses, collecting the output and the sequencer's fires at absolute sample positions.
 
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "engine/ParameterIndex.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"

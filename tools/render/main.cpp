@@ -14,7 +14,7 @@
 #include "SampleContent.h"
 #include "WavWriter.h"
 
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "engine/ParameterIndex.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
