@@ -30,35 +30,12 @@ constexpr double kMaxSamplesPerStep = 1.0e8;
 /** Steps per page of the step keys. */
 constexpr int kPageSize = 16;
 
-/** Shuffle and flam amounts are fractions of a step in units of 1/127. */
-constexpr double kOffsetUnits = 127.0;
-
 /** Lanes 0..11 (the accent and the parts) carry values and flam flags; lanes 12 and 13 pass as
     they are. */
 constexpr int kNumValueLanes = kNumParts + 1;
 /** Bits 3-7 of a lane byte: what a lane without its flam flag keeps at the flam fire (0 for
     every byte the editing operations write). */
 constexpr uint8_t kLaneHighBits = 0xF8;
-
-/** Step speed by the pattern's prescale code 0..3: 3/4, 1.5 times, normal, double. */
-double SpeedFactor(const PatternRecord& pattern) noexcept
-{
-    static constexpr double kFactors[kMaxPrescale + 1] = { 0.75, 1.5, 1.0, 2.0 };
-    return kFactors[GetPrescale(pattern)];
-}
-
-/** Samples from the main fire to the flam fire: the integer part of flam x samples per step / 127. */
-int FlamPosition(const PatternRecord& pattern, double samplesPerStep) noexcept
-{
-    const int flam = std::clamp(static_cast<int>(pattern.flam), 0, kMaxFlam);
-    return static_cast<int>(flam * samplesPerStep / kOffsetUnits);
-}
-
-/** Samples an odd step's main fire waits: the integer part of samples per step x shuffle / 127. */
-int ShuffleDelay(const PatternRecord& pattern, double samplesPerStep) noexcept
-{
-    return static_cast<int>(samplesPerStep * GetShuffle(pattern) / kOffsetUnits);
-}
 
 /** `value` modulo `divisor` (divisor >= 1), always 0..divisor-1. */
 int PositiveModulo(int value, int divisor) noexcept
@@ -222,7 +199,7 @@ void Synth808::AdvanceStepClock() noexcept
     SampleInStep = 0;
     // The odd/even test sees the step before the wrap, so with an odd length the first step after
     // the wrap can be delayed too.
-    if ((CurrentStep & 1) != 0 && (pattern.shuffleEnabled & 1) != 0)
+    if (IsShuffledStep(pattern, CurrentStep))
         SampleInStep = -ShuffleDelay(pattern, ClockSamplesPerStep);
     if (CurrentStep >= GetLength(pattern))
     {

@@ -1,6 +1,6 @@
 #include "processor/EngineCommand.h"
 
-#include "engine/KeyCommandCodes.h"
+#include "engine/KeyCode.h"
 #include "engine/Synth808.h"
 
 namespace vantrix

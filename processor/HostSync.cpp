@@ -11,8 +11,6 @@ namespace vantrix
 namespace
 {
 
-/** Shuffle delays are fractions of a step in units of 1/127, as the step clock counts them. */
-constexpr double kShuffleUnits = 127.0;
 /** The step length the clock starts with (120 BPM at 44.1 kHz), for an engine whose samples per
     step is not a usable number. */
 constexpr double kFallbackSamplesPerStep = 5512.5;
@@ -21,13 +19,6 @@ constexpr double kFallbackSamplesPerStep = 5512.5;
 constexpr double kPhaseLead = 1.0e-9;
 /** The largest phase below 1.0: a phase of 1.0 or more is no position within a step. */
 const double kLargestPhase = std::nextafter(1.0, 0.0);
-
-/** The pattern's speed factor by its prescale code, as the step clock plays it. */
-double SpeedFactor(const PatternRecord& pattern) noexcept
-{
-    static constexpr double kFactors[kMaxPrescale + 1] = { 0.75, 1.5, 1.0, 2.0 };
-    return kFactors[GetPrescale(pattern)];
-}
 
 /** The engine's stop: the sequencer halts at phase 0; its step stays. */
 void StopEngine(Synth808& engine) noexcept
@@ -164,8 +155,8 @@ void HostSync::AlignToHost(Synth808& engine, double ticks) noexcept
     // The samples since the step began, at the speed this step runs; the main fire comes at sample
     // 0 of the step, or later by the shuffle delay on odd steps.
     int sampleInStep = static_cast<int>(std::floor(phase * samplesPerStep / speed));
-    if ((hostStep & 1) != 0 && (pattern.shuffleEnabled & 1) != 0)
-        sampleInStep -= static_cast<int>(samplesPerStep * GetShuffle(pattern) / kShuffleUnits);
+    if (IsShuffledStep(pattern, hostStep))
+        sampleInStep -= ShuffleDelay(pattern, samplesPerStep);
 
     engine.CurrentStep = hostStep;
     engine.StepPhase = std::min(phase + kPhaseLead, kLargestPhase);
