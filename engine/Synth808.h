@@ -77,6 +77,29 @@ public:
         becomes the current pattern. */
     void QueuePattern(int pattern) noexcept;
 
+    // Transport (Transport.cpp): the only way the step clock is started, stopped and moved from
+    // outside. Engine owner's thread.
+
+    /** Starts the sequencer; a stopped one starts from step 0. */
+    void Start() noexcept;
+    /** Stops the sequencer as the start control does; a running one goes back to step 0. */
+    void Stop() noexcept;
+    /** Stops the sequencer where it is (a host that stopped): its step stays, its phase goes to 0. */
+    void Halt() noexcept;
+    /** Step 0, phase 0, sample 0 of the step; running or not. */
+    void Rewind() noexcept;
+    /** Moves to `step` (a step outside 0..31 becomes 0) at `sampleInStep`, phase 0. */
+    void Locate(int step, int sampleInStep) noexcept;
+    /** Moves to `step` (held to the current pattern's length) at `phase` (0 <= phase < 1) of it: the
+        sample within the step follows the phase at the step's speed (a shuffled step keeps its
+        delay), the clock's own phase becomes `clockPhase` (a host sync leads it by a hair), and a
+        flam later in the step repeats this step's flammed lanes. */
+    void LocateAtPhase(int step, double phase, double clockPhase) noexcept;
+    /** Sets the phase within the current step, nothing else (a small correction toward a host). */
+    void SetStepPhase(double phase) noexcept;
+    /** The queued pattern becomes the current one, as at the clock's own wrap. */
+    void TakeQueuedPattern() noexcept;
+
     /** Copies the sample folder path; a longer path than the slot holds is cut, never overflowed. */
     void SetEngineSampleFolder(const char* path) noexcept;
 

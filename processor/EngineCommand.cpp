@@ -20,19 +20,6 @@ void ForwardKeyCommand(Synth808& engine, int code, int value) noexcept
 
 } // namespace
 
-void ResetTransport(Synth808& engine) noexcept
-{
-    engine.CurrentStep = 0;
-    engine.StepPhase = 0.0;
-    engine.SampleCount = 0.0;
-    engine.SampleInStep = 0;
-}
-
-void ResetEngineKitPlayers(Synth808& engine) noexcept
-{
-    engine.ResetKitPlayers();
-}
-
 void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
 {
     switch (command.type)
@@ -48,20 +35,13 @@ void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
     case EngineCommandType::QueuePattern: engine.QueuePattern(command.a); break;
 
     case EngineCommandType::SetRunning:
-    {
-        const int on = command.a != 0 ? 1 : 0;
-        if ((on == 1 && engine.Running != 1) || (on == 0 && engine.Running != 0))
-            ResetTransport(engine);
-        engine.Running = on;
+        if (command.a != 0)
+            engine.Start();
+        else
+            engine.Stop();
         break;
-    }
 
-    case EngineCommandType::SetTransportPosition:
-        engine.CurrentStep = command.a >= 0 && command.a < kMaxSteps ? command.a : 0;
-        engine.SampleInStep = command.b;
-        engine.StepPhase = 0.0;
-        engine.SampleCount = 0.0;
-        break;
+    case EngineCommandType::SetTransportPosition: engine.Locate(command.a, command.b); break;
 
     case EngineCommandType::NoteOn: engine.NoteOn(command.a, command.b, command.c); break;
 

@@ -94,11 +94,5 @@ struct EngineCommand
     runs); no allocation, no locks. */
 void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept;
 
-/** The engine's transport reset: `CurrentStep`, `StepPhase`, `SampleCount` and `SampleInStep`
-    := 0. Engine owner's thread. */
-void ResetTransport(Synth808& engine) noexcept;
-
-/** Silences every kit player. Engine owner's thread. */
-void ResetEngineKitPlayers(Synth808& engine) noexcept;
 
 } // namespace vantrix

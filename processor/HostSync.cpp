@@ -11,22 +11,11 @@ namespace vantrix
 namespace
 {
 
-/** The step length the clock starts with (120 BPM at 44.1 kHz), for an engine whose samples per
-    step is not a usable number. */
-constexpr double kFallbackSamplesPerStep = 5512.5;
 /** The lead given to the host's phase, in steps: far above the clock's rounding over a block
     (about 1e-12) and far below a sample (1e-9 steps is 5.5e-6 samples at 120 BPM). */
 constexpr double kPhaseLead = 1.0e-9;
 /** The largest phase below 1.0: a phase of 1.0 or more is no position within a step. */
 const double kLargestPhase = std::nextafter(1.0, 0.0);
-
-/** The engine's stop: the sequencer halts at phase 0; its step stays. */
-void StopEngine(Synth808& engine) noexcept
-{
-    engine.Running = 0;
-    engine.StepPhase = 0.0;
-    engine.SampleCount = 0.0;
-}
 
 } // namespace
 
@@ -35,11 +24,7 @@ HostSyncResult HostSync::Process(Synth808& engine, const HostPosition* position,
     HostSyncResult result;
 
     if (panelPlay)
-    {
-        if (engine.Running != 1)
-            ResetTransport(engine);
-        engine.Running = 1;
-    }
+        engine.Start();
 
     bool syncActive = false;
     if (position != nullptr && syncMode == 1)
@@ -60,14 +45,14 @@ HostSyncResult HostSync::Process(Synth808& engine, const HostPosition* position,
         {
             // The host moved while stopped: the sequencer stops with it, unless the panel plays
             // it on its own clock (then the start control keeps showing that).
-            StopEngine(engine);
+            engine.Halt();
             result.clearPlaying = true;
         }
 
-        const bool run = syncActive || panelPlay;
-        if ((engine.Running != 0) != run)
-            ResetTransport(engine);
-        engine.Running = run ? 1 : 0;
+        if (syncActive || panelPlay)
+            engine.Start();
+        else
+            engine.Stop();
 
         if (syncActive)
         {
@@ -78,9 +63,9 @@ HostSyncResult HostSync::Process(Synth808& engine, const HostPosition* position,
 
     if (WasSyncActive && !syncActive)
     {
-        StopEngine(engine);
+        engine.Halt();
         result.clearPanelPlay = true;
-        ResetEngineKitPlayers(engine);
+        engine.ResetKitPlayers();
     }
     WasSyncActive = syncActive;
     result.syncActive = syncActive;
@@ -130,7 +115,7 @@ void HostSync::AlignToHost(Synth808& engine, double ticks) noexcept
     {
         if (engineStep == hostStep)
         {
-            engine.StepPhase = leadingPhase;
+            engine.SetStepPhase(leadingPhase);
             return;
         }
         if (difference < 0.0)
@@ -140,30 +125,14 @@ void HostSync::AlignToHost(Synth808& engine, double ticks) noexcept
         // over, as at the clock's own wrap.
         if (engineStep + 1 >= length)
         {
-            patternIndex = std::clamp(engine.QueuedPattern, 0, kNumPatterns - 1);
-            engine.CurrentPattern = patternIndex;
+            engine.TakeQueuedPattern();
+            patternIndex = engine.CurrentPattern;
             locate();
             HostStepPhase = phase;
         }
     }
 
-    const PatternRecord& pattern = engine.PatternStore[patternIndex];
-    double samplesPerStep = engine.SamplesPerStep;
-    if (!(std::isfinite(samplesPerStep) && samplesPerStep > 0.0))
-        samplesPerStep = kFallbackSamplesPerStep;
-
-    // The samples since the step began, at the speed this step runs; the main fire comes at sample
-    // 0 of the step, or later by the shuffle delay on odd steps.
-    int sampleInStep = static_cast<int>(std::floor(phase * samplesPerStep / speed));
-    if (IsShuffledStep(pattern, hostStep))
-        sampleInStep -= ShuffleDelay(pattern, samplesPerStep);
-
-    engine.CurrentStep = hostStep;
-    engine.StepPhase = std::min(phase + kPhaseLead, kLargestPhase);
-    engine.SampleInStep = sampleInStep;
-    engine.PrescaleFactor = speed;
-    // A flam later in this step repeats this step's flammed lanes.
-    engine.LastStep = pattern.steps[hostStep];
+    engine.LocateAtPhase(hostStep, phase, std::min(phase + kPhaseLead, kLargestPhase));
 }
 
 } // namespace vantrix

@@ -538,9 +538,7 @@ void PluginProcessor::SelectPattern(int pattern, bool startPlayback) noexcept
     if (!startPlayback)
         return;
     Playing.store(1, std::memory_order_relaxed);
-    if (e.Running != 1)
-        ResetTransport(e);
-    e.Running = 1;
+    e.Start();
 }
 
 int PluginProcessor::GetLastTouchedParameter() const noexcept
@@ -558,7 +556,7 @@ void PluginProcessor::SetHostParameter(int index, float value) noexcept
 
 void PluginProcessor::ResetKitPlayers() noexcept
 {
-    ResetEngineKitPlayers(*engine);
+    engine->ResetKitPlayers();
 }
 
 bool PluginProcessor::canAddBus(bool isInput) const

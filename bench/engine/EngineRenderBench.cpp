@@ -37,7 +37,7 @@ std::unique_ptr<Synth808> MakeEngine(double sampleRate)
     for (int pattern = 0; pattern < kNumPatterns; ++pattern)
         for (int index = 0; index < kNumParameters; ++index)
             engine->PatternParameters[pattern][index] = kInitialParameterValues[static_cast<std::size_t>(index)];
-    engine->Running = 1;
+    engine->Start();
     return engine;
 }
 
