@@ -2,6 +2,7 @@
 
 #include "engine/AutomationTable.h"
 #include "engine/BuiltInSamples.h"
+#include "engine/EngineDocument.h"
 #include "engine/EngineTypes.h"
 #include "engine/KitLoader.h"
 #include "engine/KitPlayerSet.h"
@@ -46,16 +47,17 @@ namespace vantrix
 
 /** The sound engine and step sequencer: one per processor instance.
 
-    It owns every drum voice, the 128 pattern records, the live and per-pattern parameters, the
-    automation table and its clipboard, the step clock, the per-pattern kits and the MIDI-out note
-    table. The processor reads and writes many of these fields directly, so they are public and
-    keep the names the rest of the instrument uses for them.
+    It holds the instrument's document (patterns, parameter sets, automation, kit paths, options:
+    see EngineDocument) and owns every drum voice, the live parameters, the step clock, the
+    per-pattern kit players and the MIDI-out note table. Its fields keep the names the rest of the
+    instrument uses for them.
 
     Thread use: built and destroyed on the message thread while no audio runs. While audio runs the
-    audio thread is the only one that changes sequencer state, patterns, automation and voices; the
-    processor posts edits to it. The sample rate and the rate ratio belong to this engine alone, so
-    several instances in one process never disturb each other. */
-class Synth808
+    audio thread is the only one that changes it; every other thread posts edits through the
+    processor's bridge and reads it through the bridge's snapshot or the display view, never its
+    fields. The sample rate and the rate ratio belong to this engine alone, so several instances in
+    one process never disturb each other. */
+class Synth808 : public EngineDocument
 {
 public:
     Synth808();
@@ -99,6 +101,29 @@ public:
     void SetStepPhase(double phase) noexcept;
     /** The queued pattern becomes the current one, as at the clock's own wrap. */
     void TakeQueuedPattern() noexcept;
+
+    // Edit state (EditState.cpp). Engine owner's thread.
+
+    /** What `SetEditState` sets. */
+    enum class EditState : int
+    {
+        /** 0 accent, 1..11 the parts, 12 the filter lane (clamped). */
+        EditLane,
+        /** The step keys' page: 0 or 16 (16 for any value of 16 or more). */
+        PageOffset,
+        /** The modes are 0 or 1 (any value but 0 is 1). */
+        FlamEditMode,
+        PatternWriteMode,
+        LengthEditMode,
+        /** The page follows the playing step. */
+        FollowPage
+    };
+    void SetEditState(EditState what, int value) noexcept;
+
+    /** The front panels' part modes: a part's panel mute flips; a part's solo gate flips and its
+        solo flag takes the gate's previous value. An invalid part changes nothing. */
+    void TogglePanelMute(int part) noexcept;
+    void ToggleSoloGate(int part) noexcept;
 
     /** Copies the sample folder path; a longer path than the slot holds is cut, never overflowed. */
     void SetEngineSampleFolder(const char* path) noexcept;
@@ -313,14 +338,9 @@ public:
     int LengthEditMode = 0;
     int ImmediatePatternSelect = 1;
     float SampleRate = 44100.0f;
-    PatternRecord PatternStore[kNumPatterns];
     ParameterSlot Parameters[kParameterSlots];
-    float PatternParameters[kNumPatterns][kParameterSlots];
-    AutomationTable Automation;
-    AutomationTable AutomationClipboard;
 
-    // Step clock
-    double Tempo = 120.0;
+    // Step clock (the tempo is the document's)
     double SamplesPerStep = 5512.5;
     int SampleInStep = 0;
     double StepPhase = 0.0;
@@ -336,11 +356,6 @@ public:
     int PageOffset = 0;
     int FlamEditMode = 0;
     int FollowPage = 0;
-
-    // Options copied from the processor before every render
-    int UsePatternParameters = 1;
-    int UseLatchPitch = 1;
-    int UsePitchMode = 0;
 
     // Voices. The context comes first: every voice keeps a reference to it, so it must be built
     // before them and destroyed after them. The voices follow in the instrument's voice order:
@@ -423,15 +438,9 @@ public:
 
     // Output and other state
     int MidiOutNotes[128];
-    int Improved606 = 1;
-    int Improved808 = 1;
-    int Improved909 = 1;
-    int MultioutEnabled = 0;
     /** Per part, the smoothed gain that its mute parameter moves toward 0 (muted) or 1. */
     OnePoleState MuteSmoothers[kNumParts];
     int LastTouchedParameter = -1;
-    char SampleFolder[kPathSlotSize];
-    char KitPaths[kNumPatterns][kNumParts][kPathSlotSize];
 
 private:
     // Step clock (StepClock.cpp)

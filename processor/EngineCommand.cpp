@@ -24,12 +24,12 @@ void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
 {
     switch (command.type)
     {
-    case EngineCommandType::SetParameter: engine.SetParameter(command.a, command.value); break;
+    case EngineCommandType::SetParameter: engine.SetParameter(command.a, static_cast<float>(command.value)); break;
 
-    case EngineCommandType::SetParameterTouched: engine.SetParameterTouched(command.a, command.value); break;
+    case EngineCommandType::SetParameterTouched: engine.SetParameterTouched(command.a, static_cast<float>(command.value)); break;
 
     case EngineCommandType::SetStoredPatternParameter:
-        engine.SetStoredPatternParameter(command.a, command.b, command.value);
+        engine.SetStoredPatternParameter(command.a, command.b, static_cast<float>(command.value));
         break;
 
     case EngineCommandType::QueuePattern: engine.QueuePattern(command.a); break;
@@ -46,6 +46,27 @@ void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
     case EngineCommandType::NoteOn: engine.NoteOn(command.a, command.b, command.c); break;
 
     case EngineCommandType::KeyCommand: ForwardKeyCommand(engine, command.a, command.b); break;
+
+    case EngineCommandType::SetTempo: engine.SetTempo(command.value); break;
+
+    case EngineCommandType::SetOption:
+        if (int* option = OptionField(engine, static_cast<EngineOption>(command.a)))
+            *option = command.b;
+        break;
+
+    case EngineCommandType::SetEditState:
+        engine.SetEditState(static_cast<Synth808::EditState>(command.a), command.b);
+        break;
+
+    case EngineCommandType::PanelPart:
+        switch (command.a)
+        {
+        case EngineCommand::TogglePanelMute: engine.TogglePanelMute(command.b); break;
+        case EngineCommand::ToggleSoloGate: engine.ToggleSoloGate(command.b); break;
+        case EngineCommand::SetSolo: engine.SetSolo(command.b, command.c != 0 ? 1 : 0); break;
+        default: break;
+        }
+        break;
 
     case EngineCommandType::None:
     case EngineCommandType::Client: break;

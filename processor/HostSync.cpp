@@ -30,11 +30,7 @@ HostSyncResult HostSync::Process(Synth808& engine, const HostPosition* position,
     if (position != nullptr && syncMode == 1)
     {
         if (position->hasTempo && std::isfinite(position->bpm) && position->bpm > 0.0)
-        {
             engine.SetTempo(position->bpm);
-            result.takeHostTempo = true;
-            result.hostTempo = position->bpm;
-        }
 
         const double ticks = position->ppqPosition * kTicksPerQuarterNote;
         if (position->isPlaying && ticks >= 0.0)

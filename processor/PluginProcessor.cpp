@@ -135,9 +135,7 @@ PluginProcessor::PluginProcessor()
     uiWidth = 760;
     uiHeight = 897;
     LastPosition.resetToDefault();
-    Tempo = 120.0;
     MidiOutput = 0;
-    MultioutEnabled = 0;
     SampleLoadGain = 1.0f;
 
     SetMidiMode(0);
@@ -156,9 +154,6 @@ PluginProcessor::PluginProcessor()
     midiInput.ClearMidiMaps();
     LockToPresetLengths = 0;
     EmulationEngine = 4;
-    UsePatternParameters = 1;
-    UsePitchMode = 0;
-    UseLatchPitch = 1;
     UseOutputLimiter = 1;
     UseMidiNoteTrigger = 1;
     NumberOfParameters = kNumParameters;
@@ -241,6 +236,16 @@ void PluginProcessor::SetMidiMode(int mode)
     MidiMode.store(mode, std::memory_order_relaxed);
 }
 
+void PluginProcessor::SetOption(EngineOption option, bool on)
+{
+    bridge.Post(EngineCommand::SetOption(option, on ? 1 : 0));
+}
+
+void PluginProcessor::SetTempo(double bpm)
+{
+    bridge.Post(EngineCommand::SetTempo(bpm));
+}
+
 void PluginProcessor::SetPlaying(bool on)
 {
     Playing.store(on ? 1 : 0, std::memory_order_relaxed);
@@ -276,7 +281,7 @@ void PluginProcessor::SelectPatternNow(Synth808& target, int pattern) noexcept
 void PluginProcessor::ApplyPatternParametersNow(Synth808& target) noexcept
 {
     const int pattern = std::clamp(target.CurrentPattern, 0, kMaxPatternIndex);
-    if (UsePatternParameters.load(std::memory_order_relaxed) != 0)
+    if (target.UsePatternParameters != 0)
     {
         for (int i = 0; i < kNumParameters; ++i)
         {
@@ -328,11 +333,8 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     if (MidiMode.load(std::memory_order_relaxed) == 0)
         SyncToHost(e);
 
-    // Tempo (a tempo at or below 0 keeps the previous one) and the options.
-    e.SetTempo(Tempo.load(std::memory_order_relaxed));
-    e.UsePatternParameters = UsePatternParameters.load(std::memory_order_relaxed);
-    e.UseLatchPitch = UseLatchPitch.load(std::memory_order_relaxed);
-    e.UsePitchMode = UsePitchMode.load(std::memory_order_relaxed);
+    // The step length follows this block's rate at the engine's tempo.
+    e.SetTempo(e.Tempo);
     if (e.UsePitchMode == 0)
         std::fill(std::begin(e.PartPitch), std::end(e.PartPitch), 0.0f);
 
@@ -342,9 +344,8 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
         drumNotes.SendChanges(e.MidiOutNotes, 0); // what changed while the output was off
 
     BuildOutputTable(buffer);
-    // Multi-output is read once per block, so the channels cleared here are the ones the engine
-    // leaves alone in every segment.
-    e.MultioutEnabled = MultioutEnabled.load(std::memory_order_relaxed);
+    // Multi-output changes only between blocks, so the channels cleared here are the ones the
+    // engine leaves alone in every segment.
     ClearChannelsNotOverwritten(*this, buffer, kMaxOutputPairs, e.MultioutEnabled != 0);
 
     // Render between the MIDI events; each event is handled at its sample. Events stamped before
@@ -458,8 +459,6 @@ void PluginProcessor::SyncToHost(Synth808& e) noexcept
 
     const auto result = hostSync.Process(e, reported, SyncMode.load(std::memory_order_relaxed),
                                          PanelPlay.load(std::memory_order_relaxed) != 0);
-    if (result.takeHostTempo)
-        Tempo.store(result.hostTempo, std::memory_order_relaxed);
     if (result.clearPlaying)
         Playing.store(0, std::memory_order_relaxed);
     if (result.clearPanelPlay)

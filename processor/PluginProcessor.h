@@ -196,6 +196,13 @@ public:
     void SetSyncMode(int mode);
     void SetMidiMode(int mode);
 
+    /** Sets one of the engine's options (see EngineOptions) to on (1) or off (0). */
+    void SetOption(EngineOption option, bool on);
+
+    /** Sets the tempo in beats per minute (a tempo at or below 0 keeps the previous one). With
+        sync on, a playing host's tempo replaces it at the next block. */
+    void SetTempo(double bpm);
+
     //==========================================================================
     // Sample loading: the message thread (or a host's state thread), one loading thread at a
     // time, while audio may play. New samples are decoded into fresh memory and published to the
@@ -261,8 +268,6 @@ public:
     int uiHeight = 897;
     /** The position the host reported for the last block (audio thread only). */
     juce::AudioPlayHead::CurrentPositionInfo LastPosition;
-    /** Beats per minute the sequencer runs at; follows the host with sync on. */
-    std::atomic<double> Tempo { 120.0 };
     /** 1 follows the host's tempo and transport, 0 runs free. */
     std::atomic<int> SyncMode { 1 };
     /** 0 pattern mode, 1 note mode. */
@@ -272,13 +277,9 @@ public:
     /** MIDI learn on (any thread); the MIDI input follows it from the next message on. */
     std::atomic<int> MidiLearn { 0 };
     int PatternLock = 0;
-    std::atomic<int> UsePatternParameters { 1 };
-    std::atomic<int> UsePitchMode { 0 };
-    std::atomic<int> UseLatchPitch { 1 };
     /** Clips the main output to -1..1. */
     std::atomic<int> UseOutputLimiter { 1 };
     std::atomic<int> UseMidiNoteTrigger { 1 };
-    std::atomic<int> MultioutEnabled { 0 };
     /** The start control shows playback on. */
     std::atomic<uint8_t> Playing { 0 };
     /** Playback started from the panel's start control: runs on the instrument's own clock. */

@@ -87,11 +87,6 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
 
     if (restored->HasEngineSection)
     {
-        UsePatternParameters = restored->UsePatternParameters;
-        UsePitchMode = restored->UsePitchMode;
-        UseLatchPitch = restored->UseLatchPitch;
-        MultioutEnabled = restored->MultioutEnabled;
-        Tempo = restored->Tempo;
         for (int p = 0; p < kNumPatterns; ++p)
             PatternNames[static_cast<size_t>(p)] =
                 juce::String::fromUTF8(restored->PatternNames[static_cast<size_t>(p)].c_str());

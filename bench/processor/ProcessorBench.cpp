@@ -148,7 +148,7 @@ void SetUp(HostedInstance& instance, const BenchCase& c, int index, const KitSam
 {
     instance.Prepare(HostSetupOf(c));
     PluginProcessor& processor = instance.Processor();
-    processor.MultioutEnabled = c.outputs == Outputs::multiOutput ? 1 : 0;
+    processor.SetOption(EngineOption::MultioutEnabled, c.outputs == Outputs::multiOutput);
     if (c.activity == Activity::busy || c.activity == Activity::busyAutomated)
     {
         WriteBusyPattern(processor);

@@ -58,8 +58,12 @@ public:
     Synth808& operator*() { return *engine; }
     Synth808* operator->() { return engine.get(); }
 
-    /** Sets a parameter in every pattern's set and as the live target. */
-    void SetParameter(int index, float value)
+    /** Sets a parameter in every pattern's set and as the live target.
+
+        Never inlined: GCC 12 vectorises a caller's loop over indices around this loop over
+        patterns as one outer loop, takes the column writes for 16-byte aligned whatever the
+        index, and stores them with an aligned instruction that faults. */
+    [[gnu::noinline]] void SetParameter(int index, float value)
     {
         for (int pattern = 0; pattern < kNumPatterns; ++pattern)
             engine->PatternParameters[pattern][index] = value;

@@ -100,8 +100,8 @@ TEST(StateGolden, EditedAndPlayedInstance)
     processor.PatternNames[0] = "Groove \"one\"";
 
     // Options the option menu sets.
-    processor.UsePitchMode = 1;
-    processor.MultioutEnabled = 1;
+    processor.SetOption(EngineOption::UsePitchMode, true);
+    processor.SetOption(EngineOption::MultioutEnabled, true);
     processor.MidiOutput = 1;
     processor.UseOutputLimiter = 0;
 
