@@ -18,6 +18,8 @@
 #include "panels/CustomTextButton.h"
 #include "panels/CustomTextButtonWithRelease.h"
 #include "panels/CustomToggleButton.h"
+#include "panels/PanelFonts.h"
+#include "panels/PanelPictures.h"
 
 #include "VantrixResources.h"
 
@@ -138,9 +140,9 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-/** Construction and destruction time of one set: the first (which makes the typefaces and
-    decodes the pictures) and the median of the following rounds. */
-void PrintTimes(const char* label, const Mix& mix, int rounds)
+/** Construction and destruction time of one set: the first of the process (which also makes
+    JUCE's desktop and default look-and-feel) and the median of the following rounds. */
+void PrintTimes(const char* label, const Mix& mix, bool perWidgetTypefaces, int rounds)
 {
     std::vector<double> build;
     std::vector<double> destroy;
@@ -149,7 +151,7 @@ void PrintTimes(const char* label, const Mix& mix, int rounds)
     {
         auto start = std::chrono::steady_clock::now();
         auto set = std::make_unique<WidgetSet>();
-        Build(*set, mix, false);
+        Build(*set, mix, perWidgetTypefaces);
         const auto built = MillisecondsSince(start);
         start = std::chrono::steady_clock::now();
         set.reset();
@@ -168,14 +170,13 @@ void PrintTimes(const char* label, const Mix& mix, int rounds)
                 build[build.size() / 2], first, destroy[destroy.size() / 2]);
 }
 
-/** The resident memory a set adds to this process, measured after making the process's shared
-    state (the font list, the pictures) with a first set that is thrown away. */
+/** The resident memory a set adds to this process. One widget of each class is built first and
+    kept, so the process's shared state (the system font list, the shared typefaces, the decoded
+    pictures, the default look-and-feel) is made before the first reading. */
 double MeasureMemory(const Mix& mix, bool perWidgetTypefaces)
 {
-    {
-        WidgetSet warmUp;
-        Build(warmUp, kMainPanel, false);
-    }
+    WidgetSet oneOfEach;
+    Build(oneOfEach, { 1, 1, 1, 1, 1, 1, 1, 1, 1 }, false);
     const auto before = ResidentMegabytes();
     WidgetSet set;
     Build(set, mix, perWidgetTypefaces);
@@ -208,8 +209,26 @@ int Run(int argc, char** argv)
 
     const bool quick = args.contains("--quick");
     const int rounds = quick ? 3 : 40;
-    PrintTimes("main panel", kMainPanel, rounds);
-    PrintTimes("editor window (4 panels)", kWindow, rounds);
+
+    // What the first window of a process pays once: the typefaces (the first one also has JUCE
+    // list the system's fonts) and the widgets' pictures.
+    auto start = std::chrono::steady_clock::now();
+    const auto bold = PanelFonts::Bold();
+    const auto narrow = PanelFonts::Narrow();
+    const auto typefaceMilliseconds = MillisecondsSince(start);
+    start = std::chrono::steady_clock::now();
+    std::vector<juce::Image> pictures;
+    for (const auto picture :
+         { panelart::PanelPicture::onCircle, panelart::PanelPicture::offCircle, panelart::PanelPicture::muteLabel,
+           panelart::PanelPicture::muteOutline, panelart::PanelPicture::sliderTrackHorizontal,
+           panelart::PanelPicture::sliderTrackVertical })
+        pictures.push_back(PanelPictures::Get(picture));
+    std::printf("once per process: typefaces %.2f ms, widget pictures %.2f ms\n", typefaceMilliseconds,
+                MillisecondsSince(start));
+    PrintTimes("main panel", kMainPanel, false, rounds);
+    PrintTimes("editor window (4 panels)", kWindow, false, rounds);
+    PrintTimes("main panel, own typefaces", kMainPanel, true, rounds);
+    PrintTimes("window, own typefaces", kWindow, true, rounds);
 
     const juce::String self = juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName();
     for (const char* set : { "main", "window" })

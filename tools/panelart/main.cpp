@@ -15,9 +15,8 @@ int Fail(const char* message, const juce::String& detail)
     std::fprintf(stderr, "vantrix_panelart: %s %s\n", message, detail.toRawUTF8());
     return 1;
 }
-} // namespace
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     juce::File outFolder;
     juce::File fontFile;
@@ -50,4 +49,12 @@ int main(int argc, char** argv)
             return Fail("cannot write", outFolder.getChildFile(info.fileName).getFullPathName());
     }
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Frees JUCE's font list and caches on the way out (no display is opened).
+    juce::ScopedJuceInitialiser_GUI juce;
+    return Run(argc, argv);
 }
