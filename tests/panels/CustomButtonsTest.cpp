@@ -188,22 +188,22 @@ TEST(CustomToggleButton, CheckBoxWritesTheButtonTextInAnEmbeddedFont)
         }
     };
     Probe box("Sync");
+    // The button's text (not the argument), in PT Sans 16, right of the box: from x = 24 over
+    // 200 - 2 x 24 - 4 pixels, left-justified.
+    const juce::Font ptSans = juce::Font(PanelFonts::Regular()).withHeight(16.0f);
+    const juce::Rectangle<float> textArea(28.0f, 0.0f, 148.0f, 24.0f);
     const auto image = box.Draw(1.0f);
-    int textPixels = 0;
-    for (int y = 0; y < 24; ++y)
-        for (int x = 30; x < 150; ++x)
-            textPixels += Pixel(image, x, y).getAlpha() > 128 ? 1 : 0;
-    EXPECT_GT(textPixels, 20);
+    const auto text = TextImage({ 200, 24 }, "Sync", textArea, ptSans, 0xffdce6ff, juce::Justification::centredLeft);
+    EXPECT_TRUE(SameImage(image.getClippedImage({ 28, 0, 172, 24 }), text.getClippedImage({ 28, 0, 172, 24 })));
     // The box (3, 3, 18, 18) is filled while on, twice (a disc, then a rounded box) in 0xfadce6ff.
     EXPECT_TRUE(ColourNear(Pixel(image, 12, 12), 0xffdce6ff, 2));
 
     box.setEnabled(false);
     const auto dimmed = box.Draw(0.0f);
-    int strongest = 0;
-    for (int y = 0; y < 24; ++y)
-        for (int x = 30; x < 150; ++x)
-            strongest = juce::jmax(strongest, static_cast<int>(Pixel(dimmed, x, y).getAlpha()));
-    EXPECT_NEAR(strongest, 0x7f, 1) << "disabled text";
+    const auto dimmedText =
+        TextImage({ 200, 24 }, "Sync", textArea, ptSans, 0x7fdce6ff, juce::Justification::centredLeft);
+    EXPECT_TRUE(SameImage(dimmed.getClippedImage({ 28, 0, 172, 24 }), dimmedText.getClippedImage({ 28, 0, 172, 24 })))
+        << "disabled text";
     EXPECT_EQ(Pixel(dimmed, 12, 12).getAlpha(), 0) << "no fill while off";
 }
 

@@ -153,24 +153,12 @@ struct DigitsCase
     const char* shown;
 };
 
-/** The digits widget's own text drawn directly, to compare with what the widget paints. */
+/** The digits as PT Sans Narrow, 4 pixels less than the height, light and centred. */
 juce::Image ReferenceDigits(const juce::String& text, int width, int height)
 {
-    juce::Image image(juce::Image::ARGB, width, height, true);
-    juce::Graphics g(image);
-    g.setColour(juce::Colour(0xffdce6ffu));
-    g.setFont(juce::Font(PanelFonts::Narrow()).withHeight(static_cast<float>(height - 4)));
-    g.drawText(text, 0, 0, width, height, juce::Justification::centred, true);
-    return image;
-}
-
-bool SameImage(const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
+    return TextImage({ width, height }, text, juce::Rectangle<int>(width, height).toFloat(),
+                     juce::Font(PanelFonts::Narrow()).withHeight(static_cast<float>(height - 4)), 0xffdce6ff,
+                     juce::Justification::centred);
 }
 
 TEST(CustomKnobDigits, ShowsThreeDigitsTruncatedTowardZero)

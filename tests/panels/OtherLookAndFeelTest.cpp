@@ -3,6 +3,7 @@
 
 #include "panels/OtherLookAndFeel.h"
 #include "PanelTestSupport.h"
+#include "panels/PanelFonts.h"
 
 namespace vantrix
 {
@@ -104,8 +105,8 @@ TEST(OtherLookAndFeel, PointerFollowsTheSliderPosition)
     EXPECT_EQ(AlphaAt(image, 32.0f, 22.0f), 0);
 }
 
-/** The strongest alpha of a label painted by the look-and-feel. */
-int StrongestTextAlpha(OtherLookAndFeel& lookAndFeel, bool enabled)
+/** A label painted by the look-and-feel. */
+juce::Image PaintLabel(OtherLookAndFeel& lookAndFeel, bool enabled)
 {
     juce::Label label("BDLEVEL", "Level");
     label.setSize(80, 24);
@@ -114,23 +115,20 @@ int StrongestTextAlpha(OtherLookAndFeel& lookAndFeel, bool enabled)
     label.setLookAndFeel(&lookAndFeel);
     const auto image = Snapshot(label);
     label.setLookAndFeel(nullptr);
-    int strongest = 0;
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 80; ++x)
-        {
-            const auto pixel = Pixel(image, x, y);
-            strongest = juce::jmax(strongest, static_cast<int>(pixel.getAlpha()));
-            if (pixel.getAlpha() == 255)
-                EXPECT_EQ(pixel.getARGB(), 0xffdce6ffu);
-        }
-    return strongest;
+    return image;
 }
 
-TEST(OtherLookAndFeel, LabelsAreWrittenLightAndDimmedWhenDisabled)
+TEST(OtherLookAndFeel, LabelsAreWrittenInPtSansLightAndDimmedWhenDisabled)
 {
+    // No Verdana on Linux: the label is written in the embedded PT Sans at the same size, whatever
+    // fonts the system has.
     OtherLookAndFeel lookAndFeel;
-    EXPECT_EQ(StrongestTextAlpha(lookAndFeel, true), 255) << "text drawn, in an embedded font";
-    EXPECT_NEAR(StrongestTextAlpha(lookAndFeel, false), 0x7f, 1);
+    const juce::Font ptSans = juce::Font(PanelFonts::Regular()).withHeight(16.0f);
+    const juce::Rectangle<float> bounds(80.0f, 24.0f);
+    EXPECT_TRUE(SameImage(PaintLabel(lookAndFeel, true),
+                          TextImage({ 80, 24 }, "Level", bounds, ptSans, 0xffdce6ff, juce::Justification::centred)));
+    EXPECT_TRUE(SameImage(PaintLabel(lookAndFeel, false),
+                          TextImage({ 80, 24 }, "Level", bounds, ptSans, 0x7fdce6ff, juce::Justification::centred)));
 }
 
 TEST(OtherLookAndFeel, SliderBackgroundColourIsRed)

@@ -45,6 +45,30 @@ inline ::testing::AssertionResult ColourNear(juce::Colour actual, std::uint32_t 
                                          << expected.toDisplayString(true);
 }
 
+/** True when both images have the same size and pixels. */
+inline bool SameImage(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return true;
+}
+
+/** One line of text drawn on a transparent image of `size`, to compare with what a widget paints. */
+inline juce::Image TextImage(juce::Rectangle<int> size, const juce::String& text, juce::Rectangle<float> area,
+                             const juce::Font& font, std::uint32_t argb, juce::Justification justification)
+{
+    juce::Image image(juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
+    juce::Graphics g(image);
+    g.setColour(juce::Colour(static_cast<juce::uint32>(argb)));
+    g.setFont(font);
+    g.drawText(text, area, justification, true);
+    return image;
+}
+
 /** A parent that counts every repaint its children request. */
 class RepaintCounter
 {
