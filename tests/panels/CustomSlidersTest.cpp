@@ -292,6 +292,52 @@ TEST(CustomSlider, InvertedSwitchDragsTheOtherWay)
     }
 }
 
+struct BarCase
+{
+    juce::Slider::SliderStyle style;
+    juce::Rectangle<float> area;
+    float position;
+    juce::Point<int> insideDot; // clear of the number written in the dot
+    juce::Point<int> outsideDot;
+};
+
+/** The bar drawn by a knob or a switch of `style` into an image of 40 x 40 pixels. */
+template <typename Widget>
+juce::Image DrawBarOf(juce::Slider::SliderStyle style, juce::Rectangle<float> area, float position)
+{
+    Widget widget("PCFSWITCH");
+    widget.setSliderStyle(style);
+    juce::Image image(juce::Image::ARGB, 40, 40, true, juce::SoftwareImageType());
+    juce::Graphics g(image);
+    widget.DrawBar(g, area, position, "not drawn");
+    return image;
+}
+
+TEST(Sliders, DrawBarPutsTheDotAtEitherEndByStyle)
+{
+    using S = juce::Slider;
+    // Lying: (x + (w - h) x p, y, h, h); standing: (x, y + (h - w) x (1 - p), w, w).
+    const BarCase cases[] = {
+        { S::LinearHorizontal, { 0.0f, 0.0f, 40.0f, 16.0f }, 0.0f, { 3, 8 }, { 36, 8 } },
+        { S::LinearHorizontal, { 0.0f, 0.0f, 40.0f, 16.0f }, 1.0f, { 36, 8 }, { 3, 8 } },
+        { S::LinearVertical, { 0.0f, 0.0f, 16.0f, 40.0f }, 0.0f, { 3, 32 }, { 3, 8 } },
+        { S::LinearVertical, { 0.0f, 0.0f, 16.0f, 40.0f }, 1.0f, { 3, 8 }, { 3, 32 } },
+        { S::RotaryVerticalDrag, { 0.0f, 0.0f, 16.0f, 40.0f }, 1.0f, { 3, 8 }, { 3, 32 } },
+    };
+    for (const auto& c : cases)
+        for (const auto& image : { DrawBarOf<CustomKnob>(c.style, c.area, c.position),
+                                   DrawBarOf<CustomSlider>(c.style, c.area, c.position) })
+        {
+            EXPECT_TRUE(ColourNear(Pixel(image, c.insideDot.x, c.insideDot.y), 0xfadce6ff, 2))
+                << "style " << c.style << " position " << c.position;
+            EXPECT_EQ(Pixel(image, c.outsideDot.x, c.outsideDot.y).getAlpha(), 0);
+        }
+    // Other styles draw the frame only.
+    const auto frameOnly = DrawBarOf<CustomSlider>(S::LinearBar, { 0.0f, 0.0f, 40.0f, 16.0f }, 0.0f);
+    EXPECT_EQ(Pixel(frameOnly, 3, 8).getAlpha(), 0);
+    EXPECT_GT(Pixel(frameOnly, 20, 0).getAlpha(), 0);
+}
+
 TEST(Sliders, NameIsComponentId)
 {
     CustomKnob knob("SHIUFFLEAMOUNT");
