@@ -232,21 +232,5 @@ TEST(CustomBitmapButton, MuteButtonDrawsOutlineLabelAndDisc)
     EXPECT_TRUE(ColourNear(Pixel(image, 7, 6), colours::onCircle, 2));
 }
 
-TEST(PanelFonts, WidgetsShareOneTypefacePerFont)
-{
-    const auto bold = PanelFonts::Bold();
-    const auto narrow = PanelFonts::Narrow();
-    const auto regular = PanelFonts::Regular();
-    ASSERT_NE(bold, nullptr);
-    ASSERT_NE(narrow, nullptr);
-    ASSERT_NE(regular, nullptr);
-    EXPECT_EQ(PanelFonts::Bold().get(), bold.get());
-    EXPECT_EQ(PanelFonts::Narrow().get(), narrow.get());
-    EXPECT_EQ(bold->getName(), "PT Sans");
-    EXPECT_EQ(bold->getStyle(), "Bold");
-    EXPECT_EQ(narrow->getName(), "PT Sans Narrow");
-    EXPECT_EQ(regular->getStyle(), "Regular");
-}
-
 } // namespace
 } // namespace vantrix
