@@ -29,8 +29,8 @@ TEST(PanelFonts, WidgetsShareOneTypefacePerFont)
 
 TEST(PanelFonts, LicenceIsEmbeddedWithTheFonts)
 {
-    const juce::String licence(VantrixResources::PTSansLicence_txt,
-                               static_cast<size_t>(VantrixResources::PTSansLicence_txtSize));
+    const auto licence =
+        juce::String::fromUTF8(VantrixResources::PTSansLicence_txt, VantrixResources::PTSansLicence_txtSize);
     EXPECT_TRUE(licence.contains("ParaType Ltd"));
     EXPECT_TRUE(licence.contains("ParaType-Free-Font-License"));
 }
