@@ -154,6 +154,7 @@ void Synth808::TriggerStep(StepRecord& record) noexcept
     for (int part = 0; part < kNumParts; ++part)
         ActiveKitPlayers[part] = &KitPlayers.Player(pattern, part);
     TriggeredStep = record;
+    FiredLanes |= LaneBits(record);
 
     int machines[kNumParts];
     for (int part = 0; part < kNumParts; ++part)

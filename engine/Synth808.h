@@ -2,6 +2,7 @@
 
 #include "engine/AutomationTable.h"
 #include "engine/BuiltInSamples.h"
+#include "engine/EngineDisplayView.h"
 #include "engine/EngineDocument.h"
 #include "engine/EngineTypes.h"
 #include "engine/KitLoader.h"
@@ -200,6 +201,14 @@ public:
         an empty step. Audio thread. */
     void NoteOn(int note, int velocity, int channel) noexcept;
 
+    /** Fills `view` with what the editors show (DisplayView.cpp). Engine owner's thread; plain
+        copies and one pass over the used automation entries, no allocation. */
+    void FillDisplayView(EngineDisplayView& view) const noexcept;
+
+    /** The lanes fired (lane l: bit l) since the last call, by the sequencer and by notes alike;
+        clears them. Engine owner's thread. */
+    uint32_t TakeFiredLanes() noexcept;
+
     /** Solo flags of the front-panel editors: every `SoloGate` := 1 and every `Solo` := 0, then
         `Solo`[part] := on and `SoloGate`[part] := 1 - on; with on 0 every `SoloGate` := 0. An
         invalid part changes nothing. Only the panels read these flags. Message thread. */
@@ -348,6 +357,8 @@ public:
     double PrescaleFactor = 1.0;
     StepRecord LastStep {};
     StepRecord TriggeredStep {};
+    /** The lanes of every step fired since `TakeFiredLanes` last took them. */
+    uint32_t FiredLanes = 0;
     /** The sequencer fires of the last render call with their sample offsets (see StepFireLog). */
     StepFireLog StepFires;
 

@@ -135,6 +135,11 @@ public:
         what is still queued. */
     void CollectGarbage();
 
+    /** While no audio runs: takes the engine, applies what is queued, calls `action` with it and
+        hands it back; true. While audio runs, or when the engine cannot be had at once: false,
+        nothing called. `action` must be short and must not post. */
+    bool RunOnIdleEngine(const std::function<void(Synth808&)>& action);
+
     /** Bulk changes posted and not deleted yet (queued, applied or waiting for deletion). */
     uint32_t BulkChangesInFlight() const;
 

@@ -408,7 +408,40 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
         }
     }
 
+    displayView.AddFiredLanes(e.TakeFiredLanes());
+    if (displayView.Due(numSamples, e.SampleRate))
+        PublishDisplayView(e);
+
     bridge.EndBlock();
+}
+
+void PluginProcessor::PublishDisplayView(Synth808& e) noexcept
+{
+    EngineDisplayView& view = displayView.WriterSlot();
+    e.FillDisplayView(view);
+    EngineDisplayView::HostShare& host = view.Host;
+    host.SyncMode = SyncMode.load(std::memory_order_relaxed);
+    host.MidiMode = MidiMode.load(std::memory_order_relaxed);
+    host.MidiOutput = MidiOutput.load(std::memory_order_relaxed);
+    host.MidiLearn = MidiLearn.load(std::memory_order_relaxed);
+    host.MidiActivity = MidiActivity.load(std::memory_order_relaxed);
+    host.LastMidiNote = LastMidiNote.load(std::memory_order_relaxed);
+    host.Playing = Playing.load(std::memory_order_relaxed);
+    host.PanelPlay = PanelPlay.load(std::memory_order_relaxed);
+    host.UseOutputLimiter = UseOutputLimiter.load(std::memory_order_relaxed);
+    host.UseMidiNoteTrigger = UseMidiNoteTrigger.load(std::memory_order_relaxed);
+    displayView.Publish();
+}
+
+bool PluginProcessor::ReadDisplayView(EngineDisplayView& out)
+{
+    bridge.RunOnIdleEngine([this](Synth808& e) {
+        displayView.AddFiredLanes(e.TakeFiredLanes());
+        PublishDisplayView(e);
+    });
+    const bool read = displayView.Read(out);
+    displayView.Request();
+    return read;
 }
 
 void PluginProcessor::SyncToHost(Synth808& e) noexcept

@@ -3,6 +3,7 @@
 #include "engine/KitLoader.h"
 #include "engine/ParameterTable.h"
 #include "engine/Synth808.h"
+#include "processor/DisplayViewChannel.h"
 #include "processor/DrumNoteOutput.h"
 #include "processor/EngineBridge.h"
 #include "processor/EngineParameterReader.h"
@@ -204,6 +205,23 @@ public:
     void SetTempo(double bpm);
 
     //==========================================================================
+    // The editors' view of the instrument (message thread). Editors read the engine through these
+    // alone: a view published whole at the end of a block (see DisplayViewChannel), or, while no
+    // audio runs, filled on the spot.
+
+    /** An editor that shows views attaches for its lifetime; while one is, views are published. */
+    void AttachDisplayView() noexcept { displayView.Attach(); }
+    void DetachDisplayView() noexcept { displayView.Detach(); }
+
+    /** Copies the newest view into `out` and asks for a fresh one. While no audio runs the view is
+        filled from the engine first, so it holds every edit posted so far. False, `out` untouched,
+        when no view exists yet. */
+    bool ReadDisplayView(EngineDisplayView& out);
+
+    /** The lanes fired since the last call (lane l: bit l); clears them. */
+    uint32_t TakeFiredLanes() noexcept { return displayView.TakeFiredLanes(); }
+
+    //==========================================================================
     // Sample loading: the message thread (or a host's state thread), one loading thread at a
     // time, while audio may play. New samples are decoded into fresh memory and published to the
     // players atomically; a failed load changes nothing. See SampleDecoding.h for what a file
@@ -310,6 +328,10 @@ public:
     DrumNoteOutput drumNotes;
 
 private:
+    /** Fills and publishes a display view from `e` and the processor's own state. Engine owner's
+        thread. */
+    void PublishDisplayView(Synth808& e) noexcept;
+
     /** Client command codes of the bridge (see HandleClientCommand). */
     enum ClientCommand : int
     {
@@ -366,6 +388,9 @@ private:
         inside belongs to the audio thread; the maps are atomics any thread may use (through
         `MidiCCMap` and `MidiKeyMap`). */
     MidiInput midiInput;
+
+    /** Views of the engine for the editors. */
+    DisplayViewChannel displayView;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };
