@@ -2,6 +2,7 @@
 
 #include "engine/ParameterTable.h"
 #include "engine/TextFileIo.h"
+#include "files/FixedText.h"
 #include "files/TextScanner.h"
 
 #include <algorithm>
@@ -39,17 +40,6 @@ int FindGenericParameter(std::string_view name) noexcept
     }
     const int index = number + kGenericParameterNumberOffset;
     return index >= kFirstGenericHostParameter && index < kNumParameters ? index : -1;
-}
-
-void AppendValue(std::string& text, float value)
-{
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value),
-                                            std::chars_format::fixed, kValueDecimals);
-    if (error == std::errc {})
-        text.append(buffer, end);
-    else
-        text += "nan"; // only a value far beyond any parameter's range is too long; it reads as no value
 }
 
 } // namespace
@@ -93,7 +83,7 @@ std::string MakeParameterText(const ParameterValues& values)
         text += '"';
         text += ParameterTextName(i);
         text += "\" = ";
-        AppendValue(text, values[static_cast<std::size_t>(i)]);
+        AppendFixed(text, static_cast<double>(values[static_cast<std::size_t>(i)]), kValueDecimals);
         text += '\n';
     }
     return text;

@@ -83,8 +83,7 @@ void ApplyPatternImport(const PatternImport& import, Synth808& engine) noexcept
     {
         const int type = import.machineTypes[static_cast<std::size_t>(part)];
         if (type != kMachineUnchanged)
-            engine.Parameters[ParamFirstSelect + part].target =
-                static_cast<float>(type) * kMachineSelectScale;
+            engine.Parameters[ParamFirstSelect + part].target = static_cast<float>(type) * kMachineSelectScale;
     }
 
     if (import.currentPattern >= 0 && import.currentPattern < kNumPatterns)

@@ -59,7 +59,6 @@ static constexpr int kMachineUnchanged = -1;
 /** currentPattern when the import leaves the pattern selection as it is. */
 static constexpr int kPatternSelectionUnchanged = -1;
 
-
 /** Room for one parameter per part in every pattern: more than any importer writes. */
 static constexpr int kMaxStoredParameterWrites = kNumPatterns * kNumParts;
 

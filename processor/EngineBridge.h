@@ -57,6 +57,25 @@ public:
     virtual void Apply(Synth808& engine) noexcept = 0;
 };
 
+/** A bulk change that owns data prepared off the audio thread and applies it with `apply`. */
+template <typename Data>
+class PreparedChange final : public BulkChange
+{
+public:
+    using ApplyFunction = void (*)(const Data&, Synth808&) noexcept;
+
+    PreparedChange(std::unique_ptr<Data> prepared, ApplyFunction applyFunction) noexcept
+        : data(std::move(prepared))
+        , apply(applyFunction)
+    {}
+
+    void Apply(Synth808& engine) noexcept override { apply(*data, engine); }
+
+private:
+    std::unique_ptr<Data> data;
+    ApplyFunction apply;
+};
+
 /** Applies the commands of type `EngineCommandType::Client` for the bridge's owner. */
 class EngineCommandHandler
 {

@@ -26,7 +26,9 @@ void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
     {
     case EngineCommandType::SetParameter: engine.SetParameter(command.a, static_cast<float>(command.value)); break;
 
-    case EngineCommandType::SetParameterTouched: engine.SetParameterTouched(command.a, static_cast<float>(command.value)); break;
+    case EngineCommandType::SetParameterTouched:
+        engine.SetParameterTouched(command.a, static_cast<float>(command.value));
+        break;
 
     case EngineCommandType::SetStoredPatternParameter:
         engine.SetStoredPatternParameter(command.a, command.b, static_cast<float>(command.value));

@@ -129,5 +129,4 @@ struct EngineCommand
     runs); no allocation, no locks. */
 void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept;
 
-
 } // namespace vantrix

@@ -87,8 +87,7 @@ int MidiInput::GetKeyMapEntry(int note) const noexcept
 void MidiInput::SetKeyMapEntry(int note, int parameter) noexcept
 {
     if (note >= 0 && note < kMapSize)
-        keyMap[note].store((parameter >= 0 && parameter < kNumParameters) ? parameter : -1,
-                           std::memory_order_relaxed);
+        keyMap[note].store((parameter >= 0 && parameter < kNumParameters) ? parameter : -1, std::memory_order_relaxed);
 }
 
 void MidiInput::ClearMidiMaps() noexcept
