@@ -82,8 +82,10 @@ void LeaveOnError(j_common_ptr info)
 
 void Silent(j_common_ptr) {}
 
-/** Reads the header's size. False on any error. */
-bool ReadJpegSize(const uint8_t* data, std::size_t size, int* width, int* height)
+/** Reads the header's size into width and height. With `rows`, then decodes into them (height
+    rows of width x 4 bytes, `stride` apart) as blue, green, red and opaque alpha, provided the
+    picture is still width x height. False on any error. */
+bool ReadJpeg(const uint8_t* data, std::size_t size, int* width, int* height, uint8_t* rows, int stride)
 {
     jpeg_decompress_struct info {};
     JpegErrors errors {};
@@ -98,32 +100,17 @@ bool ReadJpegSize(const uint8_t* data, std::size_t size, int* width, int* height
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    *width = static_cast<int>(info.image_width);
-    *height = static_cast<int>(info.image_height);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
+    if (rows == nullptr)
+    {
+        *width = static_cast<int>(info.image_width);
+        *height = static_cast<int>(info.image_height);
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
 
-/** Decodes into `rows` (height rows of width x 4 bytes, `stride` apart) as blue, green, red and
-    opaque alpha. False on any error, or when the picture is not `width` x `height`. */
-bool ReadJpegPixels(const uint8_t* data, std::size_t size, int width, int height, uint8_t* rows, int stride)
-{
-    jpeg_decompress_struct info {};
-    JpegErrors errors {};
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = LeaveOnError;
-    errors.manager.output_message = Silent;
-    if (setjmp(errors.exit) != 0)
-    {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
-    if (static_cast<int>(info.output_width) != width || static_cast<int>(info.output_height) != height
+    if (static_cast<int>(info.output_width) != *width || static_cast<int>(info.output_height) != *height
         || info.output_components != 4)
     {
         jpeg_destroy_decompress(&info);
@@ -143,12 +130,12 @@ juce::Image DecodeJpeg(const uint8_t* data, std::size_t size)
 {
     int width = 0;
     int height = 0;
-    if (!ReadJpegSize(data, size, &width, &height) || !IsUsableSkinPictureSize({ width, height }))
+    if (!ReadJpeg(data, size, &width, &height, nullptr, 0) || !IsUsableSkinPictureSize({ width, height }))
         return {};
     juce::Image picture(juce::Image::ARGB, width, height, false);
     {
         juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::writeOnly);
-        if (pixels.pixelStride != 4 || !ReadJpegPixels(data, size, width, height, pixels.data, pixels.lineStride))
+        if (pixels.pixelStride != 4 || !ReadJpeg(data, size, &width, &height, pixels.data, pixels.lineStride))
             return {};
     }
     return picture;

@@ -63,16 +63,33 @@ juce::Image FlatPicture(int width, int height, juce::Colour colour)
     return picture;
 }
 
-/** A PNG whose header claims a size; the rest is not a picture. */
+/** The CRC-32 of PNG chunks. */
+uint32_t Crc32(const std::string& bytes)
+{
+    uint32_t crc = 0xffffffffu;
+    for (const char c : bytes)
+    {
+        crc ^= static_cast<uint8_t>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string BigEndian(uint32_t value)
+{
+    std::string bytes;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((value >> shift) & 0xff);
+    return bytes;
+}
+
+/** A PNG with a well-formed header claiming a size, and no picture after it. */
 std::string PngHeaderClaiming(uint32_t width, uint32_t height)
 {
-    std::string bytes = "\x89PNG\r\n\x1a\n";
-    bytes += std::string("\0\0\0\x0dIHDR", 8);
-    for (const uint32_t v : { width, height })
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes += static_cast<char>((v >> shift) & 0xff);
-    bytes += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0') + std::string(64, 'x');
-    return bytes;
+    const std::string header = "IHDR" + BigEndian(width) + BigEndian(height) + std::string("\x08\x06\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian(13) + header + BigEndian(Crc32(header))
+           + std::string(64, 'x');
 }
 
 } // namespace
@@ -311,7 +328,7 @@ TEST_F(EditorTest, PicturesStayInsideTheDataFolderAndAreCheckedBeforeDecoding)
     data.WritePicture("pics/knob.png", flat);
     data.WritePicture("../outside.png", flat);
     data.Write("pics/huge.png", PngHeaderClaiming(100000, 100000));
-    data.Write("pics/wide.png", PngHeaderClaiming(8193, 2));
+    data.WritePicture("pics/wide.png", FlatPicture(8193, 2, juce::Colours::grey));
     data.Write("pics/broken.png", PngHeaderClaiming(8, 16));
     data.Write("pics/notes.txt", "not a picture");
     data.Write("Test.skn", SmallSkin(200, 100,
