@@ -52,7 +52,8 @@ void CIlluButton::paint(juce::Graphics& g)
         return;
     }
     DrawFrame(g, FrameNumber(value));
-    g.setOpacity(juce::jlimit(0, 255, static_cast<int>(brightness * 255.0f)) / 255.0f);
+    constexpr float kFullAlpha = 255.0f;
+    g.setOpacity(static_cast<float>(juce::jlimit(0, 255, static_cast<int>(brightness * kFullAlpha))) / kFullAlpha);
     DrawFrame(g, FrameNumber(value + 2.0));
 }
 

@@ -53,9 +53,9 @@ PluginEditor::FileList::FileList(const juce::String& filePattern, const juce::St
     , list(&filter, thread)
 {}
 
-PluginEditor::PluginEditor(PluginProcessor& processor)
-    : juce::AudioProcessorEditor(processor)
-    , pluginProcessor(processor)
+PluginEditor::PluginEditor(PluginProcessor& owner)
+    : juce::AudioProcessorEditor(owner)
+    , pluginProcessor(owner)
 {
     for (int i = 0; i < NumFileLists; ++i)
         fileLists[static_cast<std::size_t>(i)] =

@@ -67,7 +67,7 @@ public:
         NumFileLists = 4
     };
 
-    explicit PluginEditor(PluginProcessor& processor);
+    explicit PluginEditor(PluginProcessor& owner);
     ~PluginEditor() override;
 
     /** Draws nothing: the skin panel covers the editor. */

@@ -14,12 +14,13 @@ using namespace vantrix;
 namespace
 {
 
-/** What a case expects of one widget: its ID, scaled bounds and picture entry. */
+/** What a case expects of one widget: its ID, scaled bounds, picture entry and lamp blending. */
 struct ExpectedWidget
 {
     std::string id;
     SkinRect bounds;
     int pictureIndex;
+    bool blend = false;
 };
 
 struct SkinCase
@@ -45,6 +46,7 @@ void ExpectLayout(const SkinCase& c)
         EXPECT_EQ(layout.widgets[i].id, c.widgets[i].id);
         EXPECT_EQ(layout.widgets[i].bounds, c.widgets[i].bounds);
         EXPECT_EQ(layout.widgets[i].pictureIndex, c.widgets[i].pictureIndex);
+        EXPECT_EQ(layout.widgets[i].blend, c.widgets[i].blend);
     }
     EXPECT_EQ(layout.panelBounds, c.panel);
     EXPECT_FLOAT_EQ(layout.scale, c.endScale);
@@ -172,6 +174,17 @@ TEST(SkinFile, ReadsLinesByTheirTokenRules)
           { { "NOB1", { 10, 20, 40, 40 }, 0 }, { "KNOB2", { 50, 20, 40, 40 }, 0 } },
           std::nullopt,
           1.0f },
+        { "BLENDMODE reaches only the kind-4 lamp buttons after it",
+          "A \"l.png\" , 0,0,8,8,4\nBLENDMODE 1\nB \"\" , 0,0,8,8,4\nC \"\" , 0,0,8,8,8\nBLENDMODE 0\nD \"\" , "
+          "0,0,8,8,4\n",
+          1.0f,
+          { "l.png" },
+          { { "A", { 0, 0, 8, 8 }, 0, false },
+            { "B", { 0, 0, 8, 8 }, 0, true },
+            { "C", { 0, 0, 8, 8 }, 0, false },
+            { "D", { 0, 0, 8, 8 }, 0, false } },
+          std::nullopt,
+          1.0f },
         { "keywords are case-sensitive",
           "offset 5,5\nA \"a.png\" , 0,0,5,5,7\n",
           1.0f,
@@ -288,18 +301,6 @@ TEST(SkinFile, KindsAndSpecialIdsGiveTheirWidgetSettings)
         EXPECT_FLOAT_EQ(w.scale, c.scale);
         EXPECT_EQ(w.lineHeight, 8);
     }
-}
-
-TEST(SkinFile, BlendModeReachesOnlyTheLampButtonsAfterIt)
-{
-    const SkinLayout layout = ParseSkinText("A \"l.png\" , 0,0,8,8,4\nBLENDMODE 1\nB \"\" , 0,0,8,8,4\n"
-                                            "C \"\" , 0,0,8,8,8\nBLENDMODE 0\nD \"\" , 0,0,8,8,4\n",
-                                            1.0f);
-    ASSERT_EQ(layout.widgets.size(), 4u);
-    EXPECT_FALSE(layout.widgets[0].blend);
-    EXPECT_TRUE(layout.widgets[1].blend);
-    EXPECT_FALSE(layout.widgets[2].blend); // kind 8 never blends
-    EXPECT_FALSE(layout.widgets[3].blend);
 }
 
 TEST(SkinFile, KnobFramesComeFromThePictureAndTheLineHeight)

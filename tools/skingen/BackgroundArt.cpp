@@ -48,7 +48,7 @@ void PaintMenuMark(juce::Graphics& g, juce::Rectangle<float> area, const CoalFon
     const float cx = area.getCentreX();
     g.setColour(coal::textDim);
     for (int line = 0; line < 3; ++line)
-        g.fillRoundedRectangle(cx - 10.0f, area.getY() + 19.0f + 6.0f * line, 20.0f, 2.2f, 1.1f);
+        g.fillRoundedRectangle(cx - 10.0f, area.getY() + 19.0f + 6.0f * static_cast<float>(line), 20.0f, 2.2f, 1.1f);
     g.setFont(fonts.Bold(9.0f, 0.2f));
     g.drawText("MENU", area.withTop(area.getY() + 40.0f).withHeight(12.0f), juce::Justification::centred, false);
 }

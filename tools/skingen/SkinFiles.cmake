@@ -1,5 +1,6 @@
-# The files of our default skin, as the skin generator writes them (relative to its output folder).
-# The build embeds exactly these; the generator checks that it wrote the same list.
+# Our default skin: the folder the skin generator draws it into, and its files there. The build
+# embeds exactly these; the generator checks that it wrote the same list.
+set(VANTRIX_SKIN_DIR ${CMAKE_BINARY_DIR}/generated-skin)
 set(VANTRIX_SKIN_FILES
     Coal-Medium.skn
     Coal-Medium/background.png
