@@ -20,8 +20,7 @@ struct EmbeddedFile
     (MakeDataFolderRelativePath); it is matched without regard to ASCII case, as data-folder files
     are. None for any other path.
 
-    Thread: any (the table is built on first use, under the framework's static initialisation
-    guard). */
+    Thread: any (the table is built once, on first use). */
 std::optional<EmbeddedFile> FindEmbeddedSkinFile(std::string_view relativePath);
 
 } // namespace vantrix

@@ -35,8 +35,7 @@ class PluginProcessor;
     stops the timer and stops the file lists' threads, waiting at most kThreadStopTimeoutMs for
     each.
 
-    The editor reads nothing of the engine here: the display steps of the timer, the menus and the
-    control callbacks build on this frame.
+    The display timer counts its ticks (GetTickCount), the first of them in the constructor.
 
     Message thread only. The processor must outlive the editor. */
 class PluginEditor final

@@ -87,8 +87,8 @@ std::unique_ptr<CBitmapSlider> CreateSkinWidget(const SkinWidget& element, const
     widget->SetScale(element.scale);
     if (element.doubleClickReturnsHalf)
         widget->setDoubleClickReturnValue(true, kKnobReturnValue);
-    if (element.startsAtRest)
-        static_cast<CBitmapRocker&>(*widget).SetRockerValue(1.0);
+    if (auto* rocker = dynamic_cast<CBitmapRocker*>(widget.get()); rocker != nullptr && element.startsAtRest)
+        rocker->SetRockerValue(1.0);
     return widget;
 }
 

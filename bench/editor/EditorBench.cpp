@@ -6,8 +6,9 @@
 //
 //   vantrix_editor_bench [--cycles N] [--quick]
 //
-// Needs a display (run it under xvfb-run) and uses a data folder of its own in the temporary
-// folder. Prints figures only; it sets no limits.
+// --quick runs 5 cycles and skips the last figure, resident memory once the image cache has let
+// the pictures go. Needs a display (run it under xvfb-run) and uses a data folder of its own in
+// the temporary folder. Prints figures only; it sets no limits.
 
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -102,11 +104,15 @@ void PrintTimes(const char* what, std::vector<Opening> openings)
 int main(int argc, char** argv)
 {
     int cycles = 50;
+    bool quick = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
         if (argument == "--quick")
+        {
             cycles = 5;
+            quick = true;
+        }
         else if (argument == "--cycles" && i + 1 < argc)
             cycles = std::max(1, std::atoi(argv[++i]));
         else
@@ -142,6 +148,15 @@ int main(int argc, char** argv)
             PumpMessages(20);
         }
         const double afterCycles = ResidentMegabytes();
+        // The framework's image cache lets a picture nobody uses go five seconds after its last
+        // use, checking every two seconds; then the allocator is asked to return what it keeps
+        // for reuse, to tell memory held from memory cached.
+        constexpr int kImageCacheTimeoutMs = 8000;
+        if (!quick)
+            PumpMessages(kImageCacheTimeoutMs);
+        const double afterRelease = ResidentMegabytes();
+        malloc_trim(0);
+        const double afterTrim = ResidentMegabytes();
 
         std::printf("Framework start-up (once per process): %.2f ms\n", startUpMs);
         std::printf("Editor open (budget: under 250 ms), %d cycles\n", cycles);
@@ -150,6 +165,10 @@ int main(int argc, char** argv)
         std::printf("Resident memory: %.1f MB before the first editor, %.1f MB after it closed, %.1f MB after %d more "
                     "open/close cycles (%+.1f MB over the cycles; budget: within 5 MB)\n",
                     before, afterFirst, afterCycles, cycles, afterCycles - afterFirst);
+        if (!quick)
+            std::printf("Once the image cache let the pictures go: %.1f MB, %.1f MB after the allocator returned "
+                        "what it keeps for reuse (%+.1f MB over the state before the first editor)\n",
+                        afterRelease, afterTrim, afterTrim - before);
     }
     data.deleteRecursively();
     return 0;

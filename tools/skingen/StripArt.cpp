@@ -1,6 +1,7 @@
 #include "StripArt.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace vantrix::skingen
 {
