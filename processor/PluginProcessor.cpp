@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "editor/PluginEditor.h"
 #include "engine/ParameterText.h"
 #include "files/ConfigFile.h"
 #include "files/DataFolder.h"
@@ -630,7 +631,7 @@ void PluginProcessor::reset() {}
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new PluginEditor(*this);
 }
 
 bool PluginProcessor::hasEditor() const
