@@ -24,9 +24,9 @@ namespace vantrix
 class DisplayViewChannel
 {
 public:
-    /** Audio time between two views while an editor is attached: 4 ms, five views per display
-        tick of 50 ms. */
-    static constexpr double kPublishIntervalSeconds = 0.004;
+    /** Audio time between two views while an editor is attached: two views per display tick of
+        50 ms, so a tick shows the machine at most 25 ms and a block late. */
+    static constexpr double kPublishIntervalSeconds = 0.025;
 
     DisplayViewChannel() = default;
     DisplayViewChannel(const DisplayViewChannel&) = delete;
