@@ -75,7 +75,8 @@ CowBell808::CowBell808(VoiceContext& voiceContext) noexcept
 
 void CowBell808::UpdateCoefficients() noexcept
 {
-    const double ratio = context.RateRatio();
+    // Below 44.1 kHz the voice computes on the 44.1 kHz tick (see RenderSteady).
+    const double ratio = ComputesOnTicks() ? 1.0 : context.RateRatio();
     tune = ClampControl(tuneInput, kTuneMin, kTuneMax, 0.5f);
     tone = ClampControl(toneInput, 0.0f, 1.0f, 0.5f);
     decay = ClampControl(decayInput, 0.0f, 1.0f, 1.0f);
@@ -96,6 +97,7 @@ void CowBell808::UpdateCoefficients() noexcept
 void CowBell808::StartHit(int hitVelocity) noexcept
 {
     tablePosition = 0.0;
+    tickPhase = 0.0;
     gain = gain + (1.0f - gain) * kGainRecovery;
     if (hitVelocity > 1)
         gain = kAccentGain * accent + 1.0f;
@@ -144,7 +146,7 @@ int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, floa
     const float emphasisGain = emphasis;
     const float hitGain = gain;
     const float outputLevel = level;
-    double phase = tickPhase;
+    double countPhase = tableCountPhase;
     int played = counter;
     double env = envelope;
     double envOffset = envelopeOffset;
@@ -154,10 +156,9 @@ int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, floa
     SvfState band2State = filter2;
     float out = lastOut;
 
-    int n = 0;
-    for (; n < count && played <= kActiveTableSamples; ++n)
-    {
-        played += AdvancePhase(phase, step);
+    // One step of the sound: `step` table samples on, through both filters.
+    const auto next = [&]() noexcept {
+        played += AdvancePhase(countPhase, step);
         env += envelopeK * ((envOffset + 0.0) - env);
         envOffset = -envOffset;
 
@@ -170,13 +171,40 @@ int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, floa
         const float y = band1 * emphasisGain + x;
         const float band2 = SvfStep(band2State, y, f2, q2);
         out = (band2 * emphasisGain + y + o) * static_cast<float>(env) * hitGain * outputLevel;
+    };
 
-        float* p = pair + n * stride;
-        p[0] += out;
-        p[1] += out;
+    int n = 0;
+    if (ComputesOnTicks())
+    {
+        // The 44.1 kHz sound: the ticks that fall due in each sample, the sample taking the last
+        // one's value. The filters run as they do at 44.1 kHz (their upper resonance would
+        // otherwise sit at this rate's Nyquist frequency) and the level stays that of the 44.1 kHz
+        // sound; what lies above the Nyquist frequency folds down, as the table read folds it at
+        // these speeds anyway.
+        const double rateRatio = context.RateRatio();
+        double phase = tickPhase;
+        for (; n < count && played <= kActiveTableSamples; ++n)
+        {
+            for (int ticks = AdvancePhase(phase, rateRatio); ticks > 0; --ticks)
+                next();
+            float* p = pair + n * stride;
+            p[0] += out;
+            p[1] += out;
+        }
+        tickPhase = phase;
+    }
+    else
+    {
+        for (; n < count && played <= kActiveTableSamples; ++n)
+        {
+            next();
+            float* p = pair + n * stride;
+            p[0] += out;
+            p[1] += out;
+        }
     }
 
-    tickPhase = phase;
+    tableCountPhase = countPhase;
     counter = played;
     envelope = env;
     envelopeOffset = envOffset;
