@@ -461,6 +461,20 @@ void LoadPair(PCMPlayer& player, int slot, const std::vector<float>& left, const
 
 constexpr std::size_t kLongSample = 44100;
 
+/** `seconds` of a plain hit over a silent two-second sample: the noise layer alone. */
+StereoTake PlayNoiseLayer(double rate, double seconds, float level, float filter, float decay)
+{
+    PlayerRig rig(rate);
+    LoadPair(rig.player, 0, Constant(0.0f, 2 * kLongSample), Constant(0.0f, 2 * kLongSample));
+    rig.player.Trigger(1);
+    return rig.Render(seconds, [&](PCMPlayer& p, std::size_t) {
+        Hold(p);
+        p.SetNoiseLevel(level);
+        p.SetNoiseFilter(filter);
+        p.SetNoiseDecay(decay);
+    });
+}
+
 } // namespace
 
 TEST(PCMPlayer, TheLayeredModeCrossFadesTwoPairsWithTheirGains)
@@ -505,18 +519,10 @@ TEST(PCMPlayer, TheNoiseLayerIsLowPassedNoiseFallingAtItsRate)
         for (const float level : { 0.5f, 1.8f })
         {
             SCOPED_TRACE(testing::Message() << "filter " << filter << ", level " << level);
-            PlayerRig rig;
-            LoadPair(rig.player, 0, Constant(0.0f, 2 * kLongSample), Constant(0.0f, 2 * kLongSample));
-            rig.player.Trigger(1);
-            const StereoTake take = rig.Render(1.5, [&](PCMPlayer& p, std::size_t) {
-                Hold(p);
-                p.SetNoiseLevel(level);
-                p.SetNoiseFilter(filter);
-                p.SetNoiseDecay(0.0f); // the envelope stays at 1
-            });
+            const StereoTake take = PlayNoiseLayer(44100.0, 1.5, level, filter, 0.0f); // no fall
             const double expected = kCentreGain * level * std::sqrt(filter / (2.0f - filter) / 3.0);
-            EXPECT_NEAR(RmsBetween(take.left, rig.Rate(), 0.5, 1.5), expected, 0.05 * expected);
-            const std::size_t settled = IndexAt(0.5, rig.Rate(), take.left.size());
+            EXPECT_NEAR(RmsBetween(take.left, 44100.0, 0.5, 1.5), expected, 0.05 * expected);
+            const std::size_t settled = IndexAt(0.5, 44100.0, take.left.size());
             for (std::size_t i = settled; i < take.left.size(); ++i)
                 ASSERT_NEAR(take.left[i], take.right[i], 1e-6f) << "sample " << i;
         }
@@ -525,15 +531,7 @@ TEST(PCMPlayer, TheNoiseLayerIsLowPassedNoiseFallingAtItsRate)
     {
         SCOPED_TRACE(rate);
         constexpr float kDecay = 0.0005f;
-        PlayerRig rig(rate);
-        LoadPair(rig.player, 0, Constant(0.0f, kLongSample), Constant(0.0f, kLongSample));
-        rig.player.Trigger(1);
-        const StereoTake take = rig.Render(0.5, [&](PCMPlayer& p, std::size_t) {
-            Hold(p);
-            p.SetNoiseLevel(1.0f);
-            p.SetNoiseFilter(0.3f);
-            p.SetNoiseDecay(kDecay);
-        });
+        const StereoTake take = PlayNoiseLayer(rate, 0.5, 1.0f, 0.3f, kDecay);
         // From 0.05-0.1 s to 0.25-0.3 s the envelope falls by (1 - decay)^(0.2 s x 44100).
         const double ratio = RmsBetween(take.left, rate, 0.25, 0.3) / RmsBetween(take.left, rate, 0.05, 0.1);
         EXPECT_NEAR(ToDb(ratio), ToDb(std::pow(1.0 - kDecay, 0.2 * 44100.0)), 0.5);

@@ -699,30 +699,25 @@ std::vector<VoiceCase> Cases909()
               });
               SnareNoise909(voices, x, false);
           } });
-    cases.push_back({ "909 LT bank",
-                      PartLT,
-                      k909,
-                      plain,
-                      { ParamLtLevel, ParamLtTuning, ParamLtDecay, ParamMasterTune, ParamAccentLevel },
-                      [](PartVoices& voices, const Values& x, const Synth808&) {
-                          Tom909(voices, x, PartLT, 1.2f, ParamLtTuning, ParamLtDecay, 0.35f, false);
-                      } });
-    cases.push_back({ "909 MT bank",
-                      PartMT,
-                      k909,
-                      plain,
-                      { ParamMtLevel, ParamMtTuning, ParamMtDecay, ParamMasterTune, ParamAccentLevel },
-                      [](PartVoices& voices, const Values& x, const Synth808&) {
-                          Tom909(voices, x, PartMT, 1.0f, ParamMtTuning, ParamMtDecay, 0.5f, false);
-                      } });
-    cases.push_back({ "909 HT bank",
-                      PartHT,
-                      k909,
-                      plain,
-                      { ParamHtLevel, ParamHtTuning, ParamHtDecay, ParamMasterTune, ParamAccentLevel },
-                      [](PartVoices& voices, const Values& x, const Synth808&) {
-                          Tom909(voices, x, PartHT, 1.2f, ParamHtTuning, ParamHtDecay, 0.65f, false);
-                      } });
+    // The toms, in both models: LT and HT at 1.2 times the part level, MT at the part level.
+    struct Tom
+    {
+        const char* name;
+        int part, level, tune, decay;
+        float gain, pan;
+    };
+    for (const bool layerModel : { false, true })
+        for (const Tom& tom : { Tom { "LT", PartLT, ParamLtLevel, ParamLtTuning, ParamLtDecay, 1.2f, 0.35f },
+                                Tom { "MT", PartMT, ParamMtLevel, ParamMtTuning, ParamMtDecay, 1.0f, 0.5f },
+                                Tom { "HT", PartHT, ParamHtLevel, ParamHtTuning, ParamHtDecay, 1.2f, 0.65f } })
+            cases.push_back({ std::string("909 ") + tom.name + (layerModel ? " layer" : " bank"),
+                              tom.part,
+                              k909,
+                              layerModel ? Options {} : plain,
+                              { tom.level, tom.tune, tom.decay, ParamMasterTune, ParamAccentLevel },
+                              [tom, layerModel](PartVoices& voices, const Values& x, const Synth808&) {
+                                  Tom909(voices, x, tom.part, tom.gain, tom.tune, tom.decay, tom.pan, layerModel);
+                              } });
     cases.push_back({ "909 RS bank",
                       PartRS,
                       k909,
@@ -827,30 +822,6 @@ std::vector<VoiceCase> Cases909()
                               v.SetFlags(PCMPlayer::kFlagAccentGlide);
                           });
                           SnareNoise909(voices, x, true);
-                      } });
-    cases.push_back({ "909 LT layer",
-                      PartLT,
-                      k909,
-                      {},
-                      { ParamLtLevel, ParamLtTuning, ParamLtDecay, ParamMasterTune, ParamAccentLevel },
-                      [](PartVoices& voices, const Values& x, const Synth808&) {
-                          Tom909(voices, x, PartLT, 1.2f, ParamLtTuning, ParamLtDecay, 0.35f, true);
-                      } });
-    cases.push_back({ "909 MT layer",
-                      PartMT,
-                      k909,
-                      {},
-                      { ParamMtLevel, ParamMtTuning, ParamMtDecay, ParamMasterTune, ParamAccentLevel },
-                      [](PartVoices& voices, const Values& x, const Synth808&) {
-                          Tom909(voices, x, PartMT, 1.0f, ParamMtTuning, ParamMtDecay, 0.5f, true);
-                      } });
-    cases.push_back({ "909 HT layer",
-                      PartHT,
-                      k909,
-                      {},
-                      { ParamHtLevel, ParamHtTuning, ParamHtDecay, ParamMasterTune, ParamAccentLevel },
-                      [](PartVoices& voices, const Values& x, const Synth808&) {
-                          Tom909(voices, x, PartHT, 1.2f, ParamHtTuning, ParamHtDecay, 0.65f, true);
                       } });
     const auto plainLayer = [](int part, float gain, int decay, int pitchFrom) {
         return [=](PartVoices& voices, const Values& x, const Synth808& engine) {
