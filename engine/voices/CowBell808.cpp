@@ -134,6 +134,13 @@ void CowBell808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) n
 
 int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
 {
+    return ComputesOnTicks() ? RenderSteadyAt<true>(pair, stride, count, lastOut)
+                             : RenderSteadyAt<false>(pair, stride, count, lastOut);
+}
+
+template <bool OnTicks>
+int CowBell808::RenderSteadyAt(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
+{
     // The state lives in locals for the run, so the stores into the pairs cannot send it back to
     // memory sample after sample.
     const std::int16_t* const recording = table;
@@ -146,6 +153,8 @@ int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, floa
     const float emphasisGain = emphasis;
     const float hitGain = gain;
     const float outputLevel = level;
+    const double rateRatio = context.RateRatio();
+    double phase = tickPhase;
     double countPhase = tableCountPhase;
     int played = counter;
     double env = envelope;
@@ -156,54 +165,40 @@ int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, floa
     SvfState band2State = filter2;
     float out = lastOut;
 
-    // One step of the sound: `step` table samples on, through both filters.
-    const auto next = [&]() noexcept {
-        played += AdvancePhase(countPhase, step);
-        env += envelopeK * ((envOffset + 0.0) - env);
-        envOffset = -envOffset;
-
-        const float o = denormal;
-        denormal = -denormal;
-        const float x = Interp16(static_cast<float>(position), recording, kTableLength) + o;
-        position += step;
-
-        const float band1 = SvfStep(band1State, x, f1, q1);
-        const float y = band1 * emphasisGain + x;
-        const float band2 = SvfStep(band2State, y, f2, q2);
-        out = (band2 * emphasisGain + y + o) * static_cast<float>(env) * hitGain * outputLevel;
-    };
-
     int n = 0;
-    if (ComputesOnTicks())
+    for (; n < count && played <= kActiveTableSamples; ++n)
     {
-        // The 44.1 kHz sound: the ticks that fall due in each sample, the sample taking the last
-        // one's value. The filters run as they do at 44.1 kHz (their upper resonance would
-        // otherwise sit at this rate's Nyquist frequency) and the level stays that of the 44.1 kHz
-        // sound; what lies above the Nyquist frequency folds down, as the table read folds it at
-        // these speeds anyway.
-        const double rateRatio = context.RateRatio();
-        double phase = tickPhase;
-        for (; n < count && played <= kActiveTableSamples; ++n)
+        // On the 44.1 kHz tick, the ticks that fall due in this sample (one at least, the rate
+        // being below 44.1 kHz), the sample taking the last one's value: the filters run as they
+        // do at 44.1 kHz (their upper resonance would otherwise sit at this rate's Nyquist
+        // frequency) and the level stays that of the 44.1 kHz sound; what lies above the Nyquist
+        // frequency folds down, as the table read folds it at these speeds anyway.
+        int steps = 1;
+        if constexpr (OnTicks)
+            steps = AdvancePhase(phase, rateRatio);
+        for (; steps > 0; --steps)
         {
-            for (int ticks = AdvancePhase(phase, rateRatio); ticks > 0; --ticks)
-                next();
-            float* p = pair + n * stride;
-            p[0] += out;
-            p[1] += out;
+            played += AdvancePhase(countPhase, step);
+            env += envelopeK * ((envOffset + 0.0) - env);
+            envOffset = -envOffset;
+
+            const float o = denormal;
+            denormal = -denormal;
+            const float x = Interp16(static_cast<float>(position), recording, kTableLength) + o;
+            position += step;
+
+            const float band1 = SvfStep(band1State, x, f1, q1);
+            const float y = band1 * emphasisGain + x;
+            const float band2 = SvfStep(band2State, y, f2, q2);
+            out = (band2 * emphasisGain + y + o) * static_cast<float>(env) * hitGain * outputLevel;
         }
-        tickPhase = phase;
-    }
-    else
-    {
-        for (; n < count && played <= kActiveTableSamples; ++n)
-        {
-            next();
-            float* p = pair + n * stride;
-            p[0] += out;
-            p[1] += out;
-        }
+
+        float* p = pair + n * stride;
+        p[0] += out;
+        p[1] += out;
     }
 
+    tickPhase = phase;
     tableCountPhase = countPhase;
     counter = played;
     envelope = env;

@@ -95,6 +95,11 @@ public:
 private:
     float RenderSounding(float* pair) noexcept;
     int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
+    /** RenderSteady per output sample (`OnTicks` false) or on the 44.1 kHz tick (true). Each
+        kept out of line: inlined side by side, the two loops share registers and the one from
+        44.1 kHz up runs slower. */
+    template <bool OnTicks>
+    [[gnu::noinline]] int RenderSteadyAt(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
     void UpdateCoefficients() noexcept;
     void StartHit(int hitVelocity) noexcept;
     /** True below 44.1 kHz, where the voice computes on the 44.1 kHz tick. */
