@@ -1,11 +1,11 @@
 // The front-panel key commands: every editor edits patterns and moves the sequencer through
 // Synth808::HandleKey. Runs on the thread that owns the engine (the audio thread while audio runs,
 // where the processor posts each key as a command): no allocation, no locks, no I/O. The clipboard
-// keys (see KeyCommandCodes.h) touch the clipboards every instance shares: the processor serves
+// keys (see KeyCode.h) touch the clipboards every instance shares: the processor serves
 // those on the message thread instead and never posts them to the audio thread.
 
 #include "engine/AutomationTable.h"
-#include "engine/KeyCommandCodes.h"
+#include "engine/KeyCode.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
 
@@ -17,45 +17,6 @@ namespace vantrix
 
 namespace
 {
-
-// Key code ranges and single codes.
-static constexpr int kFirstStepKey = 0;
-static constexpr int kLastStepKey = 15;
-static constexpr int kFirstLaneKey = 16;
-static constexpr int kLastLaneKey = 28;
-static constexpr int kPageKey = 29;
-static constexpr int kSetLength = 30;
-static constexpr int kSelectPattern = 31;
-static constexpr int kSetShuffle = 32;
-static constexpr int kSetFlam = 33;
-static constexpr int kToggleShuffle = 34;
-static constexpr int kToggleFlamEdit = 35;
-static constexpr int kSetPrescale = 37;
-static constexpr int kToggleWriteMode = 38;
-static constexpr int kClearPattern = 41;
-static constexpr int kCopyPattern = kKeyCopyPattern;
-static constexpr int kPastePattern = kKeyPastePattern;
-static constexpr int kShiftPatternEarlier = 44;
-static constexpr int kShiftPatternLater = 45;
-static constexpr int kRandomizePattern = 46;
-static constexpr int kRepeatSteps = 47;
-static constexpr int kClearPart = 48;
-static constexpr int kCopyPart = kKeyCopyPart;
-static constexpr int kPastePart = kKeyPastePart;
-static constexpr int kShiftPartEarlier = 51;
-static constexpr int kShiftPartLater = 52;
-static constexpr int kRandomizePart = 53;
-static constexpr int kClearPatternAutomation = 54;
-static constexpr int kClearParameterAutomation = 55;
-static constexpr int kClearAllAutomation = 56;
-static constexpr int kPreviousPattern = 57;
-static constexpr int kNextPattern = 58;
-static constexpr int kShorter = 59;
-static constexpr int kLonger = 60;
-static constexpr int kSlower = 61;
-static constexpr int kFaster = 62;
-static constexpr int kFirstLaneTap = 63;
-static constexpr int kLastLaneTap = 75;
 
 /** Half of the 32 steps: the second page of step keys. */
 static constexpr int kSecondPage = 16;
@@ -100,9 +61,9 @@ void Synth808::HandleKey(int code, int value) noexcept
     const int pattern = std::clamp(CurrentPattern, 0, kNumPatterns - 1);
     PatternRecord& record = PatternStore[pattern];
 
-    if (code >= kFirstStepKey && code <= kLastStepKey)
+    if (code >= KeyFirstStep && code <= KeyLastStep)
     {
-        const int key = code - kFirstStepKey;
+        const int key = code - KeyFirstStep;
         if (LengthEditMode != 0)
         {
             record.length = ClampedByte(PageOffset + 1 + key, 1, kMaxSteps);
@@ -133,18 +94,18 @@ void Synth808::HandleKey(int code, int value) noexcept
         return;
     }
 
-    if (code >= kFirstLaneKey && code <= kLastLaneKey)
+    if (code >= KeyFirstLane && code <= KeyLastLane)
     {
-        EditLane = code - kFirstLaneKey;
+        EditLane = code - KeyFirstLane;
         const int note = AuditionNote(EditLane, false);
         if (PatternWriteMode == 0 && note != 0)
             NoteOn(note, kAuditionVelocity, 0);
         return;
     }
 
-    if (code >= kFirstLaneTap && code <= kLastLaneTap)
+    if (code >= KeyFirstLaneTap && code <= KeyLastLaneTap)
     {
-        const int lane = code - kFirstLaneTap;
+        const int lane = code - KeyFirstLaneTap;
         EditLane = lane;
         const bool writing = PatternWriteMode != 0;
         if (writing && Running != 0)
@@ -169,40 +130,40 @@ void Synth808::HandleKey(int code, int value) noexcept
 
     switch (code)
     {
-    case kPageKey: PageOffset = PageOffset == 0 ? kSecondPage : 0; break;
-    case kSetLength: record.length = ClampedByte(value, 1, kMaxSteps); break;
-    case kSelectPattern: QueuePattern(value); break;
-    case kSetShuffle: record.shuffle = ClampedByte(value, 0, kMaxShuffle); break;
-    case kSetFlam: record.flam = ClampedByte(value, 0, kMaxFlam); break;
-    case kToggleShuffle: record.shuffleEnabled = static_cast<int8_t>(1 - GetShuffleEnabled(record)); break;
-    case kToggleFlamEdit: FlamEditMode = FlamEditMode != 0 ? 0 : 1; break;
-    case kSetPrescale: record.prescale = ClampedByte(value, 0, kMaxPrescale); break;
-    case kToggleWriteMode: PatternWriteMode = PatternWriteMode != 0 ? 0 : 1; break;
-    case kClearPattern:
+    case KeyPage: PageOffset = PageOffset == 0 ? kSecondPage : 0; break;
+    case KeySetLength: record.length = ClampedByte(value, 1, kMaxSteps); break;
+    case KeySelectPattern: QueuePattern(value); break;
+    case KeySetShuffle: record.shuffle = ClampedByte(value, 0, kMaxShuffle); break;
+    case KeySetFlam: record.flam = ClampedByte(value, 0, kMaxFlam); break;
+    case KeyToggleShuffle: record.shuffleEnabled = static_cast<int8_t>(1 - GetShuffleEnabled(record)); break;
+    case KeyToggleFlamEdit: FlamEditMode = FlamEditMode != 0 ? 0 : 1; break;
+    case KeySetPrescale: record.prescale = ClampedByte(value, 0, kMaxPrescale); break;
+    case KeyToggleWriteMode: PatternWriteMode = PatternWriteMode != 0 ? 0 : 1; break;
+    case KeyClearPattern:
         ClearPatternAutomation(Automation, pattern);
         ClearPatternSteps(record);
         break;
-    case kCopyPattern: PatternClipboard = record; break;
-    case kPastePattern: record = PatternClipboard; break;
-    case kShiftPatternEarlier: ShiftPattern(record, -1); break;
-    case kShiftPatternLater: ShiftPattern(record, 1); break;
-    case kRandomizePattern: RandomizePattern(record, Randomiser); break;
-    case kRepeatSteps: RepeatSteps(record); break;
-    case kClearPart: ClearPart(record, EditLane); break;
-    case kCopyPart: CopyPart(record, EditLane); break;
-    case kPastePart: PastePart(record, EditLane); break;
-    case kShiftPartEarlier: ShiftPart(record, -1, EditLane); break;
-    case kShiftPartLater: ShiftPart(record, 1, EditLane); break;
-    case kRandomizePart: RandomizePatternPart(record, EditLane, Randomiser); break;
-    case kClearPatternAutomation: ClearPatternAutomation(Automation, pattern); break;
-    case kClearParameterAutomation: ClearParameterAutomation(Automation, LastTouchedParameter, pattern); break;
-    case kClearAllAutomation: ClearAutomationTable(Automation); break;
-    case kPreviousPattern: QueuePattern(std::max(pattern - 1, 0)); break;
-    case kNextPattern: QueuePattern(std::min(pattern + 1, kNumPatterns - 1)); break;
-    case kShorter: record.length = ClampedByte(GetLength(record) - 1, 1, kMaxSteps); break;
-    case kLonger: record.length = ClampedByte(GetLength(record) + 1, 1, kMaxSteps); break;
-    case kSlower: SetTempo(std::clamp(Tempo - 1.0, kMinKeyTempo, kMaxKeyTempo)); break;
-    case kFaster: SetTempo(std::clamp(Tempo + 1.0, kMinKeyTempo, kMaxKeyTempo)); break;
+    case KeyCopyPattern: PatternClipboard = record; break;
+    case KeyPastePattern: record = PatternClipboard; break;
+    case KeyShiftPatternEarlier: ShiftPattern(record, -1); break;
+    case KeyShiftPatternLater: ShiftPattern(record, 1); break;
+    case KeyRandomizePattern: RandomizePattern(record, Randomiser); break;
+    case KeyRepeatSteps: RepeatSteps(record); break;
+    case KeyClearPart: ClearPart(record, EditLane); break;
+    case KeyCopyPart: CopyPart(record, EditLane); break;
+    case KeyPastePart: PastePart(record, EditLane); break;
+    case KeyShiftPartEarlier: ShiftPart(record, -1, EditLane); break;
+    case KeyShiftPartLater: ShiftPart(record, 1, EditLane); break;
+    case KeyRandomizePart: RandomizePatternPart(record, EditLane, Randomiser); break;
+    case KeyClearPatternAutomation: ClearPatternAutomation(Automation, pattern); break;
+    case KeyClearParameterAutomation: ClearParameterAutomation(Automation, LastTouchedParameter, pattern); break;
+    case KeyClearAllAutomation: ClearAutomationTable(Automation); break;
+    case KeyPreviousPattern: QueuePattern(std::max(pattern - 1, 0)); break;
+    case KeyNextPattern: QueuePattern(std::min(pattern + 1, kNumPatterns - 1)); break;
+    case KeyShorter: record.length = ClampedByte(GetLength(record) - 1, 1, kMaxSteps); break;
+    case KeyLonger: record.length = ClampedByte(GetLength(record) + 1, 1, kMaxSteps); break;
+    case KeySlower: SetTempo(std::clamp(Tempo - 1.0, kMinKeyTempo, kMaxKeyTempo)); break;
+    case KeyFaster: SetTempo(std::clamp(Tempo + 1.0, kMinKeyTempo, kMaxKeyTempo)); break;
     default:
         // 36, 39 and 40 belong to the pattern menu; anything outside 0..75 is no key.
         break;

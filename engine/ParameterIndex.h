@@ -5,69 +5,209 @@
 namespace vantrix
 {
 
-/** An engine parameter number, 0..165. */
-using ParameterIndex = int;
+/** The engine's parameters, 0..165, in their fixed order (indices 0..82 are also the named host
+    parameters, in the same order). What each one is (names, host ID, kind, defaults, display
+    text) is in ParameterTable.h; these are the names the code uses for them. Values are normally
+    0..1. Parameters marked Spare are stored, copied per pattern, automated and saved like every
+    other, and nothing plays them. */
+enum ParameterIndex : int
+{
+    ParamLtSwitch = 0,
+    ParamMtSwitch = 1,
+    ParamHtSwitch = 2,
+    ParamRsSwitch = 3,
+    ParamCpSwitch = 4,
+    ParamAccentLevel = 5,
+    ParamBdLevel = 6,
+    ParamBdTone = 7,
+    ParamBdDecay = 8,
+    ParamSdLevel = 9,
+    ParamSdTone = 10,
+    ParamSdSnappy = 11,
+    ParamLtLevel = 12,
+    ParamLtTuning = 13,
+    ParamMtLevel = 14,
+    ParamMtTuning = 15,
+    ParamHtLevel = 16,
+    ParamHtTuning = 17,
+    ParamRsLevel = 18,
+    ParamCpLevel = 19,
+    ParamCbLevel = 20,
+    ParamCbTuning = 21,
+    ParamCyLevel = 22,
+    ParamCyTone = 23,
+    ParamCyDecay = 24,
+    ParamOhLevel = 25,
+    ParamOhDecay = 26,
+    ParamChLevel = 27,
+    ParamPcfAmount = 28,
+    ParamPcfSwitch = 29,
+    ParamPcfAttack = 30,
+    ParamPcfDecay = 31,
+    ParamPcfMode = 32,
+    ParamMasterVolume = 33,
+    ParamPcfCutoff = 34,
+    ParamPcfResonance = 35,
+    ParamPcfMangle = 36,
+    ParamPcfDrive = 37,
+    ParamCyTuning = 38,
+    ParamBdTuning = 39,
+    ParamSdTuning = 40,
+    ParamLtDecay = 41,
+    ParamMtDecay = 42,
+    ParamHtDecay = 43,
+    ParamChDecay = 44,
+    ParamCrTuning = 45,
+    ParamRdTuning = 46,
+    ParamBdSelect = 47,
+    ParamSdSelect = 48,
+    ParamLtSelect = 49,
+    ParamMtSelect = 50,
+    ParamHtSelect = 51,
+    ParamRsSelect = 52,
+    ParamCpSelect = 53,
+    ParamCbSelect = 54,
+    ParamCySelect = 55,
+    ParamOhSelect = 56,
+    ParamChSelect = 57,
+    ParamFlamAmount = 58,
+    ParamBdFx = 59,
+    ParamSdFx = 60,
+    ParamLtFx = 61,
+    ParamMtFx = 62,
+    ParamHtFx = 63,
+    ParamRsFx = 64,
+    ParamCpFx = 65,
+    ParamCbFx = 66,
+    ParamCyFx = 67,
+    ParamOhFx = 68,
+    ParamChFx = 69,
+    ParamBdMute = 70,
+    ParamSdMute = 71,
+    ParamLtMute = 72,
+    ParamMtMute = 73,
+    ParamHtMute = 74,
+    ParamRsMute = 75,
+    ParamCpMute = 76,
+    ParamCbMute = 77,
+    ParamCyMute = 78,
+    ParamOhMute = 79,
+    ParamChMute = 80,
+    ParamOhTuning = 81,
+    ParamChTuning = 82,
+    ParamSpare83 = 83,
+    ParamSpare84 = 84,
+    ParamSpare85 = 85,
+    ParamSpare86 = 86,
+    ParamSpare87 = 87,
+    ParamSpare88 = 88,
+    ParamSpare89 = 89,
+    ParamSpare90 = 90,
+    ParamSpare91 = 91,
+    ParamRsDecay = 92,
+    ParamCpDecay = 93,
+    ParamCbDecay = 94,
+    ParamRsTuning = 95,
+    ParamCpTuning = 96,
+    ParamBdOffset = 97,
+    ParamSdOffset = 98,
+    ParamLtOffset = 99,
+    ParamMtOffset = 100,
+    ParamHtOffset = 101,
+    ParamRsOffset = 102,
+    ParamCpOffset = 103,
+    ParamCbOffset = 104,
+    ParamCyOffset = 105,
+    ParamOhOffset = 106,
+    ParamChOffset = 107,
+    ParamBdLength = 108,
+    ParamSdLength = 109,
+    ParamLtLength = 110,
+    ParamMtLength = 111,
+    ParamHtLength = 112,
+    ParamRsLength = 113,
+    ParamCpLength = 114,
+    ParamCbLength = 115,
+    ParamCyLength = 116,
+    ParamOhLength = 117,
+    ParamChLength = 118,
+    ParamBdAttack = 119,
+    ParamSdAttack = 120,
+    ParamLtAttack = 121,
+    ParamMtAttack = 122,
+    ParamHtAttack = 123,
+    ParamRsAttack = 124,
+    ParamCpAttack = 125,
+    ParamCbAttack = 126,
+    ParamCyAttack = 127,
+    ParamOhAttack = 128,
+    ParamChAttack = 129,
+    ParamSpare130 = 130,
+    ParamBdPan = 131,
+    ParamSdPan = 132,
+    ParamLtPan = 133,
+    ParamMtPan = 134,
+    ParamHtPan = 135,
+    ParamRsPan = 136,
+    ParamCpPan = 137,
+    ParamCbPan = 138,
+    ParamCyPan = 139,
+    ParamOhPan = 140,
+    ParamChPan = 141,
+    ParamMasterTune = 142,
+    ParamMasterDecay = 143,
+    ParamSpare144 = 144,
+    ParamSpare145 = 145,
+    ParamSpare146 = 146,
+    ParamSpare147 = 147,
+    ParamSpare148 = 148,
+    ParamSpare149 = 149,
+    ParamSpare150 = 150,
+    ParamSpare151 = 151,
+    ParamSpare152 = 152,
+    ParamSpare153 = 153,
+    ParamSpare154 = 154,
+    ParamBdDecay1 = 155,
+    ParamSdDecay2 = 156,
+    ParamLtDecay3 = 157,
+    ParamMtDecay4 = 158,
+    ParamHtDecay5 = 159,
+    ParamRsDecay6 = 160,
+    ParamCpDecay7 = 161,
+    ParamCbDecay8 = 162,
+    ParamCyDecay9 = 163,
+    ParamOhDecay10 = 164,
+    ParamChDecay11 = 165,
+};
 
-// The parameters that the renderer and the step trigger read (the full list of 166 with their
-// names is in ParameterNames.cpp). Values are normally 0..1.
+/** The per-part groups, in `Part` order: select (the machine code / 16), fx (through the filter)
+    and mute. */
+inline constexpr ParameterIndex ParamFirstSelect = ParamBdSelect;
+inline constexpr ParameterIndex ParamFirstFx = ParamBdFx;
+inline constexpr ParameterIndex ParamFirstMute = ParamBdMute;
 
-inline constexpr ParameterIndex ParamLtSwitch = 0; // 0..4: alternate voices of LT, MT, HT, RS, CP
-inline constexpr ParameterIndex ParamMtSwitch = 1;
-inline constexpr ParameterIndex ParamHtSwitch = 2;
-inline constexpr ParameterIndex ParamRsSwitch = 3;
-inline constexpr ParameterIndex ParamCpSwitch = 4;
-inline constexpr ParameterIndex ParamAccentLevel = 5;
-inline constexpr ParameterIndex ParamBdLevel = 6;
-inline constexpr ParameterIndex ParamBdTone = 7;
-inline constexpr ParameterIndex ParamBdDecay = 8;
-inline constexpr ParameterIndex ParamSdLevel = 9;
-inline constexpr ParameterIndex ParamSdTone = 10;
-inline constexpr ParameterIndex ParamSdSnappy = 11;
-inline constexpr ParameterIndex ParamLtLevel = 12;
-inline constexpr ParameterIndex ParamLtTuning = 13;
-inline constexpr ParameterIndex ParamMtLevel = 14;
-inline constexpr ParameterIndex ParamMtTuning = 15;
-inline constexpr ParameterIndex ParamHtLevel = 16;
-inline constexpr ParameterIndex ParamHtTuning = 17;
-inline constexpr ParameterIndex ParamRsLevel = 18;
-inline constexpr ParameterIndex ParamCpLevel = 19;
-inline constexpr ParameterIndex ParamCbLevel = 20;
-inline constexpr ParameterIndex ParamCbTuning = 21;
-inline constexpr ParameterIndex ParamCyLevel = 22;
-inline constexpr ParameterIndex ParamCyTone = 23;
-inline constexpr ParameterIndex ParamCyDecay = 24;
-inline constexpr ParameterIndex ParamOhLevel = 25;
-inline constexpr ParameterIndex ParamOhDecay = 26;
-inline constexpr ParameterIndex ParamChLevel = 27;
-inline constexpr ParameterIndex ParamPcfAmount = 28;
-inline constexpr ParameterIndex ParamPcfSwitch = 29;
-inline constexpr ParameterIndex ParamPcfAttack = 30;
-inline constexpr ParameterIndex ParamPcfDecay = 31;
-inline constexpr ParameterIndex ParamPcfMode = 32;
-inline constexpr ParameterIndex ParamMasterVolume = 33;
-inline constexpr ParameterIndex ParamPcfCutoff = 34;
-inline constexpr ParameterIndex ParamPcfResonance = 35;
-inline constexpr ParameterIndex ParamPcfMangle = 36;
-inline constexpr ParameterIndex ParamBdTuning = 39;
-inline constexpr ParameterIndex ParamSdTuning = 40;
-inline constexpr ParameterIndex ParamLtDecay = 41;
-inline constexpr ParameterIndex ParamMtDecay = 42;
-inline constexpr ParameterIndex ParamHtDecay = 43;
-inline constexpr ParameterIndex ParamChDecay = 44;
-inline constexpr ParameterIndex ParamFirstSelect = 47; // 47..57: the parts' machine types (code / 16)
-inline constexpr ParameterIndex ParamFirstFx = 59;     // 59..69: the parts' routing through the filter
-inline constexpr ParameterIndex ParamFirstMute = 70;   // 70..80: the parts' mutes
-inline constexpr ParameterIndex ParamOhTuning = 81;
-inline constexpr ParameterIndex ParamChTuning = 82;
-inline constexpr ParameterIndex ParamRsDecay = 92;
-inline constexpr ParameterIndex ParamCpDecay = 93;
-inline constexpr ParameterIndex ParamCbDecay = 94;
-inline constexpr ParameterIndex ParamMasterTune = 142;
+/** A select parameter holds its part's `MachineType` code times this. */
+inline constexpr float kMachineSelectScale = 1.0f / 16.0f;
+
+constexpr int SelectParameter(int part) noexcept
+{
+    return ParamFirstSelect + part;
+}
+constexpr int FxParameter(int part) noexcept
+{
+    return ParamFirstFx + part;
+}
+constexpr int MuteParameter(int part) noexcept
+{
+    return ParamFirstMute + part;
+}
 
 /** The level parameter of each part, in `Part` order. */
 inline constexpr ParameterIndex kPartLevelParameter[kNumParts] = { ParamBdLevel, ParamSdLevel, ParamLtLevel,
                                                                    ParamMtLevel, ParamHtLevel, ParamRsLevel,
                                                                    ParamCpLevel, ParamCbLevel, ParamCyLevel,
                                                                    ParamOhLevel, ParamChLevel };
+
+static_assert(ParamChDecay11 == kNumParameters - 1, "the parameter list must end at the last engine parameter");
 
 } // namespace vantrix

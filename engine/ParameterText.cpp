@@ -1,9 +1,10 @@
 #include "engine/ParameterText.h"
 
+#include "engine/ParameterTable.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 
 namespace vantrix
 {
@@ -184,12 +185,30 @@ void AppendCutoff(TextBuilder& text, float value) noexcept
     text.Append(" Hz");
 }
 
-bool IsOneOf(int index, std::initializer_list<int> indices) noexcept
+/** "x100" truncated toward zero, as the host display texts show percentages. */
+int WholePercent(float value) noexcept
 {
-    for (const int i : indices)
-        if (i == index)
-            return true;
-    return false;
+    return TruncateClamped(value * 100.0f, -1000000000, 1000000000);
+}
+
+void AppendWholePercent(TextBuilder& text, const char* label, float value) noexcept
+{
+    text.Append(label);
+    text.AppendInt(WholePercent(value));
+    text.AppendChar('%');
+}
+
+/** One of `names` by the integer part of value x (count - 1); "N/A" past either end. */
+template <std::size_t N>
+void AppendByPosition(TextBuilder& text, const char* const (&names)[N], float value) noexcept
+{
+    const float position = value * static_cast<float>(N - 1);
+    if (!(position > -1.0f && position < static_cast<float>(N)))
+    {
+        text.Append("N/A");
+        return;
+    }
+    text.Append(names[static_cast<int>(position)]); // toward zero: just below 0 still reads the first
 }
 
 } // namespace
@@ -198,22 +217,43 @@ void FormatParameterText(int index, float value, float storedValue, char* buffer
 {
     TextBuilder text(buffer, bufferSize);
 
-    // Parameter index ranges of the per-part groups.
-    static constexpr int kFirstSelect = 47;
-    static constexpr int kLastSelect = 57;
-    static constexpr int kFirstFx = 59;
-    static constexpr int kLastFx = 69;
-    static constexpr int kFirstMute = 70;
-    static constexpr int kLastMute = 80;
-    static constexpr int kLastTextedIndex = 82;
-
-    if (index < 0 || index > kLastTextedIndex)
+    // Only the named parameters have texts of their own; the rest (and -1, nothing touched) read
+    // as a percentage.
+    if (index < 0 || index >= kNumNamedHostParameters)
     {
         AppendPercent(text, "", value);
         return;
     }
 
-    if (index >= kFirstSelect && index <= kLastSelect)
+    switch (ParameterInfo(index).lcdText)
+    {
+    case LcdText::Percent: AppendPercent(text, "", value); return;
+    case LcdText::Level: AppendPercent(text, "Level: ", value); return;
+    case LcdText::Tone: AppendPercent(text, "Tone: ", value); return;
+    case LcdText::Snappy: AppendPercent(text, "Snappy: ", value); return;
+    case LcdText::Amount: AppendPercent(text, "Amount: ", value); return;
+    case LcdText::Resonance: AppendPercent(text, "Reso: ", value); return;
+    case LcdText::Distortion: AppendPercent(text, "Distort: ", value); return;
+    case LcdText::Decay:
+        text.Append("Decay: ");
+        AppendTime(text, EnvelopeSeconds(value));
+        return;
+    case LcdText::Attack:
+        text.Append("Attack: ");
+        AppendTime(text, EnvelopeSeconds(value));
+        return;
+    case LcdText::Tuning: AppendTuning(text, value); return;
+    case LcdText::Volume: AppendVolume(text, value); return;
+    case LcdText::Cutoff: AppendCutoff(text, value); return;
+    case LcdText::EnableSwitch:
+        text.Append("Enable: ");
+        text.Append(value > 0.5f ? "On" : "Off");
+        return;
+    case LcdText::FilterMode:
+        // Twice the stored mode, truncated: 0 band-pass, 1 low-pass.
+        text.Append(TruncateClamped(2.0f * storedValue, 0, 1) == 0 ? "PCF: BP" : "PCF: LP");
+        return;
+    case LcdText::MachineSelect:
     {
         // The select holds the machine code / 16; every sample machine (3, 5, 7, 8) reads "SPL".
         static constexpr const char* kMachineNames[4] = { "808", "909", "606", "SPL" };
@@ -221,58 +261,60 @@ void FormatParameterText(int index, float value, float storedValue, char* buffer
         text.Append(kMachineNames[TruncateClamped(kSelectScale * storedValue, 0, 3)]);
         return;
     }
-    if (index >= kFirstFx && index <= kLastFx)
-    {
-        text.Append(value > 0.5f ? "On" : "Off");
-        return;
+    case LcdText::OnOff: text.Append(value > 0.5f ? "On" : "Off"); return;
+    case LcdText::Mute: text.Append(value > 0.5f ? "Muted" : "Active"); return;
+    case LcdText::LoTomConga: text.Append(value < 0.5f ? " LoConga " : " LoTom "); return;
+    case LcdText::MidTomConga: text.Append(value < 0.5f ? " MidConga " : " MidTom "); return;
+    case LcdText::HiTomConga: text.Append(value < 0.5f ? " HiConga " : " HiTom "); return;
+    case LcdText::RimShotClaves: text.Append(value > 0.5f ? " RimShot " : " Claves "); return;
+    case LcdText::ClapMaracas: text.Append(value > 0.5f ? "Clap" : " Maracas "); return;
     }
-    if (index >= kFirstMute && index <= kLastMute)
-    {
-        text.Append(value > 0.5f ? "Muted" : "Active");
-        return;
-    }
+}
 
-    switch (index)
+void FormatHostParameterText(int hostIndex, float value, char* buffer, std::size_t bufferSize) noexcept
+{
+    TextBuilder text(buffer, bufferSize);
+    const HostText rule = hostIndex >= 0 && hostIndex < kNumParameters ? ParameterInfo(hostIndex).hostText
+                                                                       : HostText::NamePercent;
+    switch (rule)
     {
-    case 0: text.Append(value < 0.5f ? " LoConga " : " LoTom "); return;
-    case 1: text.Append(value < 0.5f ? " MidConga " : " MidTom "); return;
-    case 2: text.Append(value < 0.5f ? " HiConga " : " HiTom "); return;
-    case 3: text.Append(value > 0.5f ? " RimShot " : " Claves "); return;
-    case 4: text.Append(value > 0.5f ? "Clap" : " Maracas "); return;
-    case 7:
-    case 10: AppendPercent(text, "Tone: ", value); return;
-    case 11: AppendPercent(text, "Snappy: ", value); return;
-    case 28: AppendPercent(text, "Amount: ", value); return;
-    case 29:
-        text.Append("Enable: ");
-        text.Append(value > 0.5f ? "On" : "Off");
-        return;
-    case 30:
-        text.Append("Attack: ");
-        AppendTime(text, EnvelopeSeconds(value));
-        return;
-    case 32:
-        // Twice the stored mode, truncated: 0 band-pass, 1 low-pass.
-        text.Append(TruncateClamped(2.0f * storedValue, 0, 1) == 0 ? "PCF: BP" : "PCF: LP");
-        return;
-    case 33: AppendVolume(text, value); return;
-    case 34: AppendCutoff(text, value); return;
-    case 35: AppendPercent(text, "Reso: ", value); return;
-    case 36: AppendPercent(text, "Distort: ", value); return;
-    default: break;
-    }
-
-    if (IsOneOf(index, { 5, 6, 9, 12, 14, 16, 18, 19, 20, 22, 25, 27 }))
-        AppendPercent(text, "Level: ", value);
-    else if (IsOneOf(index, { 8, 24, 26, 31, 41, 42, 43, 44 }))
+    case HostText::NamePercent:
     {
-        text.Append("Decay: ");
-        AppendTime(text, EnvelopeSeconds(value));
+        char name[32];
+        WriteHostParameterName(hostIndex, name, sizeof name);
+        text.Append(name);
+        AppendWholePercent(text, ": ", value);
+        return;
     }
-    else if (IsOneOf(index, { 13, 15, 17, 21, 23, 39, 40, 45, 46, 81, 82 }))
-        AppendTuning(text, value);
-    else // 37, 38, 58
-        AppendPercent(text, "", value);
+    case HostText::TuningSemitones:
+    {
+        static constexpr double kSpanSemitones = 24.0;
+        AppendWholePercent(text, "Tuning: ", value);
+        text.Append(", ");
+        text.AppendFixed((value - 0.5) * kSpanSemitones, 0, 1, true);
+        text.Append(" semitones");
+        return;
+    }
+    case HostText::CutoffPercent: AppendWholePercent(text, "Cutoff: ", value); return;
+    case HostText::ResonancePercent: AppendWholePercent(text, "Resonance: ", value); return;
+    case HostText::EnvmodPercent: AppendWholePercent(text, "Envmod: ", value); return;
+    case HostText::DecayPercent: AppendWholePercent(text, "Decay: ", value); return;
+    case HostText::AccentPercent: AppendWholePercent(text, "Accent: ", value); return;
+    case HostText::EditorPage:
+    {
+        static constexpr const char* kPages[] = { "Classic Edit", "Pattern Edit", "Audio Analyzer",
+                                                  "Advanced Randomizer", "Preferences / Setup" };
+        AppendByPosition(text, kPages, value);
+        return;
+    }
+    case HostText::Waveform: text.Append(value > 0.0f ? "Waveform: Square" : "Waveform: Saw"); return;
+    case HostText::ShaperType:
+    {
+        static constexpr const char* kShapes[] = { "Bypass", "Saturate", "Diode", "Clip", "Rectify", "Fold" };
+        AppendByPosition(text, kShapes, value);
+        return;
+    }
+    }
 }
 
 } // namespace vantrix

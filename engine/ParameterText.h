@@ -24,4 +24,14 @@ static constexpr std::size_t kParameterTextCapacity = 64;
     Thread: any; no allocation, no shared state. */
 void FormatParameterText(int index, float value, float storedValue, char* buffer, std::size_t bufferSize) noexcept;
 
+/** Writes the processor's display text of host parameter `hostIndex` (0..277) at `value`, with
+    whole percentages: "BD level: 75%" for most, and the wordings of a few low indices ("Tuning:
+    50%, +0.0 semitones", "Cutoff: 50%", page and shaper names). Same buffer rules as above.
+    Thread: any. */
+void FormatHostParameterText(int hostIndex, float value, char* buffer, std::size_t bufferSize) noexcept;
+
+/** Writes the host name of `hostIndex` ("BD level", "Param88"; "" outside 0..277), cut to the
+    buffer and NUL-terminated. Thread: any. */
+void WriteHostParameterName(int hostIndex, char* buffer, std::size_t bufferSize) noexcept;
+
 } // namespace vantrix

@@ -69,6 +69,37 @@ constexpr int GetShuffleEnabled(const PatternRecord& record) noexcept
     return record.shuffleEnabled != 0 ? 1 : 0;
 }
 
+/** The step clock's speed factor by the pattern's speed code: 3/4, 1.5 times, normal, double. A
+    step lasts samples per step / this factor. */
+constexpr double SpeedFactor(const PatternRecord& record) noexcept
+{
+    constexpr double kFactors[kMaxPrescale + 1] = { 0.75, 1.5, 1.0, 2.0 };
+    return kFactors[GetPrescale(record)];
+}
+
+/** Shuffle and flam amounts are fractions of a step in units of 1/127. They are fractions of the
+    samples per step, not rescaled by the speed factor, so a stored groove keeps its feel. */
+static constexpr double kStepOffsetUnits = 127.0;
+
+/** Whether step `step` of the pattern is a shuffled one: odd, with shuffle on. */
+constexpr bool IsShuffledStep(const PatternRecord& record, int step) noexcept
+{
+    return (step & 1) != 0 && (record.shuffleEnabled & 1) != 0;
+}
+
+/** Samples a shuffled step's main fire waits: the integer part of samples per step x shuffle / 127. */
+inline int ShuffleDelay(const PatternRecord& record, double samplesPerStep) noexcept
+{
+    return static_cast<int>(samplesPerStep * GetShuffle(record) / kStepOffsetUnits);
+}
+
+/** Samples from the main fire to the flam fire: the integer part of flam x samples per step / 127. */
+inline int FlamPosition(const PatternRecord& record, double samplesPerStep) noexcept
+{
+    const int flam = record.flam < 0 ? 0 : (record.flam > kMaxFlam ? kMaxFlam : record.flam);
+    return static_cast<int>(flam * samplesPerStep / kStepOffsetUnits);
+}
+
 /** Sets the header to its initial values (length 16, shuffle 0, prescale 2, shuffle off, flam 64)
     and clears every step byte. The spare header byte is left as it is. */
 void InitPattern(PatternRecord& record) noexcept;

@@ -26,6 +26,7 @@
 #include "engine/DrumNoteMap.h"
 #include "engine/ParameterIndex.h"
 #include "engine/PatternOperations.h"
+#include "engine/PlayerSlots.h"
 
 namespace vantrix
 {
@@ -42,25 +43,6 @@ constexpr float kSwitchMain = 0.5f;
 /** Takes of the layers that rotate: the 808 hats and clap hold four, the 909 clap eight. */
 constexpr int k808LayerTakes = 4;
 constexpr int k909ClapTakes = 8;
-
-// Sample layers by the part they serve.
-constexpr int kLayer606Cymbal = 0;
-constexpr int kLayer606OpenHat = 1;
-constexpr int kLayer606ClosedHat = 2;
-constexpr int kLayer808Clap = 3;
-constexpr int kLayer808Cymbal = 4;
-constexpr int kLayer808OpenHat = 5;
-constexpr int kLayer808ClosedHat = 6;
-/** The 909 layers follow the parts: layer 7 + part. */
-constexpr int kFirst909Layer = 7;
-
-// The 909 bank's players that the step trigger fires by part (the rest follow the part order).
-constexpr int kBank909SnareBody = 2;
-constexpr int kBank909SnareNoise = 12;
-constexpr int kBank909OpenHat = 9;
-/** Bank909 player of each part from LT to CH: LT 3, MT 4, HT 5, RS 6, CP 7, CB 10, CY 11, OH 9,
-    CH 8. */
-constexpr int kBank909PlayerOf[kNumParts] = { -1, -1, 3, 4, 5, 6, 7, 10, 11, 9, 8 };
 
 /** Lane value 0..3 of `lane`. */
 int LaneValue(const StepRecord& record, int lane) noexcept
@@ -172,6 +154,7 @@ void Synth808::TriggerStep(StepRecord& record) noexcept
     for (int part = 0; part < kNumParts; ++part)
         ActiveKitPlayers[part] = &KitPlayers.Player(pattern, part);
     TriggeredStep = record;
+    FiredLanes |= LaneBits(record);
 
     int machines[kNumParts];
     for (int part = 0; part < kNumParts; ++part)
@@ -190,8 +173,9 @@ void Synth808::TriggerStep(StepRecord& record) noexcept
     FireSampleMachineParts(record, machines);
     Fire909Parts(record, machines);
 
-    // The filter lane restarts both filters' envelopes (a value of 0 is no trigger).
-    const int filterLane = LaneValue(record, kFilterLane);
+    // The filter lane restarts both filters' envelopes. Its byte is taken whole, flam flag
+    // included: any value above 0 is a trigger (a flam-edited step may hold the flag alone).
+    const int filterLane = record.lanes[kFilterLane];
     FilterLeft.Trigger(filterLane);
     FilterRight.Trigger(filterLane);
 }
@@ -207,11 +191,11 @@ void Synth808::Fire606Parts(const StepRecord& record, const int (&machines)[kNum
     fire(PartLT, LowTom606);
     fire(PartHT, HighTom606);
     fire(PartCH, ClosedHat606);
-    fire(PartCH, SampleLayers[kLayer606ClosedHat]);
+    fire(PartCH, SampleLayers[Layer606ClosedHat]);
     fire(PartOH, OpenHat606);
-    fire(PartOH, SampleLayers[kLayer606OpenHat]);
+    fire(PartOH, SampleLayers[Layer606OpenHat]);
     fire(PartCY, Cymbal606);
-    fire(PartCY, SampleLayers[kLayer606Cymbal]);
+    fire(PartCY, SampleLayers[Layer606Cymbal]);
 
     // Whatever the machines, a closed hat cuts the 606 open hat (after its own trigger, so a step
     // with both hats cuts it at once) and chokes its layer.
@@ -219,7 +203,7 @@ void Synth808::Fire606Parts(const StepRecord& record, const int (&machines)[kNum
     if (closedHat != 0)
     {
         OpenHat606.SetClosedHatHit(closedHat);
-        ChokeSounding(SampleLayers[kLayer606OpenHat], closedHat);
+        ChokeSounding(SampleLayers[Layer606OpenHat], closedHat);
     }
 }
 
@@ -250,18 +234,18 @@ void Synth808::Fire808Parts(const StepRecord& record, const int (&machines)[kNum
     fire(PartCH, ClosedHat808);
     if (Improved808)
     {
-        fire(PartCY, SampleLayers[kLayer808Cymbal]);
-        fire(PartOH, SampleLayers[kLayer808OpenHat]);
-        rotate(PartOH, SampleLayers[kLayer808OpenHat], false);
-        fire(PartCH, SampleLayers[kLayer808ClosedHat]);
-        rotate(PartCH, SampleLayers[kLayer808ClosedHat], false);
+        fire(PartCY, SampleLayers[Layer808Cymbal]);
+        fire(PartOH, SampleLayers[Layer808OpenHat]);
+        rotate(PartOH, SampleLayers[Layer808OpenHat], false);
+        fire(PartCH, SampleLayers[Layer808ClosedHat]);
+        rotate(PartCH, SampleLayers[Layer808ClosedHat], false);
     }
     fire(PartRS, p(ParamRsSwitch) > kSwitchMain ? static_cast<Generator&>(Rimshot808Voice) : Claves808Voice);
     if (p(ParamCpSwitch) > kSwitchMain)
     {
         fire(PartCP, Clap808Voice);
-        fire(PartCP, SampleLayers[kLayer808Clap]);
-        rotate(PartCP, SampleLayers[kLayer808Clap], true);
+        fire(PartCP, SampleLayers[Layer808Clap]);
+        rotate(PartCP, SampleLayers[Layer808Clap], true);
     }
     else
     {
@@ -272,7 +256,7 @@ void Synth808::Fire808Parts(const StepRecord& record, const int (&machines)[kNum
     // its layer is choked.
     const int closedHat = LaneValue(record, kClosedHatLane);
     OpenHat808.SetClosedHatHit(closedHat);
-    ChokeSounding(SampleLayers[kLayer808OpenHat], closedHat);
+    ChokeSounding(SampleLayers[Layer808OpenHat], closedHat);
 }
 
 void Synth808::FireSampleMachineParts(const StepRecord& record, const int (&machines)[kNumParts]) noexcept
@@ -298,14 +282,14 @@ void Synth808::Fire909Parts(StepRecord& record, const int (&machines)[kNumParts]
             voice.Trigger(PartVelocityOf(record, part));
     };
     const auto layer = [this](int part) noexcept -> PCMPlayer& {
-        return SampleLayers[static_cast<std::size_t>(kFirst909Layer + part)];
+        return SampleLayers[static_cast<std::size_t>(Layer909Of(part))];
     };
 
     fire(PartBD, BassDrum909Model);
     fire(PartBD, layer(PartBD));
-    fire(PartSD, Bank909[kBank909SnareBody]);
+    fire(PartSD, Bank909[Bank909SnareBody]);
     fire(PartSD, SnareNoise909);
-    fire(PartSD, Bank909[kBank909SnareNoise]);
+    fire(PartSD, Bank909[Bank909SnareNoise]);
     fire(PartSD, layer(PartSD));
 
     // With both hats on, the closed hat gives way to the open one for the rest of the step.
@@ -314,7 +298,7 @@ void Synth808::Fire909Parts(StepRecord& record, const int (&machines)[kNumParts]
 
     for (int part : { PartLT, PartMT, PartHT, PartRS, PartCP, PartCB, PartCY, PartOH, PartCH })
     {
-        fire(part, Bank909[static_cast<std::size_t>(kBank909PlayerOf[part])]);
+        fire(part, Bank909[static_cast<std::size_t>(kBank909PlayerOfPart[part])]);
         fire(part, layer(part));
         if (part == PartCP && machines[PartCP] == Machine909 && LaneValue(record, PartCP + 1) != 0)
             layer(PartCP).SelectSlot(LayerSlots.NextSlotVaried(layer(PartCP).GetSlot(), k909ClapTakes));
@@ -322,7 +306,7 @@ void Synth808::Fire909Parts(StepRecord& record, const int (&machines)[kNumParts]
 
     // A closed hat chokes the 909 open hat, whatever the machines.
     const int choke = LaneValue(record, kClosedHatLane) != 0 ? 1 : 0;
-    ChokeSounding(Bank909[kBank909OpenHat], choke);
+    ChokeSounding(Bank909[Bank909OpenHat], choke);
     ChokeSounding(layer(PartOH), choke);
     fire(PartCP, Clap909Model);
 }

@@ -2,6 +2,8 @@
 
 #include "engine/AutomationTable.h"
 #include "engine/BuiltInSamples.h"
+#include "engine/EngineDisplayView.h"
+#include "engine/EngineDocument.h"
 #include "engine/EngineTypes.h"
 #include "engine/KitLoader.h"
 #include "engine/KitPlayerSet.h"
@@ -46,16 +48,17 @@ namespace vantrix
 
 /** The sound engine and step sequencer: one per processor instance.
 
-    It owns every drum voice, the 128 pattern records, the live and per-pattern parameters, the
-    automation table and its clipboard, the step clock, the per-pattern kits and the MIDI-out note
-    table. The processor reads and writes many of these fields directly, so they are public and
-    keep the names the rest of the instrument uses for them.
+    It holds the instrument's document (patterns, parameter sets, automation, kit paths, options:
+    see EngineDocument) and owns every drum voice, the live parameters, the step clock, the
+    per-pattern kit players and the MIDI-out note table. Its fields keep the names the rest of the
+    instrument uses for them.
 
     Thread use: built and destroyed on the message thread while no audio runs. While audio runs the
-    audio thread is the only one that changes sequencer state, patterns, automation and voices; the
-    processor posts edits to it. The sample rate and the rate ratio belong to this engine alone, so
-    several instances in one process never disturb each other. */
-class Synth808
+    audio thread is the only one that changes it; every other thread posts edits through the
+    processor's bridge and reads it through the bridge's snapshot or the display view, never its
+    fields. The sample rate and the rate ratio belong to this engine alone, so several instances in
+    one process never disturb each other. */
+class Synth808 : public EngineDocument
 {
 public:
     Synth808();
@@ -76,6 +79,52 @@ public:
     /** Clamps the pattern to 0..127 and queues it; with immediate selection on (always) it also
         becomes the current pattern. */
     void QueuePattern(int pattern) noexcept;
+
+    // Transport (Transport.cpp): the only way the step clock is started, stopped and moved from
+    // outside. Engine owner's thread.
+
+    /** Starts the sequencer; a stopped one starts from step 0. */
+    void Start() noexcept;
+    /** Stops the sequencer as the start control does; a running one goes back to step 0. */
+    void Stop() noexcept;
+    /** Stops the sequencer where it is (a host that stopped): its step stays, its phase goes to 0. */
+    void Halt() noexcept;
+    /** Step 0, phase 0, sample 0 of the step; running or not. */
+    void Rewind() noexcept;
+    /** Moves to `step` (a step outside 0..31 becomes 0) at `sampleInStep`, phase 0. */
+    void Locate(int step, int sampleInStep) noexcept;
+    /** Moves to `step` (held to the current pattern's length) at `phase` (0 <= phase < 1) of it: the
+        sample within the step follows the phase at the step's speed (a shuffled step keeps its
+        delay), the clock's own phase becomes `clockPhase` (a host sync leads it by a hair), and a
+        flam later in the step repeats this step's flammed lanes. */
+    void LocateAtPhase(int step, double phase, double clockPhase) noexcept;
+    /** Sets the phase within the current step, nothing else (a small correction toward a host). */
+    void SetStepPhase(double phase) noexcept;
+    /** The queued pattern becomes the current one, as at the clock's own wrap. */
+    void TakeQueuedPattern() noexcept;
+
+    // Edit state (EditState.cpp). Engine owner's thread.
+
+    /** What `SetEditState` sets. */
+    enum class EditState : int
+    {
+        /** 0 accent, 1..11 the parts, 12 the filter lane (clamped). */
+        EditLane,
+        /** The step keys' page: 0 or 16 (16 for any value of 16 or more). */
+        PageOffset,
+        /** The modes are 0 or 1 (any value but 0 is 1). */
+        FlamEditMode,
+        PatternWriteMode,
+        LengthEditMode,
+        /** The page follows the playing step. */
+        FollowPage
+    };
+    void SetEditState(EditState what, int value) noexcept;
+
+    /** The front panels' part modes: a part's panel mute flips; a part's solo gate flips and its
+        solo flag takes the gate's previous value. An invalid part changes nothing. */
+    void TogglePanelMute(int part) noexcept;
+    void ToggleSoloGate(int part) noexcept;
 
     /** Copies the sample folder path; a longer path than the slot holds is cut, never overflowed. */
     void SetEngineSampleFolder(const char* path) noexcept;
@@ -151,6 +200,14 @@ public:
         velocity / 80 (velocity held to 127); note 52 fires the filter lane; any other note fires
         an empty step. Audio thread. */
     void NoteOn(int note, int velocity, int channel) noexcept;
+
+    /** Fills `view` with what the editors show (DisplayView.cpp). Engine owner's thread; plain
+        copies and one pass over the used automation entries, no allocation. */
+    void FillDisplayView(EngineDisplayView& view) const noexcept;
+
+    /** The lanes fired (lane l: bit l) since the last call, by the sequencer and by notes alike;
+        clears them. Engine owner's thread. */
+    uint32_t TakeFiredLanes() noexcept;
 
     /** Solo flags of the front-panel editors: every `SoloGate` := 1 and every `Solo` := 0, then
         `Solo`[part] := on and `SoloGate`[part] := 1 - on; with on 0 every `SoloGate` := 0. An
@@ -290,14 +347,9 @@ public:
     int LengthEditMode = 0;
     int ImmediatePatternSelect = 1;
     float SampleRate = 44100.0f;
-    PatternRecord PatternStore[kNumPatterns];
     ParameterSlot Parameters[kParameterSlots];
-    float PatternParameters[kNumPatterns][kParameterSlots];
-    AutomationTable Automation;
-    AutomationTable AutomationClipboard;
 
-    // Step clock
-    double Tempo = 120.0;
+    // Step clock (the tempo is the document's)
     double SamplesPerStep = 5512.5;
     int SampleInStep = 0;
     double StepPhase = 0.0;
@@ -305,6 +357,8 @@ public:
     double PrescaleFactor = 1.0;
     StepRecord LastStep {};
     StepRecord TriggeredStep {};
+    /** The lanes of every step fired since `TakeFiredLanes` last took them. */
+    uint32_t FiredLanes = 0;
     /** The sequencer fires of the last render call with their sample offsets (see StepFireLog). */
     StepFireLog StepFires;
 
@@ -313,11 +367,6 @@ public:
     int PageOffset = 0;
     int FlamEditMode = 0;
     int FollowPage = 0;
-
-    // Options copied from the processor before every render
-    int UsePatternParameters = 1;
-    int UseLatchPitch = 1;
-    int UsePitchMode = 0;
 
     // Voices. The context comes first: every voice keeps a reference to it, so it must be built
     // before them and destroyed after them. The voices follow in the instrument's voice order:
@@ -400,15 +449,9 @@ public:
 
     // Output and other state
     int MidiOutNotes[128];
-    int Improved606 = 1;
-    int Improved808 = 1;
-    int Improved909 = 1;
-    int MultioutEnabled = 0;
     /** Per part, the smoothed gain that its mute parameter moves toward 0 (muted) or 1. */
     OnePoleState MuteSmoothers[kNumParts];
     int LastTouchedParameter = -1;
-    char SampleFolder[kPathSlotSize];
-    char KitPaths[kNumPatterns][kNumParts][kPathSlotSize];
 
 private:
     // Step clock (StepClock.cpp)
@@ -419,7 +462,6 @@ private:
     {
         None,
         Main,
-        DelayedMain,
         Flam
     };
     DueFire DueStepFire() const noexcept;
@@ -430,7 +472,8 @@ private:
         a sample that may fire or end the step (so 0 there, and always 0 while stopped). */
     int AdvanceStepClockInsideStep(int maxSamples) noexcept;
     int PlayingPatternIndex() const noexcept;
-    int SamplesLeftInStep(double speedFactor) const noexcept;
+    /** True when the running clock's next advance ends the step. */
+    bool IsLastSampleOfStep() const noexcept;
 
     // Automation playback (AutomationPlayback.cpp)
     void RefreshParameterTargets(bool lookUpAutomation) noexcept;

@@ -3,7 +3,7 @@
 #include "engine/Synth808.h"
 
 #include "engine/AutomationTable.h"
-#include "engine/ParameterNames.h"
+#include "engine/ParameterTable.h"
 #include "engine/ParameterText.h"
 
 #include <algorithm>

@@ -20,6 +20,7 @@
 #include "engine/Synth808.h"
 
 #include "engine/ParameterIndex.h"
+#include "engine/PlayerSlots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,30 +73,6 @@ constexpr float kCymbalBrightGain = 0.75f;
 /** The 808 open hat layer's decay coefficient at "OH decay" 0, per 44.1 kHz sample. */
 constexpr float kOpenHatLayerShortRate = 0.001f;
 
-// Sample layers by the part they serve (see Synth808::SampleLayers).
-constexpr std::size_t kLayer606Cymbal = 0;
-constexpr std::size_t kLayer606OpenHat = 1;
-constexpr std::size_t kLayer606ClosedHat = 2;
-constexpr std::size_t kLayer808Clap = 3;
-constexpr std::size_t kLayer808Cymbal = 4;
-constexpr std::size_t kLayer808OpenHat = 5;
-constexpr std::size_t kLayer808ClosedHat = 6;
-/** The 909 layers follow the parts: layer 7 + part. */
-constexpr std::size_t kFirst909Layer = 7;
-
-/** 909 bank players by role. */
-constexpr std::size_t kBank909SnareBody = 2;
-constexpr std::size_t kBank909LowTom = 3;
-constexpr std::size_t kBank909MidTom = 4;
-constexpr std::size_t kBank909HighTom = 5;
-constexpr std::size_t kBank909Rim = 6;
-constexpr std::size_t kBank909Clap = 7;
-constexpr std::size_t kBank909ClosedHat = 8;
-constexpr std::size_t kBank909OpenHat = 9;
-constexpr std::size_t kBank909Crash = 10;
-constexpr std::size_t kBank909Ride = 11;
-constexpr std::size_t kBank909SnareNoise = 12;
-
 /** (1 - x)^n complements: the 909 decays that ease toward their long end. */
 constexpr float EaseSquared(float x) noexcept
 {
@@ -113,7 +90,7 @@ constexpr float kRimGain = 1.4f;
 constexpr float kClosedHatGain = 1.2f;
 constexpr float kOpenHatGain = 0.75f;
 constexpr float kCymbalGain = 0.55f;
-constexpr float kLayerGain = 1.5f;
+constexpr float LayerGain = 1.5f;
 /** The snare noise player: "SD snappy" x 0.84 x 1.5 x L(SD). */
 constexpr float kSnareNoisePlayerGain = 0.84f * 1.5f;
 /** The rim shot takes a fifth of the accent. */
@@ -124,7 +101,7 @@ constexpr float kSnareTuneSpan = 0.48f;
 constexpr float kSnareTuneFloor = 0.2f;
 constexpr float kBodyDecaySpan = 1.9f;
 constexpr float kBodyDecayFloor = 0.1f;
-constexpr float kLayerTomDecayFloor = 0.5f;
+constexpr float LayerTomDecayFloor = 0.5f;
 /** The bank's recordings sit 0.4 octave above the drum's pitch at the centre setting. */
 constexpr float kBankPitchOffset = 0.4f;
 /** Balance of the toms and hats: LT left of centre, HT right, the hats further right, the crash
@@ -152,7 +129,7 @@ struct NoiseBurst
 };
 constexpr NoiseBurst kSnareBodyNoise { 0.005f, 0.3f, 0.0014f };
 constexpr NoiseBurst kTomNoise { 1.8f, 0.02f, 0.0014f };
-constexpr NoiseBurst kLayerTomNoise { 0.9f, 0.02f, 0.0014f };
+constexpr NoiseBurst LayerTomNoise { 0.9f, 0.02f, 0.0014f };
 constexpr NoiseBurst kClapNoise { 0.05f, 0.3f, 0.014f };
 /** The 909 bass drum and snare layers: the attack (in seconds at attack 1) shortens as the tone
     rises; the bass drum's noise burst follows its tone. */
@@ -323,7 +300,7 @@ bool Synth808::AllVoicesRest() const noexcept
     // The 606 group (the metallic source has no rest and is ticked apart).
     if (!allRest(BassDrum606, Snare606, LowTom606, HighTom606))
         return false;
-    if (Improved606 ? !allRest(layer(kLayer606Cymbal), layer(kLayer606OpenHat), layer(kLayer606ClosedHat))
+    if (Improved606 ? !allRest(layer(Layer606Cymbal), layer(Layer606OpenHat), layer(Layer606ClosedHat))
                     : !allRest(ClosedHat606, OpenHat606, Cymbal606))
         return false;
 
@@ -332,23 +309,22 @@ bool Synth808::AllVoicesRest() const noexcept
                  CowBell808Voice))
         return false;
     if (Improved808
-            ? !allRest(layer(kLayer808Clap), layer(kLayer808Cymbal), layer(kLayer808OpenHat), layer(kLayer808ClosedHat))
+            ? !allRest(layer(Layer808Clap), layer(Layer808Cymbal), layer(Layer808OpenHat), layer(Layer808ClosedHat))
             : !allRest(Clap808Voice, Cymbal808Voice, OpenHat808, ClosedHat808))
         return false;
 
     // The 909 group: the snare noise and the bank's snare noise player sound in both models.
-    if (!allRest(SnareNoise909, Bank909[kBank909SnareNoise]))
+    if (!allRest(SnareNoise909, Bank909[Bank909SnareNoise]))
         return false;
     if (Improved909)
     {
         for (int part = 0; part < kNumParts; ++part)
-            if (!Rests(layer(kFirst909Layer + static_cast<std::size_t>(part))))
+            if (!Rests(layer(static_cast<std::size_t>(Layer909Of(part)))))
                 return false;
     }
-    else if (!allRest(BassDrum909Model, Clap909Model, Bank909[kBank909SnareBody], Bank909[kBank909LowTom],
-                      Bank909[kBank909MidTom], Bank909[kBank909HighTom], Bank909[kBank909Rim], Bank909[kBank909Clap],
-                      Bank909[kBank909ClosedHat], Bank909[kBank909OpenHat], Bank909[kBank909Crash],
-                      Bank909[kBank909Ride]))
+    else if (!allRest(BassDrum909Model, Clap909Model, Bank909[Bank909SnareBody], Bank909[Bank909LowTom],
+                      Bank909[Bank909MidTom], Bank909[Bank909HighTom], Bank909[Bank909Rim], Bank909[Bank909Clap],
+                      Bank909[Bank909ClosedHat], Bank909[Bank909OpenHat], Bank909[Bank909Crash], Bank909[Bank909Ride]))
         return false;
 
     // The sample machines: the players the parts render this step.
@@ -414,15 +390,15 @@ void Synth808::Render606Voices(PassPairs pairs, const float* metal) noexcept
     if (Improved606)
     {
         // The 606 cymbal and hats play their sample layers instead of the models.
-        RenderIfSounding(Pass, SampleLayers[kLayer606Cymbal], pairs[PartCY], [&](PCMPlayer& v) noexcept {
+        RenderIfSounding(Pass, SampleLayers[Layer606Cymbal], pairs[PartCY], [&](PCMPlayer& v) noexcept {
             SetUpPlayer(v, PartLevel(PartCY), accent, Bipolar(p(ParamCyTone)) * kHalf, p(ParamCyDecay),
                         UseLatchPitch != 0);
             v.SelectSlot(0);
         });
-        RenderIfSounding(Pass, SampleLayers[kLayer606OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
+        RenderIfSounding(Pass, SampleLayers[Layer606OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
             SetUpPlayer(v, PartLevel(PartOH), accent, Bipolar(p(ParamOhTuning)) * kHalf, p(ParamOhDecay), false);
         });
-        RenderIfSounding(Pass, SampleLayers[kLayer606ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
+        RenderIfSounding(Pass, SampleLayers[Layer606ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
             SetUpPlayer(v, PartLevel(PartCH), accent, Bipolar(p(ParamChTuning)) * kHalf, p(ParamChDecay), false);
         });
         return;
@@ -526,13 +502,13 @@ void Synth808::Render808Voices(PassPairs pairs, float masterTune) noexcept
     if (Improved808)
     {
         // The 808 clap, cymbal and hats play their sample layers instead of the models.
-        RenderIfSounding(Pass, SampleLayers[kLayer808Clap], pairs[PartCP], [&](PCMPlayer& v) noexcept {
+        RenderIfSounding(Pass, SampleLayers[Layer808Clap], pairs[PartCP], [&](PCMPlayer& v) noexcept {
             v.SetLevel(PartLevel(PartCP));
             v.SetAccent(accent);
             v.SetPitch(0.0f);
             v.SetDecay(1.0f); // the pitch latch is left as the player has it
         });
-        RenderIfSounding(Pass, SampleLayers[kLayer808Cymbal], pairs[PartCY], [&](PCMPlayer& v) noexcept {
+        RenderIfSounding(Pass, SampleLayers[Layer808Cymbal], pairs[PartCY], [&](PCMPlayer& v) noexcept {
             // Two takes, dark and bright, cross-faded by "CY tone".
             const float tone = p(ParamCyTone);
             SetUpPlayer(v, PartLevel(PartCY), accent, 0.0f, p(ParamCyDecay), UseLatchPitch != 0);
@@ -542,11 +518,11 @@ void Synth808::Render808Voices(PassPairs pairs, float masterTune) noexcept
             v.SetLayerMix(tone * tone);
             v.SetLayerGains(kCymbalDarkGain, kCymbalBrightGain);
         });
-        RenderIfSounding(Pass, SampleLayers[kLayer808OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
+        RenderIfSounding(Pass, SampleLayers[Layer808OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
             SetUpPlayer(v, PartLevel(PartOH), accent, Bipolar(p(ParamOhTuning)) * kHalf, p(ParamOhDecay), false);
             v.SetDecayRateShort(kOpenHatLayerShortRate);
         });
-        RenderIfSounding(Pass, SampleLayers[kLayer808ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
+        RenderIfSounding(Pass, SampleLayers[Layer808ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
             SetUpPlayer(v, PartLevel(PartCH), accent, Bipolar(p(ParamChTuning)) * kHalf, p(ParamChDecay), false);
         });
         return;
@@ -580,12 +556,12 @@ void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
         // Set up once per render call (SetUpBlockVoices); here they only render. The snare noise
         // and the bank's snare noise player sound in both models.
         const auto layer = [this](int part) noexcept -> PCMPlayer& {
-            return SampleLayers[kFirst909Layer + static_cast<std::size_t>(part)];
+            return SampleLayers[static_cast<std::size_t>(Layer909Of(part))];
         };
         RenderUnlessResting(Pass, layer(PartBD), pairs[PartBD]);
         RenderUnlessResting(Pass, layer(PartSD), pairs[PartSD]);
         RenderUnlessResting(Pass, SnareNoise909, pairs[PartSD]);
-        RenderUnlessResting(Pass, Bank909[kBank909SnareNoise], pairs[PartSD]);
+        RenderUnlessResting(Pass, Bank909[Bank909SnareNoise], pairs[PartSD]);
         for (int part = PartLT; part < kNumParts; ++part)
             RenderUnlessResting(Pass, layer(part), pairs[part]);
         return;
@@ -604,7 +580,7 @@ void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
         v.SetPitchDecay(kPitchDecaySpan * p(ParamBdTuning));
         v.SetTune(masterTune);
     });
-    RenderIfSounding(Pass, Bank909[kBank909SnareBody], pairs[PartSD], [&](PCMPlayer& v) noexcept {
+    RenderIfSounding(Pass, Bank909[Bank909SnareBody], pairs[PartSD], [&](PCMPlayer& v) noexcept {
         const float s = kSnareTuneSpan * p(ParamSdTuning) + kSnareTuneFloor;
         SetUpPlayer(v, kSnareBodyGain * PartLevel(PartSD), accent,
                     Bipolar(s) + masterTune - kBankPitchOffset + PartPitch[PartSD],
@@ -615,7 +591,7 @@ void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
         v.ClearFlags();
         v.SetFlags(PCMPlayer::kFlagBrighten); // set again just before it renders
     });
-    RenderIfSounding(Pass, Bank909[kBank909SnareNoise], pairs[PartSD],
+    RenderIfSounding(Pass, Bank909[Bank909SnareNoise], pairs[PartSD],
                      [&](PCMPlayer& v) noexcept { SetUpSnareNoisePlayer(v, latch); });
     RenderIfSounding(Pass, SnareNoise909, pairs[PartSD], [&](Noise909& v) noexcept {
         v.SetLevel(kNoise909Gain * p(ParamSdLevel)); // the velocity reaches it as its envelope level
@@ -633,15 +609,15 @@ void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
             SetUpTomShape(v, kTomNoise, pan, accent);
         });
     };
-    tom(kBank909LowTom, PartLT, kOuterTomGain, ParamLtTuning, ParamLtDecay, kLowTomPan);
-    tom(kBank909MidTom, PartMT, 1.0f, ParamMtTuning, ParamMtDecay, kCentrePan);
-    tom(kBank909HighTom, PartHT, kOuterTomGain, ParamHtTuning, ParamHtDecay, kHighTomPan);
+    tom(Bank909LowTom, PartLT, kOuterTomGain, ParamLtTuning, ParamLtDecay, kLowTomPan);
+    tom(Bank909MidTom, PartMT, 1.0f, ParamMtTuning, ParamMtDecay, kCentrePan);
+    tom(Bank909HighTom, PartHT, kOuterTomGain, ParamHtTuning, ParamHtDecay, kHighTomPan);
 
-    RenderIfSounding(Pass, Bank909[kBank909Rim], pairs[PartRS], [&](PCMPlayer& v) noexcept {
+    RenderIfSounding(Pass, Bank909[Bank909Rim], pairs[PartRS], [&](PCMPlayer& v) noexcept {
         SetUpPlayer(v, kRimGain * PartLevel(PartRS), kRimAccentShare * accent, masterTune, 1.0f, latch);
     });
     // The bank's clap is set up silent: the clap model plays the part.
-    RenderIfSounding(Pass, Bank909[kBank909Clap], pairs[PartCP], [&](PCMPlayer& v) noexcept {
+    RenderIfSounding(Pass, Bank909[Bank909Clap], pairs[PartCP], [&](PCMPlayer& v) noexcept {
         SetUpPlayer(v, 0.0f, accent, masterTune, 1.0f, latch);
         SetNoiseBurst(v, kClapNoise);
     });
@@ -650,21 +626,21 @@ void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
         v.SetAccent(accent);
         v.SetReverbAttack(1.0f);
     });
-    RenderIfSounding(Pass, Bank909[kBank909ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
+    RenderIfSounding(Pass, Bank909[Bank909ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
         SetUpPlayer(v, kClosedHatGain * PartLevel(PartCH), accent, Bipolar(p(ParamChTuning)) + masterTune,
                     EaseSquared(p(ParamChDecay)) * (kOpenDecayShare * p(ParamOhDecay) + 1.0f - kOpenDecayShare), latch);
         SetUpHatShape(v, kClosedHatShortRate);
     });
-    RenderIfSounding(Pass, Bank909[kBank909OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
+    RenderIfSounding(Pass, Bank909[Bank909OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
         SetUpPlayer(v, kOpenHatGain * PartLevel(PartOH), accent, Bipolar(p(ParamOhTuning)) + masterTune,
                     EaseSquared(p(ParamOhDecay)), latch);
         SetUpHatShape(v, kOpenHatShortRate);
     });
-    RenderIfSounding(Pass, Bank909[kBank909Crash], pairs[PartCB], [&](PCMPlayer& v) noexcept {
+    RenderIfSounding(Pass, Bank909[Bank909Crash], pairs[PartCB], [&](PCMPlayer& v) noexcept {
         SetUpPlayer(v, kCymbalGain * PartLevel(PartCB), accent, Bipolar(p(ParamCbTuning)) + masterTune, 1.0f, latch);
         v.SetPan(kCrashPan);
     });
-    RenderIfSounding(Pass, Bank909[kBank909Ride], pairs[PartCY], [&](PCMPlayer& v) noexcept {
+    RenderIfSounding(Pass, Bank909[Bank909Ride], pairs[PartCY], [&](PCMPlayer& v) noexcept {
         SetUpPlayer(v, kCymbalGain * PartLevel(PartCY), accent, Bipolar(p(ParamCyTone)) + masterTune, p(ParamCyDecay),
                     latch);
         v.SetPan(kRidePan);
@@ -691,11 +667,11 @@ void Synth808::SetUpBlockVoices() noexcept
     const float accent = p(ParamAccentLevel);
     const float tune = 2.0f * p(ParamMasterTune) - 1.0f;
     const auto layer = [this](int part) noexcept -> PCMPlayer& {
-        return SampleLayers[kFirst909Layer + static_cast<std::size_t>(part)];
+        return SampleLayers[static_cast<std::size_t>(Layer909Of(part))];
     };
 
     PCMPlayer& bassDrum = layer(PartBD);
-    SetUpPlayer(bassDrum, kLayerGain * PartLevel(PartBD), accent,
+    SetUpPlayer(bassDrum, LayerGain * PartLevel(PartBD), accent,
                 (Bipolar(p(ParamBdTuning)) + PartPitch[PartBD]) * kQuarter, p(ParamBdDecay), false);
     bassDrum.SetAttack((1.0f - p(ParamBdTone)) * kBassDrumLayerAttack);
     bassDrum.SetNoiseLevel(kBassDrumLayerNoise * p(ParamBdTone));
@@ -703,7 +679,7 @@ void Synth808::SetUpBlockVoices() noexcept
     bassDrum.SetNoiseFilter(kBassDrumLayerNoiseFilter);
 
     PCMPlayer& snare = layer(PartSD);
-    SetUpPlayer(snare, kLayerGain * PartLevel(PartSD), accent,
+    SetUpPlayer(snare, LayerGain * PartLevel(PartSD), accent,
                 (Bipolar(p(ParamSdTuning)) + PartPitch[PartSD]) * kQuarter, p(ParamSdTone), false);
     snare.SetAttack((1.0f - p(ParamSdTone)) * kSnareLayerAttack);
     snare.SelectSlot(0);
@@ -717,13 +693,13 @@ void Synth808::SetUpBlockVoices() noexcept
     SnareNoise909.SetDecay(EaseCubed(p(ParamSdTone)));
     SnareNoise909.SetOutputGains(1.0f, 1.0f);
 
-    SetUpSnareNoisePlayer(Bank909[kBank909SnareNoise], UseLatchPitch != 0);
+    SetUpSnareNoisePlayer(Bank909[Bank909SnareNoise], UseLatchPitch != 0);
 
     const auto tom = [&](int part, float gain, int tuneIndex, int decayIndex, float pan) noexcept {
         PCMPlayer& v = layer(part);
         SetUpPlayer(v, gain * PartLevel(part), accent, (p(tuneIndex) - kHalf + tune) * kHalf,
-                    std::min(kBodyDecaySpan * p(tuneIndex) + kLayerTomDecayFloor, 1.0f) * p(decayIndex), false);
-        SetUpTomShape(v, kLayerTomNoise, pan, accent);
+                    std::min(kBodyDecaySpan * p(tuneIndex) + LayerTomDecayFloor, 1.0f) * p(decayIndex), false);
+        SetUpTomShape(v, LayerTomNoise, pan, accent);
     };
     tom(PartLT, kOuterTomGain, ParamLtTuning, ParamLtDecay, kLowTomPan);
     tom(PartMT, 1.0f, ParamMtTuning, ParamMtDecay, kCentrePan);
@@ -733,8 +709,8 @@ void Synth808::SetUpBlockVoices() noexcept
     const auto plain = [&](int part, float gain, float pitch, int decayIndex) noexcept {
         SetUpPlayer(layer(part), gain * PartLevel(part), accent, pitch, p(decayIndex), false);
     };
-    plain(PartRS, kLayerGain, 0.0f, ParamRsDecay);
-    plain(PartCP, kLayerGain, 0.0f, ParamCpDecay);
+    plain(PartRS, LayerGain, 0.0f, ParamRsDecay);
+    plain(PartCP, LayerGain, 0.0f, ParamCpDecay);
     plain(PartCB, 1.0f, Bipolar(p(ParamCbTuning)) * kQuarter, ParamCbDecay);
     plain(PartCY, 1.0f, Bipolar(p(ParamCyTone)) * kQuarter, ParamCyDecay);
 
@@ -744,7 +720,7 @@ void Synth808::SetUpBlockVoices() noexcept
     SetUpHatShape(openHat, kOpenHatShortRate);
 
     PCMPlayer& closedHat = layer(PartCH);
-    SetUpPlayer(closedHat, kLayerGain * PartLevel(PartCH), accent, (Bipolar(p(ParamChTuning)) + tune) * kQuarter,
+    SetUpPlayer(closedHat, LayerGain * PartLevel(PartCH), accent, (Bipolar(p(ParamChTuning)) + tune) * kQuarter,
                 EaseSquared(p(ParamChDecay)) * (kOpenDecayShare * p(ParamOhDecay) + 1.0f - kOpenDecayShare), false);
     SetUpHatShape(closedHat, kClosedHatShortRate);
 }

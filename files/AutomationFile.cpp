@@ -1,6 +1,7 @@
 #include "files/AutomationFile.h"
 
 #include "engine/TextFileIo.h"
+#include "files/FixedText.h"
 #include "files/TextScanner.h"
 
 #include <algorithm>
@@ -14,17 +15,6 @@ namespace
 
 /** Digits after the point of a value, as "%f" writes it. */
 constexpr int kValueDecimals = 6;
-
-void AppendValue(std::string& text, float value)
-{
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value),
-                                            std::chars_format::fixed, kValueDecimals);
-    if (error == std::errc {})
-        text.append(buffer, end);
-    else
-        text += "nan"; // only values far beyond any parameter's range are this long; they read as unusable
-}
 
 /** One entry line: parameter, pattern (ignored), step and value, all checked. False for a line
     that is malformed or out of range. */
@@ -65,7 +55,7 @@ std::string MakeAutomationText(const AutomationTable& table, int pattern)
             continue;
         lines += std::to_string(entry.parameter) + ' ' + std::to_string(entry.pattern) + ' '
                  + std::to_string(entry.step) + ' ';
-        AppendValue(lines, entry.value);
+        AppendFixed(lines, static_cast<double>(entry.value), kValueDecimals);
         lines += '\n';
         ++written;
     }

@@ -22,8 +22,8 @@ namespace vantrix
         consumed as its value: that following line is lost as well;
       - a comment is only recognised where an entry starts, so ";" after a key is a value word;
       - values are read like strtol with base 0: "0x2" is 2, "010" is 8, a word that is not a
-        number is 0. Values beyond the range of a 32-bit int saturate, as the 32-bit strtol of
-        the original platform did;
+        number is 0. Values beyond the range of a 32-bit int saturate, as a 32-bit long's strtol
+        does (files made on Windows rely on it);
       - unknown keys are skipped; a "Skin" entry is parsed (with its double-quoted file name) and
         dropped, since the editor takes its skin from "Gui.ini".
 

@@ -1,22 +1,19 @@
 #include "files/ControlParameterMap.h"
 
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 
 namespace vantrix
 {
 namespace
 {
 
-/** Every row names a named host parameter by its right ID, and no tag occurs twice. */
+/** Every row names a named host parameter, and no tag occurs twice. */
 constexpr bool RowsAgreeWithHostParameters()
 {
     for (std::size_t row = 0; row < ControlParameterMap.size(); ++row)
     {
         const ControlParameterEntry& entry = ControlParameterMap[row];
-        if (entry.parameterIndex < 0 || entry.parameterIndex >= static_cast<int>(kNamedHostParameters.size()))
-            return false;
-        if (std::string_view(kNamedHostParameters[static_cast<std::size_t>(entry.parameterIndex)].id)
-            != entry.parameterId)
+        if (entry.parameterIndex < 0 || entry.parameterIndex >= kNumNamedHostParameters)
             return false;
         for (std::size_t other = 0; other < row; ++other)
             if (ControlParameterMap[other].controlTag == entry.controlTag)

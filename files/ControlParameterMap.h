@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ParameterTable.h"
+
 #include <array>
 #include <string_view>
 
@@ -10,13 +12,14 @@ namespace vantrix
 
     `controlTag` is the control's component name: the element ID of a skin-file line or the name
     the panel editors give their widgets, compared exactly and case-sensitively. `parameterIndex`
-    is the host parameter index 0..82 (the engine's parameter index), `parameterId` that
-    parameter's ID. */
+    is the host parameter index 0..82 (the engine's parameter index). */
 struct ControlParameterEntry
 {
     std::string_view controlTag;
-    int parameterIndex;
-    std::string_view parameterId;
+    ParameterIndex parameterIndex;
+
+    /** The host ID of the parameter ("kMasterVolume"). */
+    constexpr std::string_view ParameterId() const noexcept { return ParameterInfo(parameterIndex).hostId; }
 };
 
 static constexpr int kNumControlParameterEntries = 57;
@@ -31,35 +34,25 @@ static constexpr int kNumControlParameterEntries = 57;
 
     A compile-time constant; any thread may read it. */
 inline constexpr std::array<ControlParameterEntry, kNumControlParameterEntries> ControlParameterMap { {
-    { "VOLUMEKNOB", 33, "kMasterVolume" }, { "ACLEVEL", 5, "kAClevel" },
-    { "BDLEVEL", 6, "kBDlevel" },          { "BDTONE", 7, "kBDtone" },
-    { "BDDECAY", 8, "kBDdecay" },          { "BDTUNING", 39, "kBDtune" },
-    { "SDLEVEL", 9, "kSDlevel" },          { "SDTONE", 10, "kSDtone" },
-    { "SDSNAPPY", 11, "kSDsnappy" },       { "SDTUNING", 40, "kSDtune" },
-    { "LTLEVEL", 12, "kLTlevel" },         { "LTTUNING", 13, "kLTtuning" },
-    { "LTDECAY", 41, "kLTdecay" },         { "MTLEVEL", 14, "kMTlevel" },
-    { "MTTUNING", 15, "kMTtuning" },       { "MTDECAY", 42, "kMTdecay" },
-    { "HTLEVEL", 16, "kHTlevel" },         { "HTTUNING", 17, "kHTtuning" },
-    { "HTDECAY", 43, "kHTdecay" },         { "RSLEVEL", 18, "kRSlevel" },
-    { "CPLEVEL", 19, "kCPlevel" },         { "CBLEVEL", 20, "kCBlevel" },
-    { "CBTUNING", 21, "kCBtuning" },       { "CYLEVEL", 22, "kCYlevel" },
-    { "CYTONE", 23, "kCYtone" },           { "CYDECAY", 24, "kCYdecay" },
-    { "CYTUNING", 38, "kCYtuning" },       { "OHLEVEL", 25, "kOHlevel" },
-    { "OHDECAY", 26, "kOHdecay" },         { "OHTUNING", 81, "kOHtuning" },
-    { "CHLEVEL", 27, "kCHlevel" },         { "CHDECAY", 44, "kCHdecay" },
-    { "CHTUNING", 82, "kCHtuning" },       { "PCFAMOUNT", 28, "kPCFamount" },
-    { "PCFCUTOFF", 34, "kPCFcutoff" },     { "PCFATTACK", 30, "kPCFattack" },
-    { "PCFRESO", 35, "kPCFresonance" },    { "PCFDECAY", 31, "kPCFdecay" },
-    { "PCFMANGLE", 36, "kPCFmangle" },     { "PCFSWITCH", 29, "kPCFenable" },
-    { "PCFMODE", 32, "kPCFmode" },         { "LTSWITCH", 0, "kLTSwitch" },
-    { "MTSWITCH", 1, "kMTSwitch" },        { "HTSWITCH", 2, "kHTSwitch" },
-    { "RSSWITCH", 3, "kRSSwitch" },        { "CPSWITCH", 4, "kCPSwitch" },
-    { "OUTPUTSELECT1", 70, "kBDmute" },    { "OUTPUTSELECT2", 71, "kSDmute" },
-    { "OUTPUTSELECT3", 72, "kLTmute" },    { "OUTPUTSELECT4", 73, "kMTmute" },
-    { "OUTPUTSELECT5", 74, "kHTmute" },    { "OUTPUTSELECT6", 75, "kRSmute" },
-    { "OUTPUTSELECT7", 76, "kCPmute" },    { "OUTPUTSELECT8", 77, "kCBmute" },
-    { "OUTPUTSELECT9", 78, "kCYmute" },    { "OUTPUTSELECT10", 79, "kOHmute" },
-    { "OUTPUTSELECT11", 80, "kCHmute" },
+    { "VOLUMEKNOB", ParamMasterVolume }, { "ACLEVEL", ParamAccentLevel },   { "BDLEVEL", ParamBdLevel },
+    { "BDTONE", ParamBdTone },           { "BDDECAY", ParamBdDecay },       { "BDTUNING", ParamBdTuning },
+    { "SDLEVEL", ParamSdLevel },         { "SDTONE", ParamSdTone },         { "SDSNAPPY", ParamSdSnappy },
+    { "SDTUNING", ParamSdTuning },       { "LTLEVEL", ParamLtLevel },       { "LTTUNING", ParamLtTuning },
+    { "LTDECAY", ParamLtDecay },         { "MTLEVEL", ParamMtLevel },       { "MTTUNING", ParamMtTuning },
+    { "MTDECAY", ParamMtDecay },         { "HTLEVEL", ParamHtLevel },       { "HTTUNING", ParamHtTuning },
+    { "HTDECAY", ParamHtDecay },         { "RSLEVEL", ParamRsLevel },       { "CPLEVEL", ParamCpLevel },
+    { "CBLEVEL", ParamCbLevel },         { "CBTUNING", ParamCbTuning },     { "CYLEVEL", ParamCyLevel },
+    { "CYTONE", ParamCyTone },           { "CYDECAY", ParamCyDecay },       { "CYTUNING", ParamCyTuning },
+    { "OHLEVEL", ParamOhLevel },         { "OHDECAY", ParamOhDecay },       { "OHTUNING", ParamOhTuning },
+    { "CHLEVEL", ParamChLevel },         { "CHDECAY", ParamChDecay },       { "CHTUNING", ParamChTuning },
+    { "PCFAMOUNT", ParamPcfAmount },     { "PCFCUTOFF", ParamPcfCutoff },   { "PCFATTACK", ParamPcfAttack },
+    { "PCFRESO", ParamPcfResonance },    { "PCFDECAY", ParamPcfDecay },     { "PCFMANGLE", ParamPcfMangle },
+    { "PCFSWITCH", ParamPcfSwitch },     { "PCFMODE", ParamPcfMode },       { "LTSWITCH", ParamLtSwitch },
+    { "MTSWITCH", ParamMtSwitch },       { "HTSWITCH", ParamHtSwitch },     { "RSSWITCH", ParamRsSwitch },
+    { "CPSWITCH", ParamCpSwitch },       { "OUTPUTSELECT1", ParamBdMute },  { "OUTPUTSELECT2", ParamSdMute },
+    { "OUTPUTSELECT3", ParamLtMute },    { "OUTPUTSELECT4", ParamMtMute },  { "OUTPUTSELECT5", ParamHtMute },
+    { "OUTPUTSELECT6", ParamRsMute },    { "OUTPUTSELECT7", ParamCpMute },  { "OUTPUTSELECT8", ParamCbMute },
+    { "OUTPUTSELECT9", ParamCyMute },    { "OUTPUTSELECT10", ParamOhMute }, { "OUTPUTSELECT11", ParamChMute },
 } };
 
 /** The first row whose tag equals `controlTag` exactly, or nullptr when no row has it (a step

@@ -86,7 +86,7 @@ bool ParseMidiMapText(std::string_view text, MidiMap& ccMap, MidiMap& keyMap)
             continue;
         }
 
-        // "key = value": the "=" is optional, as the original " %79s =" directive made it.
+        // "key = value": the "=" is optional (files in the wild leave it out).
         std::string_view key;
         std::string_view value;
         if (!scanner.ReadWord(key, kMaxWordLength))

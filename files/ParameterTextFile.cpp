@@ -1,7 +1,8 @@
 #include "files/ParameterTextFile.h"
 
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "engine/TextFileIo.h"
+#include "files/FixedText.h"
 #include "files/TextScanner.h"
 
 #include <algorithm>
@@ -41,26 +42,13 @@ int FindGenericParameter(std::string_view name) noexcept
     return index >= kFirstGenericHostParameter && index < kNumParameters ? index : -1;
 }
 
-void AppendValue(std::string& text, float value)
-{
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value),
-                                            std::chars_format::fixed, kValueDecimals);
-    if (error == std::errc {})
-        text.append(buffer, end);
-    else
-        text += "nan"; // only a value far beyond any parameter's range is too long; it reads as no value
-}
-
 } // namespace
 
 std::string ParameterTextName(int index)
 {
     if (index < 0 || index >= kNumParameters)
         return {};
-    if (index < kFirstGenericHostParameter)
-        return kNamedHostParameters[static_cast<std::size_t>(index)].name;
-    return std::string(kGenericNamePrefix) + std::to_string(index - kGenericParameterNumberOffset);
+    return HostParameterName(index);
 }
 
 int FindParameterByTextName(std::string_view name) noexcept
@@ -70,10 +58,10 @@ int FindParameterByTextName(std::string_view name) noexcept
 
     // The named parameters sorted by name (ties by index, so the first index wins), built once.
     using NamedIndex = std::pair<std::string_view, int>;
-    static const std::array<NamedIndex, kNamedHostParameters.size()> byName = [] {
-        std::array<NamedIndex, kNamedHostParameters.size()> table {};
+    static const std::array<NamedIndex, kNumNamedHostParameters> byName = [] {
+        std::array<NamedIndex, kNumNamedHostParameters> table {};
         for (std::size_t i = 0; i < table.size(); ++i)
-            table[i] = { kNamedHostParameters[i].name, static_cast<int>(i) };
+            table[i] = { kParameterTable[i].hostName, static_cast<int>(i) };
         std::sort(table.begin(), table.end());
         return table;
     }();
@@ -84,7 +72,7 @@ int FindParameterByTextName(std::string_view name) noexcept
     const int generic = FindGenericParameter(name);
     if (generic >= 0)
         return generic;
-    return name == kCBSelectAlias ? kCBSelectParameter : -1;
+    return name == kCBSelectAlias ? ParamCbSelect : -1;
 }
 
 std::string MakeParameterText(const ParameterValues& values)
@@ -95,7 +83,7 @@ std::string MakeParameterText(const ParameterValues& values)
         text += '"';
         text += ParameterTextName(i);
         text += "\" = ";
-        AppendValue(text, values[static_cast<std::size_t>(i)]);
+        AppendFixed(text, static_cast<double>(values[static_cast<std::size_t>(i)]), kValueDecimals);
         text += '\n';
     }
     return text;
@@ -128,7 +116,7 @@ ParameterTextContents ParseParameterText(std::string_view text)
             continue;
 
         const int index = FindParameterByTextName(name);
-        if (index < 0 || index == kMasterVolumeParameter || std::isnan(value))
+        if (index < 0 || index == ParamMasterVolume || std::isnan(value))
             continue;
         const auto slot = static_cast<std::size_t>(index);
         contents.values[slot] = static_cast<float>(std::clamp(value, 0.0, 1.0));

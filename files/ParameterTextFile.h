@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineTypes.h"
+#include "engine/ParameterIndex.h"
 
 #include <array>
 #include <string>
@@ -37,10 +38,6 @@ namespace vantrix
 
 /** Host values 0..1 of the engine parameters, by index. */
 using ParameterValues = std::array<float, kNumParameters>;
-
-/** Parameter indices the file treats specially. */
-static constexpr int kMasterVolumeParameter = 33;
-static constexpr int kCBSelectParameter = 54;
 
 /** The older name under which files may carry the CB select parameter. */
 static constexpr std::string_view kCBSelectAlias = "CB/RI select";

@@ -47,7 +47,7 @@ void ApplyParameters(const ParameterTextContents* parameters, PatchTarget& targe
     for (int i = 0; i < kNumParameters; ++i)
     {
         const auto slot = static_cast<std::size_t>(i);
-        if (parameters->present[slot] && i != kMasterVolumeParameter)
+        if (parameters->present[slot] && i != ParamMasterVolume)
             target.SetParameter(i, parameters->values[slot]);
     }
 }
@@ -64,7 +64,7 @@ std::string PatchBaseName(std::string_view path, std::string_view extension)
 void ResetParametersToDefaults(PatchTarget& target)
 {
     for (int i = 0; i < kNumParameters; ++i)
-        if (i != kMasterVolumeParameter)
+        if (i != ParamMasterVolume)
             target.ResetParameter(i);
 }
 

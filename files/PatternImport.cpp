@@ -44,7 +44,7 @@ void PatternImport::SetPatternMachineType(int pattern, int machineType) noexcept
     const float selectValue = static_cast<float>(machineType) * kMachineSelectScale;
     for (int part = 0; part < kNumParts; ++part)
     {
-        AddParameterWrite(pattern, kFirstMachineSelectParameter + part, selectValue);
+        AddParameterWrite(pattern, ParamFirstSelect + part, selectValue);
         machineTypes[static_cast<std::size_t>(part)] = machineType;
     }
 }
@@ -83,8 +83,7 @@ void ApplyPatternImport(const PatternImport& import, Synth808& engine) noexcept
     {
         const int type = import.machineTypes[static_cast<std::size_t>(part)];
         if (type != kMachineUnchanged)
-            engine.Parameters[kFirstMachineSelectParameter + part].target =
-                static_cast<float>(type) * kMachineSelectScale;
+            engine.Parameters[ParamFirstSelect + part].target = static_cast<float>(type) * kMachineSelectScale;
     }
 
     if (import.currentPattern >= 0 && import.currentPattern < kNumPatterns)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineTypes.h"
+#include "engine/ParameterIndex.h"
 #include "engine/PatternRecord.h"
 
 #include <array>
@@ -57,11 +58,6 @@ static constexpr int kMachineUnchanged = -1;
 
 /** currentPattern when the import leaves the pattern selection as it is. */
 static constexpr int kPatternSelectionUnchanged = -1;
-
-/** The first machine select parameter ("BD select"); part p's is this + p. Its value is the
-    MachineType code divided by 16. */
-static constexpr int kFirstMachineSelectParameter = 47;
-static constexpr float kMachineSelectScale = 1.0f / 16.0f;
 
 /** Room for one parameter per part in every pattern: more than any importer writes. */
 static constexpr int kMaxStoredParameterWrites = kNumPatterns * kNumParts;

@@ -241,6 +241,18 @@ void EngineBridge::CollectGarbage()
     }
 }
 
+bool EngineBridge::RunOnIdleEngine(const std::function<void(Synth808&)>& action)
+{
+    const std::lock_guard<std::mutex> lock(producerMutex);
+    if (IsAudioRunning() || !TryAcquireForMessage(kDirectPatience))
+        return false;
+    DrainQueue();
+    action(engine);
+    ReleaseFromMessage();
+    CollectRetiredLocked();
+    return true;
+}
+
 void EngineBridge::AudioStopped()
 {
     lastBlockStartNanos.store(0, std::memory_order_relaxed);

@@ -57,6 +57,25 @@ public:
     virtual void Apply(Synth808& engine) noexcept = 0;
 };
 
+/** A bulk change that owns data prepared off the audio thread and applies it with `apply`. */
+template <typename Data>
+class PreparedChange final : public BulkChange
+{
+public:
+    using ApplyFunction = void (*)(const Data&, Synth808&) noexcept;
+
+    PreparedChange(std::unique_ptr<Data> prepared, ApplyFunction applyFunction) noexcept
+        : data(std::move(prepared))
+        , apply(applyFunction)
+    {}
+
+    void Apply(Synth808& engine) noexcept override { apply(*data, engine); }
+
+private:
+    std::unique_ptr<Data> data;
+    ApplyFunction apply;
+};
+
 /** Applies the commands of type `EngineCommandType::Client` for the bridge's owner. */
 class EngineCommandHandler
 {
@@ -134,6 +153,11 @@ public:
     /** Deletes the bulk changes the audio thread has handed back and, when no audio runs, applies
         what is still queued. */
     void CollectGarbage();
+
+    /** While no audio runs: takes the engine, applies what is queued, calls `action` with it and
+        hands it back; true. While audio runs, or when the engine cannot be had at once: false,
+        nothing called. `action` must be short and must not post. */
+    bool RunOnIdleEngine(const std::function<void(Synth808&)>& action);
 
     /** Bulk changes posted and not deleted yet (queued, applied or waiting for deletion). */
     uint32_t BulkChangesInFlight() const;

@@ -1,6 +1,6 @@
 #include "processor/EngineCommand.h"
 
-#include "engine/KeyCommandCodes.h"
+#include "engine/KeyCode.h"
 #include "engine/Synth808.h"
 
 namespace vantrix
@@ -20,52 +20,55 @@ void ForwardKeyCommand(Synth808& engine, int code, int value) noexcept
 
 } // namespace
 
-void ResetTransport(Synth808& engine) noexcept
-{
-    engine.CurrentStep = 0;
-    engine.StepPhase = 0.0;
-    engine.SampleCount = 0.0;
-    engine.SampleInStep = 0;
-}
-
-void ResetEngineKitPlayers(Synth808& engine) noexcept
-{
-    engine.ResetKitPlayers();
-}
-
 void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
 {
     switch (command.type)
     {
-    case EngineCommandType::SetParameter: engine.SetParameter(command.a, command.value); break;
+    case EngineCommandType::SetParameter: engine.SetParameter(command.a, static_cast<float>(command.value)); break;
 
-    case EngineCommandType::SetParameterTouched: engine.SetParameterTouched(command.a, command.value); break;
+    case EngineCommandType::SetParameterTouched:
+        engine.SetParameterTouched(command.a, static_cast<float>(command.value));
+        break;
 
     case EngineCommandType::SetStoredPatternParameter:
-        engine.SetStoredPatternParameter(command.a, command.b, command.value);
+        engine.SetStoredPatternParameter(command.a, command.b, static_cast<float>(command.value));
         break;
 
     case EngineCommandType::QueuePattern: engine.QueuePattern(command.a); break;
 
     case EngineCommandType::SetRunning:
-    {
-        const int on = command.a != 0 ? 1 : 0;
-        if ((on == 1 && engine.Running != 1) || (on == 0 && engine.Running != 0))
-            ResetTransport(engine);
-        engine.Running = on;
+        if (command.a != 0)
+            engine.Start();
+        else
+            engine.Stop();
         break;
-    }
 
-    case EngineCommandType::SetTransportPosition:
-        engine.CurrentStep = command.a >= 0 && command.a < kMaxSteps ? command.a : 0;
-        engine.SampleInStep = command.b;
-        engine.StepPhase = 0.0;
-        engine.SampleCount = 0.0;
-        break;
+    case EngineCommandType::SetTransportPosition: engine.Locate(command.a, command.b); break;
 
     case EngineCommandType::NoteOn: engine.NoteOn(command.a, command.b, command.c); break;
 
     case EngineCommandType::KeyCommand: ForwardKeyCommand(engine, command.a, command.b); break;
+
+    case EngineCommandType::SetTempo: engine.SetTempo(command.value); break;
+
+    case EngineCommandType::SetOption:
+        if (int* option = OptionField(engine, static_cast<EngineOption>(command.a)))
+            *option = command.b;
+        break;
+
+    case EngineCommandType::SetEditState:
+        engine.SetEditState(static_cast<Synth808::EditState>(command.a), command.b);
+        break;
+
+    case EngineCommandType::PanelPart:
+        switch (command.a)
+        {
+        case EngineCommand::TogglePanelMute: engine.TogglePanelMute(command.b); break;
+        case EngineCommand::ToggleSoloGate: engine.ToggleSoloGate(command.b); break;
+        case EngineCommand::SetSolo: engine.SetSolo(command.b, command.c != 0 ? 1 : 0); break;
+        default: break;
+        }
+        break;
 
     case EngineCommandType::None:
     case EngineCommandType::Client: break;

@@ -4,12 +4,13 @@
 // message thread (editors, host state calls) to the audio thread, which applies them at the start
 // of its next block.
 
+#include "engine/EngineDocument.h"
+#include "engine/Synth808.h"
+
 #include <cstdint>
 
 namespace vantrix
 {
-
-class Synth808;
 
 /** What an `EngineCommand` does; the fields it reads are named with each type. */
 enum class EngineCommandType : int32_t
@@ -37,19 +38,37 @@ enum class EngineCommandType : int32_t
     /** `HandleKey` (code a, value b): a front-panel key command. The clipboard keys are ignored
         here: post keys through `PostKeyCommand`, which serves those on the message thread. */
     KeyCommand,
+    /** `SetTempo` (beats per minute in value; a tempo at or below 0 keeps the previous one). */
+    SetTempo,
+    /** Option a (an `EngineOption`) := b (0 or 1). */
+    SetOption,
+    /** `SetEditState` (what a, value b). */
+    SetEditState,
+    /** The front panels' part modes of part b: a = 0 toggles its panel mute, 1 toggles its solo
+        gate, 2 sets its solo to c (`SetSolo`). */
+    PanelPart,
     /** A command for whoever owns the bridge (the processor): code a, fields b, c and value are
         the owner's. The bridge hands it to its `EngineCommandHandler`. */
     Client
 };
 
-/** One small edit: a type and up to three integers and a float. Trivially copyable, 20 bytes. */
+/** One small edit: a type, up to three integers and a number. Trivially copyable, 24 bytes. */
 struct EngineCommand
 {
     EngineCommandType type = EngineCommandType::None;
     int32_t a = 0;
     int32_t b = 0;
     int32_t c = 0;
-    float value = 0.0f;
+    /** A parameter value, or a tempo (which needs the double's precision). */
+    double value = 0.0;
+
+    /** What `PanelPart` does. */
+    enum PanelPartAction : int32_t
+    {
+        TogglePanelMute = 0,
+        ToggleSoloGate = 1,
+        SetSolo = 2
+    };
 
     static constexpr EngineCommand SetParameter(int index, float value) noexcept
     {
@@ -83,9 +102,25 @@ struct EngineCommand
     {
         return { EngineCommandType::KeyCommand, code, value, 0, 0.0f };
     }
-    static constexpr EngineCommand Client(int code, int b = 0, int c = 0, float value = 0.0f) noexcept
+    static constexpr EngineCommand Client(int code, int b = 0, int c = 0, double value = 0.0) noexcept
     {
         return { EngineCommandType::Client, code, b, c, value };
+    }
+    static constexpr EngineCommand SetTempo(double bpm) noexcept
+    {
+        return { EngineCommandType::SetTempo, 0, 0, 0, bpm };
+    }
+    static constexpr EngineCommand SetOption(EngineOption option, int on) noexcept
+    {
+        return { EngineCommandType::SetOption, static_cast<int32_t>(option), on != 0 ? 1 : 0, 0, 0.0 };
+    }
+    static constexpr EngineCommand SetEditState(Synth808::EditState what, int value) noexcept
+    {
+        return { EngineCommandType::SetEditState, static_cast<int32_t>(what), value, 0, 0.0 };
+    }
+    static constexpr EngineCommand PanelPart(PanelPartAction action, int part, int on = 0) noexcept
+    {
+        return { EngineCommandType::PanelPart, action, part, on, 0.0 };
     }
 };
 
@@ -93,12 +128,5 @@ struct EngineCommand
     here. Runs on the thread that owns the engine at the moment (the audio thread while audio
     runs); no allocation, no locks. */
 void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept;
-
-/** The engine's transport reset: `CurrentStep`, `StepPhase`, `SampleCount` and `SampleInStep`
-    := 0. Engine owner's thread. */
-void ResetTransport(Synth808& engine) noexcept;
-
-/** Silences every kit player. Engine owner's thread. */
-void ResetEngineKitPlayers(Synth808& engine) noexcept;
 
 } // namespace vantrix

@@ -11,31 +11,11 @@ namespace vantrix
 namespace
 {
 
-/** Shuffle delays are fractions of a step in units of 1/127, as the step clock counts them. */
-constexpr double kShuffleUnits = 127.0;
-/** The step length the clock starts with (120 BPM at 44.1 kHz), for an engine whose samples per
-    step is not a usable number. */
-constexpr double kFallbackSamplesPerStep = 5512.5;
 /** The lead given to the host's phase, in steps: far above the clock's rounding over a block
     (about 1e-12) and far below a sample (1e-9 steps is 5.5e-6 samples at 120 BPM). */
 constexpr double kPhaseLead = 1.0e-9;
 /** The largest phase below 1.0: a phase of 1.0 or more is no position within a step. */
 const double kLargestPhase = std::nextafter(1.0, 0.0);
-
-/** The pattern's speed factor by its prescale code, as the step clock plays it. */
-double SpeedFactor(const PatternRecord& pattern) noexcept
-{
-    static constexpr double kFactors[kMaxPrescale + 1] = { 0.75, 1.5, 1.0, 2.0 };
-    return kFactors[GetPrescale(pattern)];
-}
-
-/** The engine's stop: the sequencer halts at phase 0; its step stays. */
-void StopEngine(Synth808& engine) noexcept
-{
-    engine.Running = 0;
-    engine.StepPhase = 0.0;
-    engine.SampleCount = 0.0;
-}
 
 } // namespace
 
@@ -44,21 +24,13 @@ HostSyncResult HostSync::Process(Synth808& engine, const HostPosition* position,
     HostSyncResult result;
 
     if (panelPlay)
-    {
-        if (engine.Running != 1)
-            ResetTransport(engine);
-        engine.Running = 1;
-    }
+        engine.Start();
 
     bool syncActive = false;
     if (position != nullptr && syncMode == 1)
     {
         if (position->hasTempo && std::isfinite(position->bpm) && position->bpm > 0.0)
-        {
             engine.SetTempo(position->bpm);
-            result.takeHostTempo = true;
-            result.hostTempo = position->bpm;
-        }
 
         const double ticks = position->ppqPosition * kTicksPerQuarterNote;
         if (position->isPlaying && ticks >= 0.0)
@@ -69,14 +41,14 @@ HostSyncResult HostSync::Process(Synth808& engine, const HostPosition* position,
         {
             // The host moved while stopped: the sequencer stops with it, unless the panel plays
             // it on its own clock (then the start control keeps showing that).
-            StopEngine(engine);
+            engine.Halt();
             result.clearPlaying = true;
         }
 
-        const bool run = syncActive || panelPlay;
-        if ((engine.Running != 0) != run)
-            ResetTransport(engine);
-        engine.Running = run ? 1 : 0;
+        if (syncActive || panelPlay)
+            engine.Start();
+        else
+            engine.Stop();
 
         if (syncActive)
         {
@@ -87,9 +59,9 @@ HostSyncResult HostSync::Process(Synth808& engine, const HostPosition* position,
 
     if (WasSyncActive && !syncActive)
     {
-        StopEngine(engine);
+        engine.Halt();
         result.clearPanelPlay = true;
-        ResetEngineKitPlayers(engine);
+        engine.ResetKitPlayers();
     }
     WasSyncActive = syncActive;
     result.syncActive = syncActive;
@@ -139,7 +111,7 @@ void HostSync::AlignToHost(Synth808& engine, double ticks) noexcept
     {
         if (engineStep == hostStep)
         {
-            engine.StepPhase = leadingPhase;
+            engine.SetStepPhase(leadingPhase);
             return;
         }
         if (difference < 0.0)
@@ -149,30 +121,14 @@ void HostSync::AlignToHost(Synth808& engine, double ticks) noexcept
         // over, as at the clock's own wrap.
         if (engineStep + 1 >= length)
         {
-            patternIndex = std::clamp(engine.QueuedPattern, 0, kNumPatterns - 1);
-            engine.CurrentPattern = patternIndex;
+            engine.TakeQueuedPattern();
+            patternIndex = engine.CurrentPattern;
             locate();
             HostStepPhase = phase;
         }
     }
 
-    const PatternRecord& pattern = engine.PatternStore[patternIndex];
-    double samplesPerStep = engine.SamplesPerStep;
-    if (!(std::isfinite(samplesPerStep) && samplesPerStep > 0.0))
-        samplesPerStep = kFallbackSamplesPerStep;
-
-    // The samples since the step began, at the speed this step runs; the main fire comes at sample
-    // 0 of the step, or later by the shuffle delay on odd steps.
-    int sampleInStep = static_cast<int>(std::floor(phase * samplesPerStep / speed));
-    if ((hostStep & 1) != 0 && (pattern.shuffleEnabled & 1) != 0)
-        sampleInStep -= static_cast<int>(samplesPerStep * GetShuffle(pattern) / kShuffleUnits);
-
-    engine.CurrentStep = hostStep;
-    engine.StepPhase = std::min(phase + kPhaseLead, kLargestPhase);
-    engine.SampleInStep = sampleInStep;
-    engine.PrescaleFactor = speed;
-    // A flam later in this step repeats this step's flammed lanes.
-    engine.LastStep = pattern.steps[hostStep];
+    engine.LocateAtPhase(hostStep, phase, std::min(phase + kPhaseLead, kLargestPhase));
 }
 
 } // namespace vantrix

@@ -36,9 +36,6 @@ struct HostSyncResult
     bool clearPlaying = false;
     /** Clear the panel's own play (sync just ended). */
     bool clearPanelPlay = false;
-    /** Take over the host's tempo (sync on and the host gave a positive tempo). */
-    bool takeHostTempo = false;
-    double hostTempo = 0.0;
 };
 
 /** The host synchronisation state of one processor. Audio thread only. */

@@ -1,6 +1,6 @@
 #include "processor/KeyCommandPosting.h"
 
-#include "engine/KeyCommandCodes.h"
+#include "engine/KeyCode.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
 #include "processor/EngineBridge.h"
@@ -61,16 +61,16 @@ bool PostKeyCommand(EngineBridge& bridge, int code, int value)
 {
     switch (code)
     {
-    case kKeyCopyPattern:
+    case KeyCopyPattern:
         return bridge.ReadConsistent([](const EngineSnapshot& snapshot) {
             PatternClipboard = EditedPattern(snapshot.PatternStore, snapshot.CurrentPattern);
         });
-    case kKeyCopyPart:
+    case KeyCopyPart:
         return bridge.ReadConsistent([](const EngineSnapshot& snapshot) {
             CopyPartTo(EditedPattern(snapshot.PatternStore, snapshot.CurrentPattern), snapshot.EditLane, PartClipboard);
         });
-    case kKeyPastePattern: bridge.PostBulk(std::make_unique<PatternPaste>(PatternClipboard)); return true;
-    case kKeyPastePart: bridge.PostBulk(std::make_unique<PartPaste>(PartClipboard)); return true;
+    case KeyPastePattern: bridge.PostBulk(std::make_unique<PatternPaste>(PatternClipboard)); return true;
+    case KeyPastePart: bridge.PostBulk(std::make_unique<PartPaste>(PartClipboard)); return true;
     default: bridge.Post(EngineCommand::KeyCommand(code, value)); return true;
     }
 }

@@ -1,5 +1,7 @@
 #include "processor/MidiInput.h"
 
+#include "engine/EngineTypes.h"
+
 #include <algorithm>
 
 namespace vantrix
@@ -74,7 +76,7 @@ int MidiInput::GetCCMapEntry(int cc) const noexcept
 void MidiInput::SetCCMapEntry(int cc, int parameter) noexcept
 {
     if (cc >= 0 && cc < kMapSize)
-        ccMap[cc].store((parameter >= 0 && parameter < kNumHostParameters) ? parameter : -1, std::memory_order_relaxed);
+        ccMap[cc].store((parameter >= 0 && parameter < kNumParameters) ? parameter : -1, std::memory_order_relaxed);
 }
 
 int MidiInput::GetKeyMapEntry(int note) const noexcept
@@ -85,8 +87,7 @@ int MidiInput::GetKeyMapEntry(int note) const noexcept
 void MidiInput::SetKeyMapEntry(int note, int parameter) noexcept
 {
     if (note >= 0 && note < kMapSize)
-        keyMap[note].store((parameter >= 0 && parameter < kNumHostParameters) ? parameter : -1,
-                           std::memory_order_relaxed);
+        keyMap[note].store((parameter >= 0 && parameter < kNumParameters) ? parameter : -1, std::memory_order_relaxed);
 }
 
 void MidiInput::ClearMidiMaps() noexcept
@@ -206,7 +207,7 @@ void MidiInput::HandleController(int cc, int value, MidiInputTarget& target) noe
         if (parameter < 0)
             return;
     }
-    if (parameter < kNumHostParameters)
+    if (parameter < kNumParameters)
         target.SetHostParameter(parameter, static_cast<float>(GetCcValueRange(parameter)) * static_cast<float>(value)
                                                / kControllerMax);
 }

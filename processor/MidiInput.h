@@ -54,8 +54,6 @@ class MidiInput
 {
 public:
     static constexpr int kMapSize = 128;
-    /** Host parameters a controller can reach: 0..165. */
-    static constexpr int kNumHostParameters = 166;
     /** `MidiActivity` after a note-on or a controller; the block processing counts it down. */
     static constexpr int kActivityBlocks = 25;
 

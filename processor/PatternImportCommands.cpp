@@ -12,19 +12,6 @@ namespace vantrix
 
 namespace
 {
-/** Carries a decoded import to the engine; applied once, without allocating. */
-class PatternImportChange final : public BulkChange
-{
-public:
-    explicit PatternImportChange(std::unique_ptr<PatternImport> decoded)
-        : import(std::move(decoded))
-    {}
-
-    void Apply(Synth808& engine) noexcept override { ApplyPatternImport(*import, engine); }
-
-private:
-    std::unique_ptr<PatternImport> import;
-};
 
 using Decoder = bool (*)(const std::string&, PatternImport&);
 
@@ -41,11 +28,11 @@ bool Import(PluginProcessor& processor, const std::string& path, Decoder decode)
         const int machine = import->machineTypes[static_cast<size_t>(part)];
         if (machine == kMachineUnchanged)
             continue;
-        if (auto* parameter = processor.GetHostParameter(kFirstMachineSelectParameter + part))
+        if (auto* parameter = processor.GetHostParameter(ParamFirstSelect + part))
             parameter->setValueNotifyingHost(static_cast<float>(machine) * kMachineSelectScale);
     }
 
-    processor.bridge.PostBulk(std::make_unique<PatternImportChange>(std::move(import)));
+    processor.bridge.PostBulk(std::make_unique<PreparedChange<PatternImport>>(std::move(import), ApplyPatternImport));
     return true;
 }
 } // namespace

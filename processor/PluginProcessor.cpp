@@ -1,8 +1,9 @@
 #include "processor/PluginProcessor.h"
 
+#include "editor/PluginEditor.h"
+#include "engine/ParameterText.h"
 #include "files/ConfigFile.h"
 #include "files/DataFolder.h"
-#include "processor/DisplayFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,6 @@ namespace
 constexpr const char* kVersionText = "Vantrix 1.6.1.5 PC 64-bit ";
 constexpr int kNumOutputBuses = 25;
 constexpr int kMaxOutputBusesToAdd = 16;
-constexpr int kFirstSelectParameter = 47;
-constexpr int kMasterVolumeParameter = 33;
 constexpr int kMaxPatternIndex = kNumPatterns - 1;
 
 /** Output bus names. The thirteenth bus repeats "#12" and none is numbered 22: hosts that saved
@@ -100,14 +99,15 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    for (const auto& p : kNamedHostParameters)
+    for (int i = 0; i < kNumNamedHostParameters; ++i)
     {
-        const juce::ParameterID id { p.id, 1 };
+        const ParameterRow& p = ParameterInfo(i);
+        const juce::ParameterID id { p.hostId, 1 };
         switch (p.kind)
         {
         case HostParameterKind::Float:
             layout.add(std::make_unique<juce::AudioParameterFloat>(
-                id, p.name, juce::NormalisableRange<float>(0.0f, 1.0f, 0.0f, 1.0f), p.hostDefault,
+                id, p.hostName, juce::NormalisableRange<float>(0.0f, 1.0f, 0.0f, 1.0f), p.hostDefault,
                 juce::AudioParameterFloatAttributes()
                     .withStringFromValueFunction([](float v, int) { return TwoDecimals(v); })
                     .withValueFromStringFunction([](const juce::String& t) { return t.getFloatValue(); })));
@@ -115,7 +115,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
 
         case HostParameterKind::Integer:
             layout.add(std::make_unique<DiscreteIntParameter>(
-                id, p.name, 0, 1, static_cast<int>(p.hostDefault),
+                id, p.hostName, 0, 1, static_cast<int>(p.hostDefault),
                 juce::AudioParameterIntAttributes()
                     .withStringFromValueFunction([](int v, int) { return TwoDecimals(static_cast<float>(v)); })
                     .withValueFromStringFunction(
@@ -124,11 +124,13 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
 
         case HostParameterKind::PcfText:
             layout.add(std::make_unique<DiscreteIntParameter>(
-                id, p.name, 0, 1, static_cast<int>(p.hostDefault),
+                id, p.hostName, 0, 1, static_cast<int>(p.hostDefault),
                 juce::AudioParameterIntAttributes()
                     .withStringFromValueFunction([](int v, int) { return PcfModeText(v); })
                     .withValueFromStringFunction([](const juce::String& t) { return PcfModeFromText(t); })));
             break;
+
+        case HostParameterKind::Generic: break; // the generic ones are added after the layout
         }
     }
     return layout;
@@ -144,20 +146,15 @@ PluginProcessor::PluginProcessor()
     uiWidth = 760;
     uiHeight = 897;
     LastPosition.resetToDefault();
-    Tempo = 120.0;
     MidiOutput = 0;
-    MultioutEnabled = 0;
     SampleLoadGain = 1.0f;
 
     SetMidiMode(0);
     SetSyncMode(1);
 
     for (int h = kFirstGenericHostParameter; h < kNumHostParameters; ++h)
-    {
-        const auto number = juce::String(h - kGenericParameterNumberOffset);
-        addParameter(new juce::AudioParameterFloat(juce::ParameterID { "param" + number, 1 }, "Param" + number,
+        addParameter(new juce::AudioParameterFloat(juce::ParameterID { HostParameterId(h), 1 }, HostParameterName(h),
                                                    juce::NormalisableRange<float>(0.0f, 1.0f), 0.0f));
-    }
     for (int i = 0; i < kNumParameters; ++i)
     {
         engineParameters[static_cast<size_t>(i)] = getParameters()[i];
@@ -168,9 +165,6 @@ PluginProcessor::PluginProcessor()
     midiInput.ClearMidiMaps();
     LockToPresetLengths = 0;
     EmulationEngine = 4;
-    UsePatternParameters = 1;
-    UsePitchMode = 0;
-    UseLatchPitch = 1;
     UseOutputLimiter = 1;
     UseMidiNoteTrigger = 1;
     NumberOfParameters = kNumParameters;
@@ -253,6 +247,16 @@ void PluginProcessor::SetMidiMode(int mode)
     MidiMode.store(mode, std::memory_order_relaxed);
 }
 
+void PluginProcessor::SetOption(EngineOption option, bool on)
+{
+    bridge.Post(EngineCommand::SetOption(option, on ? 1 : 0));
+}
+
+void PluginProcessor::SetTempo(double bpm)
+{
+    bridge.Post(EngineCommand::SetTempo(bpm));
+}
+
 void PluginProcessor::SetPlaying(bool on)
 {
     Playing.store(on ? 1 : 0, std::memory_order_relaxed);
@@ -288,14 +292,14 @@ void PluginProcessor::SelectPatternNow(Synth808& target, int pattern) noexcept
 void PluginProcessor::ApplyPatternParametersNow(Synth808& target) noexcept
 {
     const int pattern = std::clamp(target.CurrentPattern, 0, kMaxPatternIndex);
-    if (UsePatternParameters.load(std::memory_order_relaxed) != 0)
+    if (target.UsePatternParameters != 0)
     {
         for (int i = 0; i < kNumParameters; ++i)
         {
             const float value = target.PatternParameters[pattern][i];
             // The master volume stays where the user has it; a stored value that is not a number
             // (a damaged set) leaves the host value alone.
-            if (i == kMasterVolumeParameter || !std::isfinite(value))
+            if (i == ParamMasterVolume || !std::isfinite(value))
                 continue;
             engineParameters[static_cast<size_t>(i)]->setValue(std::clamp(value, 0.0f, 1.0f));
         }
@@ -340,11 +344,8 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     if (MidiMode.load(std::memory_order_relaxed) == 0)
         SyncToHost(e);
 
-    // Tempo (a tempo at or below 0 keeps the previous one) and the options.
-    e.SetTempo(Tempo.load(std::memory_order_relaxed));
-    e.UsePatternParameters = UsePatternParameters.load(std::memory_order_relaxed);
-    e.UseLatchPitch = UseLatchPitch.load(std::memory_order_relaxed);
-    e.UsePitchMode = UsePitchMode.load(std::memory_order_relaxed);
+    // The step length follows this block's rate at the engine's tempo.
+    e.SetTempo(e.Tempo);
     if (e.UsePitchMode == 0)
         std::fill(std::begin(e.PartPitch), std::end(e.PartPitch), 0.0f);
 
@@ -354,9 +355,8 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
         drumNotes.SendChanges(e.MidiOutNotes, 0); // what changed while the output was off
 
     BuildOutputTable(buffer);
-    // Multi-output is read once per block, so the channels cleared here are the ones the engine
-    // leaves alone in every segment.
-    e.MultioutEnabled = MultioutEnabled.load(std::memory_order_relaxed);
+    // Multi-output changes only between blocks, so the channels cleared here are the ones the
+    // engine leaves alone in every segment.
     ClearChannelsNotOverwritten(*this, buffer, kMaxOutputPairs, e.MultioutEnabled != 0);
 
     // Render between the MIDI events; each event is handled at its sample. Events stamped before
@@ -419,7 +419,40 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
         }
     }
 
+    displayView.AddFiredLanes(e.TakeFiredLanes());
+    if (displayView.Due(numSamples, e.SampleRate))
+        PublishDisplayView(e);
+
     bridge.EndBlock();
+}
+
+void PluginProcessor::PublishDisplayView(Synth808& e) noexcept
+{
+    EngineDisplayView& view = displayView.WriterSlot();
+    e.FillDisplayView(view);
+    EngineDisplayView::HostShare& host = view.Host;
+    host.SyncMode = SyncMode.load(std::memory_order_relaxed);
+    host.MidiMode = MidiMode.load(std::memory_order_relaxed);
+    host.MidiOutput = MidiOutput.load(std::memory_order_relaxed);
+    host.MidiLearn = MidiLearn.load(std::memory_order_relaxed);
+    host.MidiActivity = MidiActivity.load(std::memory_order_relaxed);
+    host.LastMidiNote = LastMidiNote.load(std::memory_order_relaxed);
+    host.Playing = Playing.load(std::memory_order_relaxed);
+    host.PanelPlay = PanelPlay.load(std::memory_order_relaxed);
+    host.UseOutputLimiter = UseOutputLimiter.load(std::memory_order_relaxed);
+    host.UseMidiNoteTrigger = UseMidiNoteTrigger.load(std::memory_order_relaxed);
+    displayView.Publish();
+}
+
+bool PluginProcessor::ReadDisplayView(EngineDisplayView& out)
+{
+    bridge.RunOnIdleEngine([this](Synth808& e) {
+        displayView.AddFiredLanes(e.TakeFiredLanes());
+        PublishDisplayView(e);
+    });
+    const bool read = displayView.Read(out);
+    displayView.Request();
+    return read;
 }
 
 void PluginProcessor::SyncToHost(Synth808& e) noexcept
@@ -470,8 +503,6 @@ void PluginProcessor::SyncToHost(Synth808& e) noexcept
 
     const auto result = hostSync.Process(e, reported, SyncMode.load(std::memory_order_relaxed),
                                          PanelPlay.load(std::memory_order_relaxed) != 0);
-    if (result.takeHostTempo)
-        Tempo.store(result.hostTempo, std::memory_order_relaxed);
     if (result.clearPlaying)
         Playing.store(0, std::memory_order_relaxed);
     if (result.clearPanelPlay)
@@ -550,9 +581,7 @@ void PluginProcessor::SelectPattern(int pattern, bool startPlayback) noexcept
     if (!startPlayback)
         return;
     Playing.store(1, std::memory_order_relaxed);
-    if (e.Running != 1)
-        ResetTransport(e);
-    e.Running = 1;
+    e.Start();
 }
 
 int PluginProcessor::GetLastTouchedParameter() const noexcept
@@ -570,7 +599,7 @@ void PluginProcessor::SetHostParameter(int index, float value) noexcept
 
 void PluginProcessor::ResetKitPlayers() noexcept
 {
-    ResetEngineKitPlayers(*engine);
+    engine->ResetKitPlayers();
 }
 
 bool PluginProcessor::canAddBus(bool isInput) const
@@ -612,7 +641,7 @@ void PluginProcessor::reset() {}
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new PluginEditor(*this);
 }
 
 bool PluginProcessor::hasEditor() const
@@ -689,38 +718,9 @@ void PluginProcessor::SetHostParameterValue(int index, float value)
 
 juce::String PluginProcessor::GetParameterDisplayText(int index)
 {
-    const float v = GetHostParameterValue(index);
-    const int percent = static_cast<int>(v * 100.0f);
-
-    switch (index)
-    {
-    case 0: return "Tuning: " + juce::String(percent) + "%, " + FormatFixed((v - 0.5) * 24.0, 1, true) + " semitones";
-    case 1: return "Cutoff: " + juce::String(percent) + "%";
-    case 2: return "Resonance: " + juce::String(percent) + "%";
-    case 3: return "Envmod: " + juce::String(percent) + "%";
-    case 4: return "Decay: " + juce::String(percent) + "%";
-    case 5: return "Accent: " + juce::String(percent) + "%";
-    case 7:
-    {
-        static const char* const pages[] = { "Classic Edit", "Pattern Edit", "Audio Analyzer", "Advanced Randomizer",
-                                             "Preferences / Setup" };
-        const int page = static_cast<int>(v * 4.0f);
-        return page >= 0 && page <= 4 ? pages[page] : "N/A";
-    }
-    case 8: return v > 0.0f ? "Waveform: Square" : "Waveform: Saw";
-    case 12:
-    {
-        static const char* const shapes[] = { "Bypass", "Saturate", "Diode", "Clip", "Rectify", "Fold" };
-        const int shape = static_cast<int>(v * 5.0f);
-        return shape >= 0 && shape <= 5 ? shapes[shape] : "N/A";
-    }
-    default:
-    {
-        auto* p = GetHostParameter(index);
-        const juce::String name = p != nullptr ? p->getName(1024) : juce::String();
-        return name + ": " + juce::String(percent) + "%";
-    }
-    }
+    char text[kParameterTextCapacity];
+    FormatHostParameterText(index, GetHostParameterValue(index), text, sizeof text);
+    return juce::String::fromUTF8(text);
 }
 
 void PluginProcessor::SetPartMachineType(int part, int type)
@@ -738,8 +738,8 @@ void PluginProcessor::SetPartMachineType(int part, int type)
     case Machine727: break;
     default: return;
     }
-    if (auto* p = GetHostParameter(kFirstSelectParameter + part))
-        p->setValueNotifyingHost(static_cast<float>(type) / 16.0f);
+    if (auto* p = GetHostParameter(ParamFirstSelect + part))
+        p->setValueNotifyingHost(static_cast<float>(type) * kMachineSelectScale);
 }
 
 void PluginProcessor::SetParameterFromEditor(int index, float value, bool alsoEngine)

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "engine/HostParameterTable.h"
 #include "engine/KitLoader.h"
+#include "engine/ParameterTable.h"
 #include "engine/Synth808.h"
+#include "processor/DisplayViewChannel.h"
 #include "processor/DrumNoteOutput.h"
 #include "processor/EngineBridge.h"
 #include "processor/EngineParameterReader.h"
@@ -196,6 +197,30 @@ public:
     void SetSyncMode(int mode);
     void SetMidiMode(int mode);
 
+    /** Sets one of the engine's options (see EngineOptions) to on (1) or off (0). */
+    void SetOption(EngineOption option, bool on);
+
+    /** Sets the tempo in beats per minute (a tempo at or below 0 keeps the previous one). With
+        sync on, a playing host's tempo replaces it at the next block. */
+    void SetTempo(double bpm);
+
+    //==========================================================================
+    // The editors' view of the instrument (message thread). Editors read the engine through these
+    // alone: a view published whole at the end of a block (see DisplayViewChannel), or, while no
+    // audio runs, filled on the spot.
+
+    /** An editor that shows views attaches for its lifetime; while one is, views are published. */
+    void AttachDisplayView() noexcept { displayView.Attach(); }
+    void DetachDisplayView() noexcept { displayView.Detach(); }
+
+    /** Copies the newest view into `out` and asks for a fresh one. While no audio runs the view is
+        filled from the engine first, so it holds every edit posted so far. False, `out` untouched,
+        when no view exists yet. */
+    bool ReadDisplayView(EngineDisplayView& out);
+
+    /** The lanes fired since the last call (lane l: bit l); clears them. */
+    uint32_t TakeFiredLanes() noexcept { return displayView.TakeFiredLanes(); }
+
     //==========================================================================
     // Sample loading: the message thread (or a host's state thread), one loading thread at a
     // time, while audio may play. New samples are decoded into fresh memory and published to the
@@ -261,8 +286,6 @@ public:
     int uiHeight = 897;
     /** The position the host reported for the last block (audio thread only). */
     juce::AudioPlayHead::CurrentPositionInfo LastPosition;
-    /** Beats per minute the sequencer runs at; follows the host with sync on. */
-    std::atomic<double> Tempo { 120.0 };
     /** 1 follows the host's tempo and transport, 0 runs free. */
     std::atomic<int> SyncMode { 1 };
     /** 0 pattern mode, 1 note mode. */
@@ -272,13 +295,9 @@ public:
     /** MIDI learn on (any thread); the MIDI input follows it from the next message on. */
     std::atomic<int> MidiLearn { 0 };
     int PatternLock = 0;
-    std::atomic<int> UsePatternParameters { 1 };
-    std::atomic<int> UsePitchMode { 0 };
-    std::atomic<int> UseLatchPitch { 1 };
     /** Clips the main output to -1..1. */
     std::atomic<int> UseOutputLimiter { 1 };
     std::atomic<int> UseMidiNoteTrigger { 1 };
-    std::atomic<int> MultioutEnabled { 0 };
     /** The start control shows playback on. */
     std::atomic<uint8_t> Playing { 0 };
     /** Playback started from the panel's start control: runs on the instrument's own clock. */
@@ -309,6 +328,10 @@ public:
     DrumNoteOutput drumNotes;
 
 private:
+    /** Fills and publishes a display view from `e` and the processor's own state. Engine owner's
+        thread. */
+    void PublishDisplayView(Synth808& e) noexcept;
+
     /** Client command codes of the bridge (see HandleClientCommand). */
     enum ClientCommand : int
     {
@@ -365,6 +388,9 @@ private:
         inside belongs to the audio thread; the maps are atomics any thread may use (through
         `MidiCCMap` and `MidiKeyMap`). */
     MidiInput midiInput;
+
+    /** Views of the engine for the editors. */
+    DisplayViewChannel displayView;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };

@@ -13,23 +13,6 @@
 namespace vantrix
 {
 
-namespace
-{
-/** Carries a restored state to the engine; applied once, without allocating. */
-class RestoredStateChange final : public BulkChange
-{
-public:
-    explicit RestoredStateChange(std::unique_ptr<InstrumentState> restored)
-        : state(std::move(restored))
-    {}
-
-    void Apply(Synth808& engine) noexcept override { ApplyEngineState(*state, engine); }
-
-private:
-    std::unique_ptr<InstrumentState> state;
-};
-} // namespace
-
 void PluginProcessor::CaptureState(InstrumentState& captured)
 {
     bridge.ReadConsistent([&captured](const EngineSnapshot& snapshot) { CaptureEngineState(snapshot, captured); });
@@ -87,11 +70,6 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
 
     if (restored->HasEngineSection)
     {
-        UsePatternParameters = restored->UsePatternParameters;
-        UsePitchMode = restored->UsePitchMode;
-        UseLatchPitch = restored->UseLatchPitch;
-        MultioutEnabled = restored->MultioutEnabled;
-        Tempo = restored->Tempo;
         for (int p = 0; p < kNumPatterns; ++p)
             PatternNames[static_cast<size_t>(p)] =
                 juce::String::fromUTF8(restored->PatternNames[static_cast<size_t>(p)].c_str());
@@ -118,7 +96,7 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     }
 
     const bool hasEngineSection = restored->HasEngineSection;
-    bridge.PostBulk(std::make_unique<RestoredStateChange>(std::move(restored)));
+    bridge.PostBulk(std::make_unique<PreparedChange<InstrumentState>>(std::move(restored), ApplyEngineState));
     if (hasEngineSection)
         ApplyPatternParameters();
     for (const auto& [pattern, paths] : kits)

@@ -1,6 +1,6 @@
 #include "processor/PluginState.h"
 
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
 #include "processor/EngineSnapshot.h"
@@ -445,43 +445,28 @@ bool ReadInstrumentState(const void* data, int sizeInBytes, InstrumentState& out
 
 void CaptureEngineState(const EngineSnapshot& snapshot, InstrumentState& state)
 {
+    static_cast<EngineDocument&>(state) = snapshot;
     state.CurrentPattern = std::clamp(snapshot.CurrentPattern, 0, kNumPatterns - 1);
     state.PatternWriteMode = snapshot.PatternWriteMode;
-    state.Tempo = snapshot.Tempo;
-    state.Improved606 = snapshot.Improved606;
-    state.Improved808 = snapshot.Improved808;
-    state.Improved909 = snapshot.Improved909;
-    state.MultioutEnabled = snapshot.MultioutEnabled;
-    state.UsePatternParameters = snapshot.UsePatternParameters;
-    state.UseLatchPitch = snapshot.UseLatchPitch;
-    state.UsePitchMode = snapshot.UsePitchMode;
-    std::memcpy(state.PatternStore, snapshot.PatternStore, sizeof(state.PatternStore));
-    std::memcpy(state.PatternParameters, snapshot.PatternParameters, sizeof(state.PatternParameters));
-    state.Automation = snapshot.Automation;
-    state.AutomationClipboard = snapshot.AutomationClipboard;
     state.SamplesFolder.assign(snapshot.SampleFolder, strnlen(snapshot.SampleFolder, kPathSlotSize));
-    std::memcpy(state.KitPaths, snapshot.KitPaths, sizeof(state.KitPaths));
     state.HasEngineSection = true;
 }
 
 void ApplyEngineState(const InstrumentState& state, Synth808& engine) noexcept
 {
-    engine.Improved606 = state.Improved606;
-    engine.Improved808 = state.Improved808;
-    engine.Improved909 = state.Improved909;
-    engine.MultioutEnabled = state.MultioutEnabled;
-    engine.SetTempo(state.Tempo);
     if (!state.HasEngineSection)
+    {
+        // A state without its engine section carries the root options alone.
+        engine.Improved606 = state.Improved606;
+        engine.Improved808 = state.Improved808;
+        engine.Improved909 = state.Improved909;
+        engine.MultioutEnabled = state.MultioutEnabled;
+        engine.SetTempo(state.Tempo);
         return;
+    }
+    static_cast<EngineDocument&>(engine) = state;
+    engine.SetTempo(state.Tempo);
     engine.PatternWriteMode = state.PatternWriteMode;
-    engine.UsePatternParameters = state.UsePatternParameters;
-    engine.UseLatchPitch = state.UseLatchPitch;
-    engine.UsePitchMode = state.UsePitchMode;
-    std::memcpy(engine.PatternParameters, state.PatternParameters, sizeof(engine.PatternParameters));
-    std::memcpy(engine.PatternStore, state.PatternStore, sizeof(engine.PatternStore));
-    engine.Automation = state.Automation;
-    engine.AutomationClipboard = state.AutomationClipboard;
-    std::memcpy(engine.KitPaths, state.KitPaths, sizeof(engine.KitPaths));
     engine.SetEngineSampleFolder(state.SamplesFolder.c_str());
     engine.QueuePattern(state.CurrentPattern);
 }

@@ -14,6 +14,7 @@
 // audio thread to apply in one step. Nothing here touches a processor or an engine.
 
 #include "engine/AutomationTable.h"
+#include "engine/EngineDocument.h"
 #include "engine/EngineTypes.h"
 #include "engine/PatternRecord.h"
 
@@ -28,27 +29,24 @@ namespace vantrix
 class Synth808;
 struct EngineSnapshot;
 
-/** Everything the plug-in state carries. About 600 kB: allocate it on the heap. */
-struct InstrumentState
+/** Everything the plug-in state carries: the engine's document (its options, tempo, patterns,
+    parameter sets, automation and kit paths) and the processor's share. About 600 kB: allocate it
+    on the heap. */
+struct InstrumentState : EngineDocument
 {
     static constexpr int kDefaultUiWidth = 760;
     static constexpr int kDefaultUiHeight = 897;
     static constexpr double kDefaultTempo = 120.0;
     static constexpr int kMidiMapSize = 128;
 
-    // Root options (processor members, and the engine's model flags and multi-output switch).
+    // Root options: the processor's (the document's model flags, multi-output switch and tempo
+    // are saved beside them; the tempo is always finite and above 0 after a read).
     int uiWidth = kDefaultUiWidth;
     int uiHeight = kDefaultUiHeight;
     int MidiMode = 0;
     int SyncMode = 1;
     int MidiOutput = 0;
     int PatternLock = 0;
-    int Improved909 = 1;
-    int Improved808 = 1;
-    int Improved606 = 1;
-    int MultioutEnabled = 0;
-    /** Beats per minute; always finite and above 0 after a read. */
-    double Tempo = kDefaultTempo;
 
     /** True when the document had its engine section; a restore without it changes only the
         root options and the MIDI maps. */
@@ -63,24 +61,12 @@ struct InstrumentState
     /** Host parameter values 0..1 by host index. */
     float Parameters[kNumParameters] {};
     int PatternWriteMode = 1;
-    int UsePitchMode = 0;
-    int UseLatchPitch = 1;
     int UseOutputLimiter = 1;
-    int UsePatternParameters = 1;
     int UseMidiNoteTrigger = 1;
-
-    /** Raw images of the engine's structures; values are sanitised after a read. */
-    float PatternParameters[kNumPatterns][kParameterSlots] {};
-    PatternRecord PatternStore[kNumPatterns] {};
-    AutomationTable Automation {};
-    AutomationTable AutomationClipboard {};
 
     /** The samples folder (a full path); a restore takes a saved one only if that folder exists
         on this computer. */
     std::string SamplesFolder;
-    /** Sample paths of the per-pattern kits, parts in the order BD SD LT MT HT RS CP CB CY OH CH,
-        each NUL-terminated within its slot. */
-    char KitPaths[kNumPatterns][kNumParts][kPathSlotSize] {};
     /** Patterns whose kit the document set: the restore reloads these kits from disk. */
     std::array<bool, kNumPatterns> KitsToLoad {};
 

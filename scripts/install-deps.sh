@@ -9,7 +9,7 @@ packages=(
   libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
   libgl-dev
-  fonts-paratype xvfb xauth
+  fonts-paratype xvfb xauth x11-utils x11-apps  # x11-*: the standalone window test (xwininfo, xwd)
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 locales
   ardour  # the DAW tests: ardour7-lua and its plug-in scanners

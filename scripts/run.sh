@@ -16,6 +16,16 @@ for sample in "$root/build/release/generated-banks/Samples/909/"*; do
   [ -e "$data_dir/Samples/909/$(basename "$sample")" ] || cp "$sample" "$data_dir/Samples/909/"
 done
 
+# Our default skin: its files go into the data folder where they are missing (a skin of the same
+# name that the user changed stays as it is); the editor also falls back to its embedded copy.
+skin_dir="$root/build/release/generated-skin"
+(cd "$skin_dir" && find . -type f) | while read -r file; do
+  if [ ! -e "$data_dir/$file" ]; then
+    mkdir -p "$(dirname "$data_dir/$file")"
+    cp "$skin_dir/$file" "$data_dir/$file"
+  fi
+done
+
 app=$(find "$root/build/release" -type f -name Vantrix -path "*Standalone*" -perm -u+x | head -n 1)
 if [ -z "$app" ]; then
   echo "The standalone program was not built." >&2

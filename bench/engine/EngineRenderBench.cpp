@@ -9,7 +9,7 @@
 // for the once-per-call and once-per-step automation scans. "time_per_sample" is the time per
 // rendered sample; a real-time factor is 1 / (that x the sample rate).
 
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "engine/ParameterIndex.h"
 #include "engine/PatternOperations.h"
 #include "engine/SampleBuffer.h"
@@ -37,7 +37,7 @@ std::unique_ptr<Synth808> MakeEngine(double sampleRate)
     for (int pattern = 0; pattern < kNumPatterns; ++pattern)
         for (int index = 0; index < kNumParameters; ++index)
             engine->PatternParameters[pattern][index] = kInitialParameterValues[static_cast<std::size_t>(index)];
-    engine->Running = 1;
+    engine->Start();
     return engine;
 }
 

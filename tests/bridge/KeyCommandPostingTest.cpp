@@ -3,7 +3,7 @@
 // ThreadSanitizer build too: the clipboards must only ever be touched on the posting thread.
 
 #include "processor/KeyCommandPosting.h"
-#include "engine/KeyCommandCodes.h"
+#include "engine/KeyCode.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
 #include "processor/EngineBridge.h"
@@ -133,10 +133,10 @@ TEST(KeyCommandPosting, PatternCopiedInOneInstancePastesIntoAnotherWhileBothPlay
     source.bridge.PostBulk(std::make_unique<PatternSet>(5, marked));
     target.bridge.PostBulk(std::make_unique<PatternSelect>(9));
 
-    ASSERT_TRUE(PostKeyCommand(source.bridge, kKeyCopyPattern));
+    ASSERT_TRUE(PostKeyCommand(source.bridge, KeyCopyPattern));
     EXPECT_TRUE(SameBytes(PatternClipboard, marked)) << "the copy includes the edits posted before it";
 
-    ASSERT_TRUE(PostKeyCommand(target.bridge, kKeyPastePattern));
+    ASSERT_TRUE(PostKeyCommand(target.bridge, KeyPastePattern));
     EXPECT_TRUE(SameBytes(target.Pattern(9), marked));
     EXPECT_FALSE(SameBytes(target.Pattern(8), marked)) << "only the pattern being edited";
 }
@@ -150,11 +150,11 @@ TEST(KeyCommandPosting, PartCopyAndPasteFollowEachInstancesEditLane)
 
     const PatternRecord marked = MarkedPattern();
     source.bridge.PostBulk(std::make_unique<PatternSet>(0, marked));
-    source.bridge.Post(EngineCommand::KeyCommand(16 + 3, 0)); // lane key: edit lane 3
-    target.bridge.Post(EngineCommand::KeyCommand(16 + 7, 0)); // edit lane 7
+    source.bridge.Post(EngineCommand::KeyCommand(LaneKey(3), 0));
+    target.bridge.Post(EngineCommand::KeyCommand(LaneKey(7), 0));
 
-    ASSERT_TRUE(PostKeyCommand(source.bridge, kKeyCopyPart));
-    ASSERT_TRUE(PostKeyCommand(target.bridge, kKeyPastePart));
+    ASSERT_TRUE(PostKeyCommand(source.bridge, KeyCopyPart));
+    ASSERT_TRUE(PostKeyCommand(target.bridge, KeyPastePart));
 
     const PatternRecord pasted = target.Pattern(0);
     for (int step = 0; step < kMaxSteps; ++step)
@@ -171,7 +171,7 @@ TEST(KeyCommandPosting, ClipboardKeysPostedAsPlainCommandsTouchNothing)
     instance.engine->PatternStore[0] = marked;
     const PatternRecord clipboardBefore = PatternClipboard;
 
-    for (int code : { kKeyCopyPattern, kKeyCopyPart, kKeyPastePattern, kKeyPastePart })
+    for (int code : { KeyCopyPattern, KeyCopyPart, KeyPastePattern, KeyPastePart })
         instance.bridge.Post(EngineCommand::KeyCommand(code, 0));
 
     EXPECT_TRUE(SameBytes(PatternClipboard, clipboardBefore));
@@ -181,13 +181,13 @@ TEST(KeyCommandPosting, ClipboardKeysPostedAsPlainCommandsTouchNothing)
 TEST(KeyCommandPosting, OtherKeysReachTheEngineInOrderWithoutAudio)
 {
     Instance instance;
-    ASSERT_TRUE(PostKeyCommand(instance.bridge, 30, 7)); // set length 7
-    ASSERT_TRUE(PostKeyCommand(instance.bridge, 60));    // one longer
+    ASSERT_TRUE(PostKeyCommand(instance.bridge, KeySetLength, 7));
+    ASSERT_TRUE(PostKeyCommand(instance.bridge, KeyLonger));
     EXPECT_EQ(instance.engine->PatternStore[0].length, 8);
 
     // Without audio the copy and the paste work on the spot as well.
-    ASSERT_TRUE(PostKeyCommand(instance.bridge, kKeyCopyPattern));
+    ASSERT_TRUE(PostKeyCommand(instance.bridge, KeyCopyPattern));
     instance.engine->CurrentPattern = 3;
-    ASSERT_TRUE(PostKeyCommand(instance.bridge, kKeyPastePattern));
+    ASSERT_TRUE(PostKeyCommand(instance.bridge, KeyPastePattern));
     EXPECT_EQ(instance.engine->PatternStore[3].length, 8);
 }

@@ -4,7 +4,7 @@
 // values in every pattern, patterns written step by step, and blocks rendered into a full set of
 // 12 stereo buses, collecting the output and the sequencer's fires at absolute sample positions.
 
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "engine/ParameterIndex.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
@@ -58,8 +58,12 @@ public:
     Synth808& operator*() { return *engine; }
     Synth808* operator->() { return engine.get(); }
 
-    /** Sets a parameter in every pattern's set and as the live target. */
-    void SetParameter(int index, float value)
+    /** Sets a parameter in every pattern's set and as the live target.
+
+        Never inlined: GCC 12 vectorises a caller's loop over indices around this loop over
+        patterns as one outer loop, takes the column writes for 16-byte aligned whatever the
+        index, and stores them with an aligned instruction that faults. */
+    [[gnu::noinline]] void SetParameter(int index, float value)
     {
         for (int pattern = 0; pattern < kNumPatterns; ++pattern)
             engine->PatternParameters[pattern][index] = value;

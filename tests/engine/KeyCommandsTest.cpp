@@ -1,9 +1,11 @@
 #include "engine/AutomationTable.h"
+#include "engine/KeyCode.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -80,14 +82,14 @@ std::vector<KeyCase> Cases()
                           e.EditLane = 1;
                           e.PatternStore[0].steps[3].lanes[1] = 0x04; // flam set, value 0
                       },
-                      { { 3, 0 } },
+                      { { StepKey(3), 0 } },
                       [](const Synth808& e) { EXPECT_EQ(Current(e).steps[3].lanes[1], 0x05); } });
     for (int presses = 1; presses <= 3; ++presses)
     {
         static const uint8_t kAfter[] = { 0, 1, 2, 0 };
         const uint8_t expected = kAfter[presses];
         cases.push_back({ "StepKey3PressedTimes" + std::to_string(presses), [](Synth808& e) { e.EditLane = 1; },
-                          std::vector<std::pair<int, int>>(static_cast<std::size_t>(presses), { 3, 0 }),
+                          std::vector<std::pair<int, int>>(static_cast<std::size_t>(presses), { StepKey(3), 0 }),
                           [expected](const Synth808& e) { EXPECT_EQ(Current(e).steps[3].lanes[1], expected); } });
     }
     cases.push_back({ "StepKeyOnSecondPageEditsStep19",
@@ -95,7 +97,7 @@ std::vector<KeyCase> Cases()
                           e.EditLane = 1;
                           e.PageOffset = 16;
                       },
-                      { { 3, 0 } },
+                      { { StepKey(3), 0 } },
                       [](const Synth808& e) {
                           EXPECT_EQ(Current(e).steps[19].lanes[1], 1);
                           EXPECT_EQ(Current(e).steps[3].lanes[1], 0);
@@ -105,7 +107,7 @@ std::vector<KeyCase> Cases()
                           e.EditLane = 2;
                           e.PatternStore[0].steps[0].lanes[2] = 3;
                       },
-                      { { 0, 0 } },
+                      { { StepKey(0), 0 } },
                       [](const Synth808& e) { EXPECT_EQ(Current(e).steps[0].lanes[2], 0); } });
     cases.push_back({ "FlamEditTogglesOnlyTheFlamBit",
                       [](Synth808& e) {
@@ -113,14 +115,14 @@ std::vector<KeyCase> Cases()
                           e.FlamEditMode = 1;
                           e.PatternStore[0].steps[7].lanes[4] = 2;
                       },
-                      { { 7, 0 } },
+                      { { StepKey(7), 0 } },
                       [](const Synth808& e) { EXPECT_EQ(Current(e).steps[7].lanes[4], 6); } });
     cases.push_back({ "FilterLaneStepWhileStoppedMovesCurrentStep",
                       [](Synth808& e) {
                           e.EditLane = 12;
                           e.PageOffset = 16;
                       },
-                      { { 2, 0 } },
+                      { { StepKey(2), 0 } },
                       [](const Synth808& e) {
                           EXPECT_EQ(Current(e).steps[18].lanes[12], 1);
                           EXPECT_EQ(e.CurrentStep, 18);
@@ -131,14 +133,14 @@ std::vector<KeyCase> Cases()
                           e.Running = 1;
                           e.CurrentStep = 5;
                       },
-                      { { 2, 0 } },
+                      { { StepKey(2), 0 } },
                       [](const Synth808& e) { EXPECT_EQ(e.CurrentStep, 5); } });
     cases.push_back({ "StepKey5OnPage16SelectsPattern21WithWriteOff",
                       [](Synth808& e) {
                           e.PatternWriteMode = 0;
                           e.PageOffset = 16;
                       },
-                      { { 5, 0 } },
+                      { { StepKey(5), 0 } },
                       [](const Synth808& e) {
                           EXPECT_EQ(e.QueuedPattern, 21);
                           EXPECT_EQ(e.CurrentPattern, 21);
@@ -148,72 +150,81 @@ std::vector<KeyCase> Cases()
                           e.LengthEditMode = 1;
                           e.PageOffset = 16;
                       },
-                      { { 15, 0 } },
+                      { { StepKey(15), 0 } },
                       [](const Synth808& e) { EXPECT_EQ(Current(e).length, 32); } });
     cases.push_back({ "LengthEditStep0OnPage0SetsLength1",
                       [](Synth808& e) { e.LengthEditMode = 1; },
-                      { { 0, 0 } },
+                      { { StepKey(0), 0 } },
                       [](const Synth808& e) { EXPECT_EQ(Current(e).length, 1); } });
     cases.push_back({ "LongerAt32Keeps32",
                       [](Synth808& e) { e.PatternStore[0].length = 32; },
-                      { { 60, 0 } },
+                      { { KeyLonger, 0 } },
                       [](const Synth808& e) { EXPECT_EQ(Current(e).length, 32); } });
     cases.push_back({ "ShorterAt1Keeps1",
                       [](Synth808& e) { e.PatternStore[0].length = 1; },
-                      { { 59, 0 } },
+                      { { KeyShorter, 0 } },
                       [](const Synth808& e) { EXPECT_EQ(Current(e).length, 1); } });
     cases.push_back({ "NextPatternOn127Keeps127",
                       [](Synth808& e) { e.QueuePattern(127); },
-                      { { 58, 0 } },
+                      { { KeyNextPattern, 0 } },
                       [](const Synth808& e) {
                           EXPECT_EQ(e.CurrentPattern, 127);
                           EXPECT_EQ(e.QueuedPattern, 127);
                       } });
-    cases.push_back({ "PreviousPatternOn0Keeps0", nullptr, { { 57, 0 } }, [](const Synth808& e) {
+    cases.push_back({ "PreviousPatternOn0Keeps0", nullptr, { { KeyPreviousPattern, 0 } }, [](const Synth808& e) {
                          EXPECT_EQ(e.CurrentPattern, 0);
                      } });
     cases.push_back({ "NextPatternMovesUp",
                       [](Synth808& e) { e.QueuePattern(41); },
-                      { { 58, 0 } },
+                      { { KeyNextPattern, 0 } },
                       [](const Synth808& e) { EXPECT_EQ(e.CurrentPattern, 42); } });
-    cases.push_back(
-        { "SetLength0Gives1", nullptr, { { 30, 0 } }, [](const Synth808& e) { EXPECT_EQ(Current(e).length, 1); } });
-    cases.push_back(
-        { "SetLength99Gives32", nullptr, { { 30, 99 } }, [](const Synth808& e) { EXPECT_EQ(Current(e).length, 32); } });
-    cases.push_back(
-        { "Prescale9Gives3", nullptr, { { 37, 9 } }, [](const Synth808& e) { EXPECT_EQ(Current(e).prescale, 3); } });
+    cases.push_back({ "SetLength0Gives1", nullptr, { { KeySetLength, 0 } }, [](const Synth808& e) {
+                         EXPECT_EQ(Current(e).length, 1);
+                     } });
+    cases.push_back({ "SetLength99Gives32", nullptr, { { KeySetLength, 99 } }, [](const Synth808& e) {
+                         EXPECT_EQ(Current(e).length, 32);
+                     } });
+    cases.push_back({ "Prescale9Gives3", nullptr, { { KeySetPrescale, 9 } }, [](const Synth808& e) {
+                         EXPECT_EQ(Current(e).prescale, 3);
+                     } });
     cases.push_back({ "ShuffleMinus4Gives0",
                       [](Synth808& e) { e.PatternStore[0].shuffle = 50; },
-                      { { 32, -4 } },
+                      { { KeySetShuffle, -4 } },
                       [](const Synth808& e) { EXPECT_EQ(Current(e).shuffle, 0); } });
-    cases.push_back(
-        { "Flam300Gives127", nullptr, { { 33, 300 } }, [](const Synth808& e) { EXPECT_EQ(Current(e).flam, 127); } });
-    cases.push_back({ "SelectPattern500Gives127", nullptr, { { 31, 500 } }, [](const Synth808& e) {
+    cases.push_back({ "Flam300Gives127", nullptr, { { KeySetFlam, 300 } }, [](const Synth808& e) {
+                         EXPECT_EQ(Current(e).flam, 127);
+                     } });
+    cases.push_back({ "SelectPattern500Gives127", nullptr, { { KeySelectPattern, 500 } }, [](const Synth808& e) {
                          EXPECT_EQ(e.CurrentPattern, 127);
                      } });
-    cases.push_back({ "ShuffleToggleTurnsOn", nullptr, { { 34, 0 } }, [](const Synth808& e) {
+    cases.push_back({ "ShuffleToggleTurnsOn", nullptr, { { KeyToggleShuffle, 0 } }, [](const Synth808& e) {
                          EXPECT_EQ(Current(e).shuffleEnabled, 1);
                      } });
-    cases.push_back({ "PageTogglesBetween0And16", nullptr, { { 29, 0 }, { 29, 0 }, { 29, 0 } }, [](const Synth808& e) {
-                         EXPECT_EQ(e.PageOffset, 16);
-                     } });
-    cases.push_back({ "WriteAndFlamEditToggles", nullptr, { { 38, 0 }, { 35, 0 } }, [](const Synth808& e) {
-                         EXPECT_EQ(e.PatternWriteMode, 0);
-                         EXPECT_EQ(e.FlamEditMode, 1);
-                     } });
+    cases.push_back({ "PageTogglesBetween0And16",
+                      nullptr,
+                      { { KeyPage, 0 }, { KeyPage, 0 }, { KeyPage, 0 } },
+                      [](const Synth808& e) { EXPECT_EQ(e.PageOffset, 16); } });
+    cases.push_back({ "WriteAndFlamEditToggles",
+                      nullptr,
+                      { { KeyToggleWriteMode, 0 }, { KeyToggleFlamEdit, 0 } },
+                      [](const Synth808& e) {
+                          EXPECT_EQ(e.PatternWriteMode, 0);
+                          EXPECT_EQ(e.FlamEditMode, 1);
+                      } });
     cases.push_back({ "LaneKeyWithWriteOffAuditions",
                       [](Synth808& e) { e.PatternWriteMode = 0; },
-                      { { 17, 0 } },
+                      { { LaneKey(1), 0 } },
                       [](const Synth808& e) {
                           EXPECT_EQ(e.EditLane, 1);
                           EXPECT_EQ(e.TriggeredStep.lanes[1], 2); // note 36: BD, strong
                       },
                       true });
-    cases.push_back(
-        { "LaneKeyWithWriteOnIsSilent", nullptr, { { 17, 0 } }, [](const Synth808& e) { EXPECT_EQ(e.EditLane, 1); } });
+    cases.push_back({ "LaneKeyWithWriteOnIsSilent", nullptr, { { LaneKey(1), 0 } }, [](const Synth808& e) {
+                         EXPECT_EQ(e.EditLane, 1);
+                     } });
     cases.push_back({ "FilterLaneKeySelectsAndAuditionsNothing",
                       [](Synth808& e) { e.PatternWriteMode = 0; },
-                      { { 28, 0 } },
+                      { { LaneKey(12), 0 } },
                       [](const Synth808& e) { EXPECT_EQ(e.EditLane, 12); } });
     cases.push_back({ "TapLateInLastStepWritesStep0WithoutAudition",
                       [](Synth808& e) {
@@ -221,7 +232,7 @@ std::vector<KeyCase> Cases()
                           e.CurrentStep = 15;
                           e.StepPhase = 0.7;
                       },
-                      { { 64, 0 } },
+                      { { LaneTapKey(1), 0 } },
                       [](const Synth808& e) {
                           EXPECT_EQ(e.EditLane, 1);
                           EXPECT_EQ(Current(e).steps[0].lanes[1], 2);
@@ -233,12 +244,12 @@ std::vector<KeyCase> Cases()
                           e.CurrentStep = 4;
                           e.StepPhase = 0.2;
                       },
-                      { { 65, 0 } },
+                      { { LaneTapKey(2), 0 } },
                       [](const Synth808& e) { EXPECT_EQ(Current(e).steps[4].lanes[2], 2); },
                       true });
     cases.push_back({ "TapWhileStoppedOnlyAuditions",
                       nullptr,
-                      { { 64, 0 } },
+                      { { LaneTapKey(1), 0 } },
                       [](const Synth808& e) {
                           for (const StepRecord& step : Current(e).steps)
                               EXPECT_EQ(step.lanes[1], 0);
@@ -246,21 +257,21 @@ std::vector<KeyCase> Cases()
                       true });
     cases.push_back({ "FilterLaneTapAuditionsNote52",
                       [](Synth808& e) { e.PatternWriteMode = 0; },
-                      { { 75, 0 } },
+                      { { LaneTapKey(12), 0 } },
                       [](const Synth808& e) { EXPECT_NE(e.TriggeredStep.lanes[12], 0); },
                       true });
     cases.push_back({ "TempoKeysStopAt300",
                       [](Synth808& e) { e.SetTempo(299.5); },
-                      { { 62, 0 }, { 62, 0 } },
+                      { { KeyFaster, 0 }, { KeyFaster, 0 } },
                       [](const Synth808& e) {
                           EXPECT_DOUBLE_EQ(e.Tempo, 300.0);
                           EXPECT_DOUBLE_EQ(e.SamplesPerStep, 44100.0 / (300.0 / 60.0 * 4.0));
                       } });
     cases.push_back({ "TempoKeysStopAt30",
                       [](Synth808& e) { e.SetTempo(30.0); },
-                      { { 61, 0 } },
+                      { { KeySlower, 0 } },
                       [](const Synth808& e) { EXPECT_DOUBLE_EQ(e.Tempo, 30.0); } });
-    cases.push_back({ "SlowerMovesTempoAndStepLength", nullptr, { { 61, 0 } }, [](const Synth808& e) {
+    cases.push_back({ "SlowerMovesTempoAndStepLength", nullptr, { { KeySlower, 0 } }, [](const Synth808& e) {
                          EXPECT_DOUBLE_EQ(e.Tempo, 119.0);
                          EXPECT_DOUBLE_EQ(e.SamplesPerStep, 44100.0 / (119.0 / 60.0 * 4.0));
                      } });
@@ -269,6 +280,61 @@ std::vector<KeyCase> Cases()
 
 INSTANTIATE_TEST_SUITE_P(KeyCommands, KeyCommandTable, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
+
+/** Every lane's key (codes 16-28) and tap (codes 63-75) with write mode off: the note each
+    auditions, seen in the one-off step it fires and the velocity factor of the part(s) the note
+    sets (velocity 100: 1.25). The accent lane has no note, nor has the filter lane's key; the
+    filter lane's tap plays note 52. */
+TEST(KeyCommands, LaneKeysAndTapsAuditionEveryLanesNote)
+{
+    constexpr float kAuditionVelocity = 100.0f / 80.0f;
+    const struct
+    {
+        int lane;
+        int note;     // 0: none
+        int value;    // the lane value the note fires (the filter lane: 1; the parts: 2, strong)
+        bool tapOnly; // only the tap auditions (the filter lane)
+        std::vector<int> partsWithVelocity;
+    } cases[] = {
+        { 0, 0, 0, false, {} },           // accent
+        { 1, 36, 2, false, { PartBD } },  // BD
+        { 2, 40, 2, false, { PartSD } },  // SD
+        { 3, 43, 2, false, { PartLT } },  // LT
+        { 4, 47, 2, false, { PartMT } },  // MT
+        { 5, 50, 2, false, { PartHT } },  // HT
+        { 6, 37, 2, false, { PartRS } },  // RS
+        { 7, 39, 2, false, { PartCP } },  // CP
+        { 8, 49, 2, false, { PartCB } },  // CB
+        { 9, 51, 2, false, { PartCY } },  // CY (the cowbell keeps its own velocity factor)
+        { 10, 46, 2, false, { PartOH } }, // OH
+        { 11, 44, 2, false, { PartCH } }, // CH
+        { 12, 52, 1, true, {} },          // filter lane
+    };
+    for (const auto& c : cases)
+        for (const int firstCode : { 16, 63 })
+        {
+            const int code = firstCode + c.lane;
+            SCOPED_TRACE(testing::Message() << "code " << code << " (note " << c.note << ")");
+            auto engine = MakeEngine();
+            engine->PatternWriteMode = 0;
+            ArmAuditionProbe(*engine);
+            engine->HandleKey(code);
+
+            EXPECT_EQ(engine->EditLane, c.lane);
+            const bool auditions = c.note != 0 && (firstCode == 63 || !c.tapOnly);
+            ASSERT_EQ(Auditioned(*engine), auditions);
+            if (!auditions)
+                continue;
+            for (int lane = 0; lane < kNumLanes; ++lane)
+                EXPECT_EQ(engine->TriggeredStep.lanes[lane], lane == c.lane ? c.value : 0) << "lane " << lane;
+            for (int part = 0; part < kNumParts; ++part)
+            {
+                const bool set = std::find(c.partsWithVelocity.begin(), c.partsWithVelocity.end(), part)
+                                 != c.partsWithVelocity.end();
+                EXPECT_EQ(engine->PartVelocity[part], set ? kAuditionVelocity : 1.0f) << "part " << part;
+            }
+        }
+}
 
 /** Codes that do nothing: the pattern menu's own codes and everything outside 0..75. */
 TEST(KeyCommands, NoOpCodesChangeNothing)
@@ -307,7 +373,7 @@ TEST(KeyCommands, ClearPatternFreesItsAutomationAndStepsButKeepsHeaderAndOthers)
     SetAutomation(engine->Automation, 10, 5, 0, 0.25f);
     SetAutomation(engine->Automation, 11, 6, 0, 0.75f);
 
-    engine->HandleKey(41);
+    engine->HandleKey(KeyClearPattern);
 
     for (const StepRecord& step : record.steps)
         for (uint8_t lane : step.lanes)
@@ -328,16 +394,16 @@ TEST(KeyCommands, AutomationClearKeysFreeTheirScope)
     SetAutomation(engine->Automation, 21, 2, 1, 0.2f);
     SetAutomation(engine->Automation, 20, 3, 1, 0.3f);
 
-    engine->HandleKey(55); // last touched parameter, this pattern
+    engine->HandleKey(KeyClearParameterAutomation); // last touched parameter, this pattern
     EXPECT_EQ(GetAutomation(engine->Automation, 20, 2, 1), kNoAutomation);
     EXPECT_EQ(GetAutomation(engine->Automation, 21, 2, 1), 0.2f);
     EXPECT_EQ(GetAutomation(engine->Automation, 20, 3, 1), 0.3f);
 
-    engine->HandleKey(54); // this pattern
+    engine->HandleKey(KeyClearPatternAutomation); // this pattern
     EXPECT_EQ(GetAutomation(engine->Automation, 21, 2, 1), kNoAutomation);
     EXPECT_EQ(GetAutomation(engine->Automation, 20, 3, 1), 0.3f);
 
-    engine->HandleKey(56); // everything
+    engine->HandleKey(KeyClearAllAutomation); // everything
     EXPECT_EQ(engine->Automation.count, 0);
     EXPECT_EQ(GetAutomation(engine->Automation, 20, 3, 1), kNoAutomation);
 }
@@ -350,17 +416,17 @@ TEST(KeyCommands, CopyAndPastePatternAndPartMoveWholeRecords)
     source.spare = 0x33;
     for (int step = 0; step < kMaxSteps; ++step)
         source.steps[step].lanes[3] = static_cast<uint8_t>(step % 3);
-    engine->HandleKey(42);
+    engine->HandleKey(KeyCopyPattern);
     engine->EditLane = 3;
-    engine->HandleKey(49);
+    engine->HandleKey(KeyCopyPart);
 
-    engine->HandleKey(58); // pattern 1
-    engine->HandleKey(43);
+    engine->HandleKey(KeyNextPattern); // pattern 1
+    engine->HandleKey(KeyPastePattern);
     EXPECT_EQ(std::memcmp(&engine->PatternStore[1], &source, sizeof(PatternRecord)), 0);
 
-    engine->HandleKey(58); // pattern 2
+    engine->HandleKey(KeyNextPattern); // pattern 2
     engine->EditLane = 5;
-    engine->HandleKey(50);
+    engine->HandleKey(KeyPastePart);
     for (int step = 0; step < kMaxSteps; ++step)
         EXPECT_EQ(engine->PatternStore[2].steps[step].lanes[5], step % 3);
 }
@@ -372,7 +438,7 @@ TEST(KeyCommands, RandomizeTouchesOnlyStepsBelowLengthAndIsPerEngine)
     for (Synth808* engine : { first.get(), second.get() })
     {
         engine->PatternStore[0].length = 8;
-        engine->HandleKey(46);
+        engine->HandleKey(KeyRandomizePattern);
     }
     int hits = 0;
     for (int step = 0; step < kMaxSteps; ++step)

@@ -1,5 +1,5 @@
 #include "engine/ParameterText.h"
-#include "engine/ParameterNames.h"
+#include "engine/ParameterTable.h"
 #include "engine/Synth808.h"
 
 #include <gtest/gtest.h>

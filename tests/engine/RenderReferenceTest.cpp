@@ -313,7 +313,7 @@ void ExpectSameAsReference(const SessionCase& c, double seconds, const std::stri
     }
     // The session must have sounded, or the comparison proves nothing.
     EXPECT_GT(loudest, 0.01);
-    ExpectGolden("render/" + goldenName + ".txt", hash);
+    ExpectGolden("render/" + CompilerFolder() + "/" + goldenName + ".txt", hash);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ TEST(ConfigFile, DefaultsAreThoseOfAFreshProcessor)
     EXPECT_EQ(settings.EmulationEngine, 4);
 }
 
-TEST(ConfigFile, ReadsEntriesAsTheOriginalScannerDid)
+TEST(ConfigFile, ReadsEntriesWordByWord)
 {
     const std::string long79Zeros(79, '0');
     const std::string longQuotedName = "\"" + std::string(78, 'a'); // a 79-character value word

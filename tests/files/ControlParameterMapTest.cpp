@@ -1,7 +1,7 @@
 #include "files/ControlParameterMap.h"
 
 #include "engine/EngineTypes.h"
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +64,7 @@ TEST(ControlParameterMap, HoldsExactlyTheExpectedRowsInOrder)
         const ControlParameterEntry& entry = ControlParameterMap[row];
         EXPECT_EQ(entry.controlTag, kExpectedRows[row].controlTag);
         EXPECT_EQ(entry.parameterIndex, kExpectedRows[row].parameterIndex);
-        EXPECT_EQ(entry.parameterId, kExpectedRows[row].parameterId);
-        EXPECT_EQ(std::string(kNamedHostParameters[static_cast<std::size_t>(entry.parameterIndex)].id),
-                  kExpectedRows[row].parameterId);
+        EXPECT_EQ(entry.ParameterId(), kExpectedRows[row].parameterId);
         // Lookup by tag finds this very row.
         EXPECT_EQ(FindControlParameterEntry(kExpectedRows[row].controlTag), &entry);
     }

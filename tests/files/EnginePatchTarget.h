@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/AutomationTable.h"
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "engine/Synth808.h"
 #include "files/ParameterTextFile.h"
 #include "files/PatchTarget.h"

@@ -1,6 +1,6 @@
 #include "files/ParameterTextFile.h"
 
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "tests/files/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +93,7 @@ TEST(ParameterTextFile, RoundTripRestoresEveryParameterButTheMasterVolume)
     {
         SCOPED_TRACE("parameter " + std::to_string(i));
         const auto slot = static_cast<std::size_t>(i);
-        if (i == kMasterVolumeParameter)
+        if (i == ParamMasterVolume)
         {
             EXPECT_FALSE(contents.present[slot]);
             EXPECT_EQ(live[slot], 0.987f);
@@ -116,7 +116,7 @@ TEST(ParameterTextFile, AppliesLinesByNameInAnyOrder)
     const ParameterTextContents contents = ParseParameterText(JoinLines(lines));
     EXPECT_EQ(CountPresent(contents), kNumParameters - 1);
     for (int i = 0; i < kNumParameters; ++i)
-        if (i != kMasterVolumeParameter)
+        if (i != ParamMasterVolume)
             EXPECT_NEAR(contents.values[static_cast<std::size_t>(i)], written[static_cast<std::size_t>(i)], 1e-8) << i;
 }
 
@@ -131,8 +131,8 @@ TEST(ParameterTextFile, MatchesNamesByTheFileRules)
     } cases[] = {
         { "exact name", "\"BD level\" = 0.25\n", 6, 0.25f },
         { "other letter case is ignored", "\"bd level\" = 0.25\n", -1, 0.0f },
-        { "older CB select name", "\"CB/RI select\" = 0.3125\n", kCBSelectParameter, 0.3125f },
-        { "current CB select name", "\"CB/CR select\" = 0.5\n", kCBSelectParameter, 0.5f },
+        { "older CB select name", "\"CB/RI select\" = 0.3125\n", ParamCbSelect, 0.3125f },
+        { "current CB select name", "\"CB/CR select\" = 0.5\n", ParamCbSelect, 0.5f },
         { "master volume is never applied", "\"Master Volume\" = 0.1\n", -1, 0.0f },
         { "generic name", "\"Param87\" = 0.4\n", 165, 0.4f },
         { "generic name beyond the engine", "\"Param88\" = 0.4\n", -1, 0.0f },

@@ -1,7 +1,7 @@
 #include "files/PatchFiles.h"
 
 #include "engine/AutomationTable.h"
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "engine/PatternOperations.h"
 #include "files/ParameterTextFile.h"
 #include "tests/files/EnginePatchTarget.h"
@@ -164,7 +164,7 @@ TEST(PatchFiles, SavesAndOpensAsThePatchRulesSay)
               EXPECT_STREQ(w.engine.KitPaths[PatchWorld::kSavedPattern][3], "Kits/Set B/3.wav");
               for (int i = 0; i < kNumParameters; ++i)
                   EXPECT_NEAR(w.target.hostValues[static_cast<std::size_t>(i)],
-                              i == kMasterVolumeParameter ? 0.9f : savedValues[static_cast<std::size_t>(i)], 1e-7)
+                              i == ParamMasterVolume ? 0.9f : savedValues[static_cast<std::size_t>(i)], 1e-7)
                       << i;
               EXPECT_FLOAT_EQ(GetAutomation(w.engine.Automation, 28, PatchWorld::kSavedPattern, 0), 0.25f);
               EXPECT_FLOAT_EQ(GetAutomation(w.engine.Automation, 34, PatchWorld::kSavedPattern, 5), 0.75f);
@@ -228,7 +228,7 @@ TEST(PatchFiles, SavesAndOpensAsThePatchRulesSay)
               SetAutomation(w.engine.Automation, 90, PatchWorld::kSavedPattern, 30, 0.6f);
               std::strcpy(w.engine.KitPaths[PatchWorld::kSavedPattern][0], "other.wav");
               w.target.hostValues[6] = 0.9f;
-              w.target.hostValues[kMasterVolumeParameter] = 0.9f;
+              w.target.hostValues[ParamMasterVolume] = 0.9f;
               const PatternRecord steps = w.engine.PatternStore[PatchWorld::kSavedPattern];
               const AutomationTable automation = w.engine.Automation;
 
@@ -237,7 +237,7 @@ TEST(PatchFiles, SavesAndOpensAsThePatchRulesSay)
               EXPECT_EQ(std::memcmp(&w.engine.Automation, &automation, sizeof(automation)), 0);
               EXPECT_STREQ(w.engine.KitPaths[PatchWorld::kSavedPattern][0], "Kits/Set B/0.wav");
               EXPECT_NEAR(w.target.hostValues[6], 0.01f + 0.005f * 6, 1e-7);
-              EXPECT_EQ(w.target.hostValues[kMasterVolumeParameter], 0.9f);
+              EXPECT_EQ(w.target.hostValues[ParamMasterVolume], 0.9f);
               EXPECT_EQ(w.target.patternNames[PatchWorld::kSavedPattern], w.Path("song.vtx"));
           } },
         { "a path without .vtx is itself the pattern file; the others append their extension",
@@ -273,13 +273,13 @@ TEST(PatchFiles, SavesAndOpensAsThePatchRulesSay)
               fs::remove(w.Path("song.pcm"));
               fs::remove(w.Path("song.vtp"));
               std::strcpy(w.engine.KitPaths[PatchWorld::kSavedPattern][2], "kept.wav");
-              w.target.hostValues[kMasterVolumeParameter] = 0.2f;
+              w.target.hostValues[ParamMasterVolume] = 0.2f;
               ASSERT_TRUE(OpenPatch(w.Path("song.vtx"), w.target));
               EXPECT_STREQ(w.engine.KitPaths[PatchWorld::kSavedPattern][2], "kept.wav");
               EXPECT_EQ(w.target.kitLoads, 0);
               for (int i = 0; i < kNumParameters; ++i)
                   EXPECT_EQ(w.target.hostValues[static_cast<std::size_t>(i)],
-                            i == kMasterVolumeParameter ? 0.2f : kInitialParameterValues[static_cast<std::size_t>(i)])
+                            i == ParamMasterVolume ? 0.2f : kInitialParameterValues[static_cast<std::size_t>(i)])
                       << i;
           } },
         { "a parameter file of junk resets the parameters and sets nothing",

@@ -59,7 +59,7 @@ void Check(std::string_view text)
 {
     const ParameterTextContents contents = ParseParameterText(text);
 
-    Require(!contents.present[kMasterVolumeParameter], "master volume read");
+    Require(!contents.present[ParamMasterVolume], "master volume read");
     for (std::size_t i = 0; i < contents.values.size(); ++i)
         if (contents.present[i])
             Require(contents.values[i] >= 0.0f && contents.values[i] <= 1.0f, "value out of range");
@@ -73,7 +73,7 @@ void Check(std::string_view text)
     const ParameterTextContents echo = ParseParameterText(MakeParameterText(values));
     for (std::size_t i = 0; i < values.size(); ++i)
     {
-        if (static_cast<int>(i) == kMasterVolumeParameter)
+        if (static_cast<int>(i) == ParamMasterVolume)
             continue;
         Require(echo.present[i], "written parameter not read back");
         Require(std::fabs(echo.values[i] - values[i]) <= 1e-8f, "value changed on the way back");

@@ -1,5 +1,5 @@
 // Loads the built plug-ins as a host does and checks what a host sees.
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "tests/host/PluginLoading.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -51,7 +51,7 @@ TEST_P(PluginHostTest, ExposesTheHostParameters)
     for (int i = 0; i < vantrix::kNumHostParameters; ++i)
     {
         const juce::String expected = i < vantrix::kFirstGenericHostParameter
-                                          ? juce::String(vantrix::kNamedHostParameters[static_cast<size_t>(i)].name)
+                                          ? juce::String(vantrix::ParameterInfo(i).hostName)
                                           : "Param" + juce::String(i - vantrix::kGenericParameterNumberOffset);
         // A VST2 host sees at most 8 characters of a name through the classic call; JUCE asks for more.
         EXPECT_EQ(params[i]->getName(128), expected) << i;
@@ -78,7 +78,7 @@ TEST_P(PluginHostTest, ExposesTheHostParameters)
         for (int i = 0; i < vantrix::kNumHostParameters; ++i)
         {
             const juce::String stringId = i < vantrix::kFirstGenericHostParameter
-                                              ? juce::String(vantrix::kNamedHostParameters[static_cast<size_t>(i)].id)
+                                              ? juce::String(vantrix::ParameterInfo(i).hostId)
                                               : "param" + juce::String(i - vantrix::kGenericParameterNumberOffset);
             const auto expectedId = static_cast<juce::uint32>(stringId.hashCode()) & 0x7fffffffu;
             auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(params[i]);
@@ -86,7 +86,7 @@ TEST_P(PluginHostTest, ExposesTheHostParameters)
             EXPECT_EQ(hosted->getParameterID(), juce::String(expectedId)) << i;
 
             const float expectedDefault = i < vantrix::kFirstGenericHostParameter
-                                              ? vantrix::kNamedHostParameters[static_cast<size_t>(i)].hostDefault
+                                              ? vantrix::ParameterInfo(i).hostDefault
                                               : 0.0f;
             EXPECT_FLOAT_EQ(params[i]->getDefaultValue(), expectedDefault) << i;
         }
@@ -184,7 +184,7 @@ namespace
 bool IsIntegerParameter(int index)
 {
     return index < vantrix::kFirstGenericHostParameter
-           && vantrix::kNamedHostParameters[static_cast<size_t>(index)].kind != vantrix::HostParameterKind::Float;
+           && vantrix::ParameterInfo(index).kind != vantrix::HostParameterKind::Float;
 }
 } // namespace
 
@@ -258,7 +258,7 @@ TEST(Vst2Host, IntegerParametersTakeWholeSteps)
         EXPECT_EQ(properties.maxInteger, 1) << i;
         EXPECT_EQ(properties.stepInteger, 1) << i;
         EXPECT_EQ(properties.largeStepInteger, 1) << i;
-        EXPECT_STREQ(properties.label, vantrix::kNamedHostParameters[static_cast<size_t>(i)].name) << i;
+        EXPECT_STREQ(properties.label, vantrix::ParameterInfo(i).hostName) << i;
         EXPECT_EQ(properties.shortLabel[sizeof(properties.shortLabel) - 1], '\0') << i;
         EXPECT_EQ(properties.future[0], 0) << i;
     }

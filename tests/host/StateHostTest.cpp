@@ -1,7 +1,7 @@
 // The plug-in state as a host sees it: a fully populated instrument saved from one instance and
 // restored into a fresh one gives the same state back, byte for byte, for the VST3 and the VST2.
 #include "engine/EngineTypes.h"
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "processor/PluginState.h"
 #include "tests/host/PluginLoading.h"
 

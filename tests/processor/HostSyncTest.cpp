@@ -87,7 +87,7 @@ TEST(HostSync, FromPositionZeroTheDownbeatSoundsAndEveryStepLandsOnItsSample)
         // instrument without a host. Same engine, same hits, same samples: the same output.
         ProcessorRig reference(c.rate, c.block);
         reference.head.answers = false;
-        reference->Tempo = c.bpm;
+        reference->SetTempo(c.bpm);
         reference.WarmUp();
         const long total = static_cast<long>(synced.Left().size());
         for (long blockStart = 0; blockStart < total; blockStart += reference.block)
@@ -265,7 +265,6 @@ TEST(HostSync, TempoFollowsTheHostWithSyncOnAndStaysWithSyncOff)
         RunFor(rig, 100000);
 
         const double expectedBpm = syncMode == 1 ? 140.0 : 120.0;
-        EXPECT_DOUBLE_EQ(rig->Tempo.load(), expectedBpm) << "sync " << syncMode;
         EXPECT_DOUBLE_EQ(rig.Engine().Tempo, expectedBpm) << "sync " << syncMode;
 
         const auto fires = NoteOnPositions(rig, kStrongBassDrumNote);
@@ -280,13 +279,12 @@ TEST(HostSync, AHostTempoOfZeroOrLessAndASampleRateOfZeroKeepThePreviousValues)
     ProcessorRig rig;
     rig.head.bpm = 100.0;
     rig.Block();
-    ASSERT_DOUBLE_EQ(rig->Tempo.load(), 100.0);
+    ASSERT_DOUBLE_EQ(rig.Engine().Tempo, 100.0);
 
     for (const double bpm : { 0.0, -20.0 })
     {
         rig.head.bpm = bpm;
         rig.Block();
-        EXPECT_DOUBLE_EQ(rig->Tempo.load(), 100.0) << bpm;
         EXPECT_DOUBLE_EQ(rig.Engine().Tempo, 100.0) << bpm;
         EXPECT_NEAR(rig.Engine().SamplesPerStep, SamplesPerStep(100.0, 44100.0), 1e-9) << bpm;
     }

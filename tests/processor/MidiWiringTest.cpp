@@ -127,7 +127,7 @@ TEST(MidiWiring, AllNotesOffSilencesTheKitPlayersAtItsSample)
     {
         SCOPED_TRACE("controller " + std::to_string(controller));
         ProcessorRig rig(kRate, kBlock, true);
-        rig->MultioutEnabled = 1;
+        rig->SetOption(EngineOption::MultioutEnabled, true);
         rig->SetPartMachineType(PartBD, MachineSampler);
         ASSERT_TRUE(rig->LoadSampleForPart(PartBD, 0, juce::String(file.string())));
         rig.WarmUp();

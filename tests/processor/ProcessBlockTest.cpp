@@ -62,7 +62,7 @@ TEST(ProcessBlock, ANoteAtSample100IsHeardFromSample100)
 TEST(ProcessBlock, TwoEventsAtOneSampleAreHandledInOrderWithNothingRenderedBetween)
 {
     ProcessorRig rig(44100.0, 512, true);
-    rig->MultioutEnabled = 1;
+    rig->SetOption(EngineOption::MultioutEnabled, true);
     rig.WarmUp();
 
     juce::MidiBuffer midi;
@@ -102,7 +102,7 @@ TEST(ProcessBlock, TheLimiterBoundsTheMainOutputAndLeavesThePartBuses)
     for (const int limiter : { 0, 1 })
     {
         ProcessorRig rig(44100.0, 512, true);
-        rig->MultioutEnabled = 1;
+        rig->SetOption(EngineOption::MultioutEnabled, true);
         rig->UseOutputLimiter = limiter;
         SetHost(rig, 33, 1.0f); // master volume
         SetHost(rig, 5, 1.0f);  // accent

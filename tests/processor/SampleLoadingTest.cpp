@@ -455,7 +455,7 @@ TEST(MachineRendering, EveryMachineTypeSoundsOnEveryPartItHasAVoiceFor)
     for (int machine : { Machine808, Machine909, Machine606, MachineSampler, Machine505, Machine707, Machine727 })
     {
         ProcessorRig rig(44100.0, kRigBlock, true);
-        rig->MultioutEnabled = 1;
+        rig->SetOption(EngineOption::MultioutEnabled, true);
         for (int part = 0; part < kNumParts; ++part)
         {
             rig->SetPartMachineType(part, machine);

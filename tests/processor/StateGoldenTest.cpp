@@ -4,6 +4,7 @@
 // folder and the samples folder differ from machine to machine; they are replaced by fixed marks
 // before hashing, everything else is hashed as saved.
 
+#include "engine/KeyCode.h"
 #include "processor/KeyCommandPosting.h"
 #include "processor/PluginProcessor.h"
 #include "tests/processor/ProcessorRig.h"
@@ -85,22 +86,22 @@ TEST(StateGolden, EditedAndPlayedInstance)
 
     // Steps on the bass drum and snare lanes from the step keys, a pattern of 12 steps at 3/4
     // speed with shuffle and flams, a name for it.
-    PostKeyCommand(processor.bridge, 16 + 1); // the bass drum lane
+    PostKeyCommand(processor.bridge, LaneKey(PartBD + 1));
     for (int step : { 0, 4, 8, 11 })
-        PostKeyCommand(processor.bridge, step);
-    PostKeyCommand(processor.bridge, 16 + 2); // the snare lane
+        PostKeyCommand(processor.bridge, StepKey(step));
+    PostKeyCommand(processor.bridge, LaneKey(PartSD + 1));
     for (int step : { 4, 10 })
-        PostKeyCommand(processor.bridge, step);
-    PostKeyCommand(processor.bridge, 30, 12); // length
-    PostKeyCommand(processor.bridge, 32, 40); // shuffle amount
-    PostKeyCommand(processor.bridge, 34);     // shuffle on
-    PostKeyCommand(processor.bridge, 33, 70); // flam amount
-    PostKeyCommand(processor.bridge, 37, 0);  // 3/4 speed
+        PostKeyCommand(processor.bridge, StepKey(step));
+    PostKeyCommand(processor.bridge, KeySetLength, 12);
+    PostKeyCommand(processor.bridge, KeySetShuffle, 40);
+    PostKeyCommand(processor.bridge, KeyToggleShuffle);
+    PostKeyCommand(processor.bridge, KeySetFlam, 70);
+    PostKeyCommand(processor.bridge, KeySetPrescale, 0); // 3/4 speed
     processor.PatternNames[0] = "Groove \"one\"";
 
     // Options the option menu sets.
-    processor.UsePitchMode = 1;
-    processor.MultioutEnabled = 1;
+    processor.SetOption(EngineOption::UsePitchMode, true);
+    processor.SetOption(EngineOption::MultioutEnabled, true);
     processor.MidiOutput = 1;
     processor.UseOutputLimiter = 0;
 
@@ -113,7 +114,7 @@ TEST(StateGolden, EditedAndPlayedInstance)
 
     // Play with the host; knob moves on the filter lane in write mode become automation.
     rig.head.playing = true;
-    PostKeyCommand(processor.bridge, 16 + 12); // the filter lane
+    PostKeyCommand(processor.bridge, LaneKey(kFilterLane));
     for (int block = 0; block < 40; ++block)
     {
         if (block % 5 == 2)
@@ -134,12 +135,12 @@ TEST(StateGolden, EditedAndPlayedInstance)
 
     // Another pattern selected and edited, then copied over to a third.
     processor.SelectPattern(5);
-    PostKeyCommand(processor.bridge, 16 + 11); // the closed hat lane
+    PostKeyCommand(processor.bridge, LaneKey(PartCH + 1));
     for (int step = 0; step < 16; step += 2)
-        PostKeyCommand(processor.bridge, step);
-    PostKeyCommand(processor.bridge, 42); // copy pattern
+        PostKeyCommand(processor.bridge, StepKey(step));
+    PostKeyCommand(processor.bridge, KeyCopyPattern);
     processor.SelectPattern(6);
-    PostKeyCommand(processor.bridge, 43); // paste pattern
+    PostKeyCommand(processor.bridge, KeyPastePattern);
     rig.Blocks(3);
 
     processor.releaseResources();

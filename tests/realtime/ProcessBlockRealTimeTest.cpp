@@ -110,7 +110,7 @@ TEST(RealTime, ProcessBlockNeitherAllocatesNorLocks)
                 record.steps[step].lanes[lane] = static_cast<uint8_t>((step + lane) % 3 | ((step % 4 == 0) ? 0x04 : 0));
     }
     processor.MidiOutput = 1;
-    processor.MultioutEnabled = 1;
+    processor.SetOption(EngineOption::MultioutEnabled, true);
 
     juce::AudioBuffer<float> buffer(processor.getTotalNumOutputChannels(), kBlock);
     juce::MidiBuffer midi;

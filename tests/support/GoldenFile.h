@@ -50,6 +50,18 @@ private:
     std::uint64_t bytesAdded = 0;
 };
 
+/** The compiler's own folder for values that depend on it: GCC and clang agree on every float
+    operation, but not on every library call they fold at compile time, so the last bit of some
+    rendered samples differs between them. Each keeps its own rendered values. */
+inline std::string CompilerFolder()
+{
+#if defined(__clang__)
+    return "clang";
+#else
+    return "gcc";
+#endif
+}
+
 /** Compares `hash` with the golden file `name` (a path under tests/golden/), or writes it there
     with VANTRIX_UPDATE_GOLDEN=1. */
 inline void ExpectGolden(const std::string& name, const GoldenHash& hash)

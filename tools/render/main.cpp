@@ -14,7 +14,7 @@
 #include "SampleContent.h"
 #include "WavWriter.h"
 
-#include "engine/HostParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "engine/ParameterIndex.h"
 #include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
@@ -129,7 +129,7 @@ int main(int argc, char** argv)
     engine->QueuePattern(0);
     engine->Improved606 = engine->Improved808 = engine->Improved909 = options.improved ? 1 : 0;
     engine->MultioutEnabled = 1;
-    engine->Running = 1;
+    engine->Start();
 
     double seconds = options.seconds;
     if (seconds <= 0.0)

@@ -35,7 +35,7 @@ double TimeOf(int index)
     return static_cast<double>(index) / kBankRateHz;
 }
 
-FinishSpec Finish(double seconds, double peak, double dcCutHz = 20.0)
+FinishSettings Finish(double seconds, double peak, double dcCutHz = 20.0)
 {
     return { peak, std::clamp(kFadeShare * seconds, kShortestFadeSeconds, kLongestFadeSeconds), dcCutHz };
 }

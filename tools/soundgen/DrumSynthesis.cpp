@@ -151,7 +151,7 @@ void Quantise(std::vector<double>& signal, int bits, double fullScale)
         s = std::round(s * steps) / steps;
 }
 
-std::vector<float> FinishRecording(std::vector<std::vector<double>> channels, const FinishSpec& finish)
+std::vector<float> FinishRecording(std::vector<std::vector<double>> channels, const FinishSettings& finish)
 {
     const std::size_t length = channels.empty() ? 0 : channels.front().size();
     const int fadeSamples = std::min(SamplesFor(finish.fadeSeconds), static_cast<int>(length));

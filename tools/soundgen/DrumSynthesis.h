@@ -86,7 +86,7 @@ std::vector<double> MetallicSquares(int length, const std::vector<double>& frequ
 void Quantise(std::vector<double>& signal, int bits, double fullScale);
 
 /** What FinishRecording does to the channels of a recording. */
-struct FinishSpec
+struct FinishSettings
 {
     /** Largest absolute sample of the result (over both channels); below full scale. */
     double peak;
@@ -105,6 +105,6 @@ struct FinishSpec
     4. both channels scaled by one factor so the loudest sample is `peak`.
     The result holds the frames interleaved (left, right for stereo). Every channel must start at
     exactly 0 (the models start from silence), so a recording starts and ends without a step. */
-std::vector<float> FinishRecording(std::vector<std::vector<double>> channels, const FinishSpec& finish);
+std::vector<float> FinishRecording(std::vector<std::vector<double>> channels, const FinishSettings& finish);
 
 } // namespace vantrix::soundgen

@@ -15,11 +15,11 @@ using K = LoadKind;
 
 } // namespace
 
-const RoleSpec& SpecOf(SoundRole role)
+const RoleRequirements& RequirementsOf(SoundRole role)
 {
     // Lengths: long enough for the instrument's natural decay at its longest setting (the players
     // shorten it with their own envelopes), short enough to keep every bank lean in memory.
-    static const RoleSpec specs[] = {
+    static const RoleRequirements requirements[] = {
         { "kick", 1, 0.30, 0.80, RoleMeasure::LowEnergy },
         { "snare", 1, 0.15, 0.50, RoleMeasure::Midrange },
         { "snare body", 1, 0.10, 0.50, RoleMeasure::Midrange },
@@ -42,7 +42,7 @@ const RoleSpec& SpecOf(SoundRole role)
         // One cycle of 600 to 1200 samples: a body of 37 to 74 Hz at its base rate.
         { "body cycle", 2, 600.0 / 44100.0, 1200.0 / 44100.0, RoleMeasure::None },
     };
-    return specs[static_cast<int>(role)];
+    return requirements[static_cast<int>(role)];
 }
 
 const std::vector<BankRecording>& BankRecordings()

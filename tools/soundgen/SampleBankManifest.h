@@ -65,7 +65,7 @@ enum class RoleMeasure
 };
 
 /** Channels, length and measure of a role. */
-struct RoleSpec
+struct RoleRequirements
 {
     const char* name;
     int channels;
@@ -75,7 +75,7 @@ struct RoleSpec
 };
 
 /** What a recording of a role must measure up to. */
-const RoleSpec& SpecOf(SoundRole role);
+const RoleRequirements& RequirementsOf(SoundRole role);
 
 /** One recording the instrument loads by name. */
 struct BankRecording

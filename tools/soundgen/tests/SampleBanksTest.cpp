@@ -116,7 +116,7 @@ std::string TestNameOf(const ::testing::TestParamInfo<BankRecording>& info)
 TEST_P(BankRecordingTest, DecodesWithItsRoleShapeAndLevel)
 {
     const BankRecording& recording = GetParam();
-    const RoleSpec& needs = SpecOf(recording.role);
+    const RoleRequirements& needs = RequirementsOf(recording.role);
     const SoundRecipe* recipe = FindSoundByNameOrFile(recording.fileName);
     ASSERT_NE(recipe, nullptr) << "no recipe writes " << recording.fileName;
     EXPECT_EQ(recipe->channels, needs.channels);
@@ -158,7 +158,7 @@ TEST_P(BankRecordingTest, DecodesWithItsRoleShapeAndLevel)
 TEST_P(BankRecordingTest, MeasuresAsItsRole)
 {
     const BankRecording& recording = GetParam();
-    const RoleSpec& needs = SpecOf(recording.role);
+    const RoleRequirements& needs = RequirementsOf(recording.role);
     const std::vector<float> left = ChannelOf(Rendered(recording.fileName), needs.channels, 0);
     ASSERT_FALSE(left.empty());
     const std::vector<double> power = test::EnergySpectrum(left, kSpectrumFrame);
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(EveryRecording, BankRecordingTest, ::testing::ValuesIn(
 TEST(SampleBanks, BodyCycleLoopsWithoutAStep)
 {
     const char* fileName = "Vorel909_BD_Cycle.wav";
-    const std::vector<float> cycle = ChannelOf(Rendered(fileName), SpecOf(SoundRole::BodyCycle).channels, 0);
+    const std::vector<float> cycle = ChannelOf(Rendered(fileName), RequirementsOf(SoundRole::BodyCycle).channels, 0);
     ASSERT_GT(cycle.size(), 100u);
     double largestStep = 0.0;
     for (std::size_t i = 1; i < cycle.size(); ++i)
@@ -221,7 +221,7 @@ const EmbeddedLoad* LoadOf(SampleTarget target, int player, int record = 0)
 
 double PitchOf(const std::string& fileName)
 {
-    const RoleSpec& needs = SpecOf(FindBankRecording(fileName)->role);
+    const RoleRequirements& needs = RequirementsOf(FindBankRecording(fileName)->role);
     const std::vector<float> left = ChannelOf(Rendered(fileName), needs.channels, 0);
     return test::DominantFrequencyHz(test::EnergySpectrum(left, kPitchFrame), kRate, kPitchFrame, 40.0, 1500.0);
 }
@@ -282,7 +282,7 @@ TEST(SampleBankManifest, EveryRecordingIsWrittenByARecipeOfItsRoleShape)
         EXPECT_EQ(FileNameOf(*recipe), recording.fileName);
         EXPECT_EQ(recipe->output, SoundOutput::Wav);
         EXPECT_EQ(recipe->sampleRateHz, 44100);
-        EXPECT_EQ(recipe->channels, SpecOf(recording.role).channels) << recording.fileName;
+        EXPECT_EQ(recipe->channels, RequirementsOf(recording.role).channels) << recording.fileName;
     }
     // And no recipe writes a named file that the instrument does not load.
     for (const SoundRecipe& recipe : AllSounds())
@@ -444,7 +444,7 @@ TEST(SampleBankManifest, CMakeListsMatchTheManifest)
 std::size_t FramesOf(const std::string& fileName)
 {
     const BankRecording* recording = FindBankRecording(fileName);
-    return Rendered(fileName).size() / static_cast<std::size_t>(SpecOf(recording->role).channels);
+    return Rendered(fileName).size() / static_cast<std::size_t>(RequirementsOf(recording->role).channels);
 }
 
 TEST(SampleBanks, DecodedContentOfOneInstanceStaysUnderSixteenMegabytes)

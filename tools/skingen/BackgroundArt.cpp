@@ -1,0 +1,151 @@
+#include "BackgroundArt.h"
+
+#include <cmath>
+
+namespace vantrix::skingen
+{
+namespace
+{
+
+void PaintPlate(juce::Graphics& g, juce::Rectangle<float> area)
+{
+    constexpr float kCorner = 7.0f;
+    g.setColour(coal::shadow.withAlpha(0.55f));
+    g.fillRoundedRectangle(area.translated(0.0f, 2.0f).expanded(1.0f), kCorner);
+    g.setGradientFill(juce::ColourGradient(coal::plateTop, area.getX(), area.getY(), coal::plateBottom, area.getX(),
+                                           area.getBottom(), false));
+    g.fillRoundedRectangle(area, kCorner);
+    g.setColour(coal::plateEdge);
+    g.drawRoundedRectangle(area.reduced(0.5f), kCorner, 1.0f);
+    g.setColour(juce::Colours::white.withAlpha(0.06f));
+    g.drawHorizontalLine(static_cast<int>(area.getY()) + 1, area.getX() + kCorner, area.getRight() - kCorner);
+}
+
+void PaintRecess(juce::Graphics& g, juce::Rectangle<float> area)
+{
+    constexpr float kCorner = 4.0f;
+    g.setColour(juce::Colours::white.withAlpha(0.07f));
+    g.fillRoundedRectangle(area.translated(0.0f, 1.0f), kCorner);
+    g.setColour(coal::glass);
+    g.fillRoundedRectangle(area, kCorner);
+    g.setGradientFill(juce::ColourGradient(coal::shadow, area.getX(), area.getY(), coal::glass.withAlpha(0.0f),
+                                           area.getX(), area.getY() + 8.0f, false));
+    g.fillRoundedRectangle(area, kCorner);
+    g.setColour(coal::glassEdge);
+    g.drawRoundedRectangle(area.reduced(0.5f), kCorner, 1.0f);
+}
+
+void PaintDivider(juce::Graphics& g, juce::Rectangle<float> area)
+{
+    g.setColour(coal::divider);
+    g.fillRect(area);
+    g.setColour(coal::dividerLight.withAlpha(0.6f));
+    g.fillRect(area.translated(1.0f, 0.0f));
+}
+
+void PaintMenuMark(juce::Graphics& g, juce::Rectangle<float> area, const CoalFonts& fonts)
+{
+    const float cx = area.getCentreX();
+    g.setColour(coal::textDim);
+    for (int line = 0; line < 3; ++line)
+        g.fillRoundedRectangle(cx - 10.0f, area.getY() + 19.0f + 6.0f * static_cast<float>(line), 20.0f, 2.2f, 1.1f);
+    g.setFont(fonts.Bold(9.0f, 0.2f));
+    g.drawText("MENU", area.withTop(area.getY() + 40.0f).withHeight(12.0f), juce::Justification::centred, false);
+}
+
+void PaintStepBracket(juce::Graphics& g, juce::Rectangle<float> area)
+{
+    g.setColour(coal::textDim.withAlpha(0.5f));
+    g.fillRect(area.getX() + 2.0f, area.getY() + 2.0f, area.getWidth() - 4.0f, 1.0f);
+    g.fillRect(area.getX() + 2.0f, area.getY(), 1.0f, 3.0f);
+    g.fillRect(area.getRight() - 3.0f, area.getY(), 1.0f, 3.0f);
+}
+
+void PaintSelectorTicks(juce::Graphics& g, juce::Rectangle<float> area)
+{
+    const juce::Point<float> centre = area.getCentre();
+    g.setColour(coal::amber.withAlpha(0.7f));
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        const float angle = SelectorAngle(frame);
+        const float radius = area.getWidth() * 0.47f;
+        g.fillEllipse(juce::Rectangle<float>(3.0f, 3.0f)
+                          .withCentre({ centre.x + radius * std::sin(angle), centre.y - radius * std::cos(angle) }));
+    }
+}
+
+void PaintSeat(juce::Graphics& g, juce::Rectangle<float> area)
+{
+    g.setColour(coal::shadow.withAlpha(0.22f));
+    g.fillEllipse(area.reduced(area.getWidth() * 0.12f).translated(0.0f, 2.0f));
+}
+
+void PaintText(juce::Graphics& g, const Text& text, const CoalFonts& fonts)
+{
+    switch (text.style)
+    {
+    case TextStyle::Wordmark:
+        g.setColour(coal::text);
+        g.setFont(fonts.Bold(32.0f, 0.16f));
+        break;
+    case TextStyle::Tagline:
+        g.setColour(coal::amber);
+        g.setFont(fonts.Bold(10.5f, 0.34f));
+        break;
+    case TextStyle::SectionTitle:
+        g.setColour(coal::amber);
+        g.setFont(fonts.Bold(11.0f, 0.14f));
+        break;
+    case TextStyle::PartName:
+        g.setColour(coal::text);
+        g.setFont(fonts.Bold(11.5f, 0.06f));
+        break;
+    case TextStyle::Label:
+        g.setColour(coal::textDim);
+        g.setFont(fonts.Bold(10.0f, 0.08f));
+        break;
+    case TextStyle::SmallLabel:
+        g.setColour(coal::textDim);
+        g.setFont(fonts.Bold(9.5f, 0.06f));
+        break;
+    case TextStyle::StepNumber:
+        g.setColour(coal::textDim);
+        g.setFont(fonts.Bold(11.0f, 0.0f));
+        break;
+    }
+    g.drawText(text.text, text.area, text.justification, false);
+}
+
+} // namespace
+
+juce::Image PaintBackground(const CoalLayout& layout, const CoalFonts& fonts)
+{
+    juce::Image picture(juce::Image::RGB, layout.width, layout.height, true);
+    juce::Graphics g(picture);
+    g.setGradientFill(juce::ColourGradient(coal::panelTop, 0.0f, 0.0f, coal::panelBottom, 0.0f,
+                                           static_cast<float>(layout.height), false));
+    g.fillAll();
+
+    // Plates first, then what lies on them.
+    for (const Decoration& decoration : layout.decorations)
+        if (decoration.kind == DecorationKind::Plate)
+            PaintPlate(g, decoration.area);
+    for (const Decoration& decoration : layout.decorations)
+    {
+        switch (decoration.kind)
+        {
+        case DecorationKind::Plate: break;
+        case DecorationKind::Recess: PaintRecess(g, decoration.area); break;
+        case DecorationKind::Divider: PaintDivider(g, decoration.area); break;
+        case DecorationKind::MenuMark: PaintMenuMark(g, decoration.area, fonts); break;
+        case DecorationKind::StepBracket: PaintStepBracket(g, decoration.area); break;
+        case DecorationKind::SelectorTicks: PaintSelectorTicks(g, decoration.area); break;
+        case DecorationKind::Seat: PaintSeat(g, decoration.area); break;
+        }
+    }
+    for (const Text& text : layout.texts)
+        PaintText(g, text, fonts);
+    return picture;
+}
+
+} // namespace vantrix::skingen
