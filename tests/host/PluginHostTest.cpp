@@ -85,9 +85,8 @@ TEST_P(PluginHostTest, ExposesTheHostParameters)
             ASSERT_NE(hosted, nullptr);
             EXPECT_EQ(hosted->getParameterID(), juce::String(expectedId)) << i;
 
-            const float expectedDefault = i < vantrix::kFirstGenericHostParameter
-                                              ? vantrix::ParameterInfo(i).hostDefault
-                                              : 0.0f;
+            const float expectedDefault =
+                i < vantrix::kFirstGenericHostParameter ? vantrix::ParameterInfo(i).hostDefault : 0.0f;
             EXPECT_FLOAT_EQ(params[i]->getDefaultValue(), expectedDefault) << i;
         }
     }
