@@ -15,11 +15,11 @@ struct EngineDisplayView;
 
 /*  What the three front-panel editors (RD9Editor, RD6Editor, RD505Editor) share: fixed-layout
     panels of rotary knobs and keys laid over a picture of a drum machine's front panel, which play
-    the engine as the hardware's panel would (part keys that select, mute, solo or record; sixteen
+    the engine with a drum machine's controls (part keys that select, mute, solo or record; sixteen
     step keys; start, stop, write and tap; a data knob whose meaning follows a data mode).
 
     Construction builds every widget of the layout (FrontPanelLayout.h) in one loop, each fully set
-    up before the next, then reads the user's panel picture (UserPanelPicture) and logs one
+    up before the next, then reads the user's panel picture (UserPanelPicture) and prints one
     "Adding image size=W,H" line for it (0,0 without one), and takes the panel's size. The panel
     picture behind the widgets is the subclass's (PaintBackground).
 
@@ -30,7 +30,7 @@ struct EngineDisplayView;
     bridge's commands and the processor's operations; the editor keeps no copy of engine state.
     The part modes (mute, solo, FX send) set the engine's panel flags, which only the panels read.
 
-    Clicks, knob moves and drags log a line before they act (PanelTrace).
+    Clicks, knob moves and drags print a line to standard output before they act (PanelTrace).
 
     Message thread only. The processor, once set, must outlive the editor or be replaced first. */
 class FrontPanelEditor
@@ -60,7 +60,7 @@ public:
     void SetProcessor(PluginProcessor* newProcessor);
     PluginProcessor* GetProcessor() const noexcept { return processor; }
 
-    /** Appends a picture to the editor's pictures and logs "Adding image size=W,H" (0,0 for an
+    /** Appends a picture to the editor's pictures and prints "Adding image size=W,H" (0,0 for an
         invalid picture); returns it. */
     juce::Image AddImage(juce::Image picture);
 

@@ -5,7 +5,7 @@
 namespace vantrix
 {
 
-/** The TR-505-style panel: 2000 x 661. Its own panel picture (at about 43 % opacity) fills the left
+/** The wide front panel: 2000 x 661. Its own panel picture (at about 43 % opacity) fills the left
     half, with the data knob, write, start, stop, tap, master level and the step keys (two rows of
     eight) placed over it; the other shared keys and knobs sit in the right half, moved by
     (+984, -8). Three widgets of its own: a level knob that sets the level of the edit lane, an

@@ -5,7 +5,7 @@
 namespace vantrix
 {
 
-/** The TR-606-style panel: 1000 x 661, the shared keys and knobs (FrontPanelEditor) with six
+/** The compact front panel: 1000 x 661, the shared keys and knobs (FrontPanelEditor) with six
     knobs placed for its own panel picture, which fills the width (aspect kept). Message thread
     only. */
 class RD6Editor final : public FrontPanelEditor

@@ -7,8 +7,8 @@
 namespace vantrix
 {
 
-/** The RD-9 front panel: 1000 x 661, the shared keys and knobs (FrontPanelEditor) over a faint
-    drawing of the RD-9's panel (10 % opacity). Message thread only. */
+/** The first front panel: 1000 x 661, the shared keys and knobs (FrontPanelEditor) over a faint
+    drawing of its panel (10 % opacity). Message thread only. */
 class RD9Editor final : public FrontPanelEditor
 {
 public:

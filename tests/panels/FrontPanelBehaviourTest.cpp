@@ -531,17 +531,17 @@ TEST(FrontPanelBehaviourRD505, ItsOwnWidgets)
     RunCases(PanelKind::rd505, RD505Cases());
 }
 
-TEST(FrontPanelBehaviourRD505, LogsEveryClickAndKnobMove)
+TEST(FrontPanelTrace, PrintsEveryClickAndKnobMove)
 {
     vantrix::testing::TempDataFolder data;
     PluginProcessor processor;
     RD9Editor panel;
     panel.SetProcessor(&processor);
-    LogCapture log;
+    PrintedLines printed;
     PanelOnScreen screen(panel);
     screen.Click("button_mute");
     dynamic_cast<juce::Slider*>(panel.FindWidget("knob_bd_tune"))->setValue(0.25, juce::sendNotificationSync);
-    EXPECT_EQ(log.Lines(), juce::StringArray({ "buttonClicked name:button_mute toggleState:1",
+    EXPECT_EQ(printed.Lines(), juce::StringArray({ "buttonClicked name:button_mute toggleState:1",
                                                "sliderValueChanged name:knob_bd_tune value:0.250000" }));
 }
 
@@ -550,7 +550,7 @@ TEST(FrontPanelWithoutProcessor, KeysAndKnobsDoNothing)
     for (const auto kind : { PanelKind::rd9, PanelKind::rd6, PanelKind::rd505 })
     {
         const auto panel = MakePanel(kind);
-        LogCapture log;
+        PrintedLines printed;
         {
             PanelOnScreen screen(*panel);
             for (const char* key : { "button_mute", "button_solo", "button_fx_send", "button_tap", "button_datamode",
@@ -568,7 +568,7 @@ TEST(FrontPanelWithoutProcessor, KeysAndKnobsDoNothing)
         const auto& modes = panel->GetModes();
         EXPECT_EQ(modes.mute + modes.solo + modes.fxSend + modes.tap + modes.data + modes.length, 0) << NameOf(kind);
         EXPECT_FALSE(modes.instrumentSelect);
-        EXPECT_TRUE(log.Lines().isEmpty()) << log.Lines().joinIntoString("\n");
+        EXPECT_TRUE(printed.Lines().isEmpty()) << printed.Lines().joinIntoString("\n");
     }
 }
 
@@ -579,7 +579,7 @@ TEST(FrontPanelDrag, TheEditorFollowsTheMouse)
         SCOPED_TRACE(NameOf(kind));
         const auto panel = MakePanel(kind);
         PanelOnScreen screen(*panel);
-        LogCapture log;
+        PrintedLines printed;
 
         // A point of the panel itself, below every widget.
         const juce::Point<float> press(950.0f, 600.0f);
@@ -594,7 +594,7 @@ TEST(FrontPanelDrag, TheEditorFollowsTheMouse)
         EXPECT_EQ(panel->getWidth(), kind == PanelKind::rd505 ? 2000 : 1000);
 
         // Each line gives the distance from the press, the panel having moved under the mouse.
-        EXPECT_EQ(log.StartingWith("mouseDrag"),
+        EXPECT_EQ(printed.StartingWith("mouseDrag"),
                   juce::StringArray({ "mouseDrag bounds=10,5", "mouseDrag bounds=25,-3" }));
     }
 }

@@ -1,4 +1,4 @@
-// The user's panel picture ("Kestrune/Vantrix/gfx/rd-9.png" in the documents folder): the log line
+// The user's panel picture ("Kestrune/Vantrix/gfx/rd-9.png" in the documents folder): the line
 // each panel writes for it, what is refused, one decode for all panels, where it is drawn; and the
 // editor window, which builds the three panels with every window.
 
@@ -44,14 +44,14 @@ juce::MemoryBlock HugePngHeader()
     return bytes;
 }
 
-/** The three panels of one editor window, built while `log` listens. */
+/** The three panels of one editor window, built while `printed` captures standard output. */
 juce::StringArray PictureLinesOfThreePanels()
 {
-    LogCapture log;
+    PrintedLines printed;
     RD9Editor rd9;
     RD6Editor rd6;
     RD505Editor rd505;
-    return log.StartingWith("Adding image");
+    return printed.StartingWith("Adding image");
 }
 
 TEST(FrontPanelPicture, OneLinePerPanelWithAndWithoutAPicture)
@@ -117,9 +117,9 @@ TEST(FrontPanelPicture, OutsideInputIsBounded)
         TemporaryHome home;
         home.PictureFile().getParentDirectory().createDirectory();
         c.make(home.PictureFile());
-        LogCapture log;
+        PrintedLines printed;
         RD9Editor panel;
-        EXPECT_EQ(log.StartingWith("Adding image"),
+        EXPECT_EQ(printed.StartingWith("Adding image"),
                   juce::StringArray("Adding image size=" + juce::String(c.width) + "," + juce::String(c.height)))
             << c.what;
         EXPECT_EQ(panel.GetUserPicture().isValid(), c.width > 0) << c.what;
@@ -181,9 +181,9 @@ TEST(FrontPanelPicture, EveryEditorWindowBuildsTheThreePanels)
     PluginProcessor processor;
     for (int window = 0; window < 2; ++window)
     {
-        LogCapture log;
+        PrintedLines printed;
         auto editor = std::make_unique<PluginEditor>(processor);
-        EXPECT_EQ(log.Count("Adding image size=0,0"), 3) << "window " << window;
+        EXPECT_EQ(printed.Count("Adding image size=0,0"), 3) << "window " << window;
         for (auto* child : editor->getChildren())
             EXPECT_EQ(dynamic_cast<FrontPanelEditor*>(child), nullptr) << "no front panel is shown";
     }

@@ -50,11 +50,11 @@ inline std::unique_ptr<FrontPanelEditor> MakePanel(PanelKind kind)
 }
 
 /** Collects the lines written to standard output while it lives (one capture at a time). */
-class LogCapture
+class PrintedLines
 {
 public:
-    LogCapture() { ::testing::internal::CaptureStdout(); }
-    ~LogCapture()
+    PrintedLines() { ::testing::internal::CaptureStdout(); }
+    ~PrintedLines()
     {
         if (capturing)
             ::testing::internal::GetCapturedStdout();
