@@ -542,7 +542,7 @@ TEST(FrontPanelTrace, PrintsEveryClickAndKnobMove)
     screen.Click("button_mute");
     dynamic_cast<juce::Slider*>(panel.FindWidget("knob_bd_tune"))->setValue(0.25, juce::sendNotificationSync);
     EXPECT_EQ(printed.Lines(), juce::StringArray({ "buttonClicked name:button_mute toggleState:1",
-                                               "sliderValueChanged name:knob_bd_tune value:0.250000" }));
+                                                   "sliderValueChanged name:knob_bd_tune value:0.250000" }));
 }
 
 TEST(FrontPanelWithoutProcessor, KeysAndKnobsDoNothing)
