@@ -2,6 +2,9 @@
 
 #include "editor/VTX2Display.h"
 #include "files/GuiSettingsFile.h"
+#include "panels/RD505Editor.h"
+#include "panels/RD6Editor.h"
+#include "panels/RD9Editor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -142,6 +145,11 @@ private:
 
     PluginProcessor& pluginProcessor;
     std::array<std::unique_ptr<FileList>, NumFileLists> fileLists;
+    /** The front-panel editors, built and destroyed with every window; never shown, never given
+        the processor. */
+    RD9Editor rd9Editor;
+    RD6Editor rd6Editor;
+    RD505Editor rd505Editor;
     GuiColour textColour = kDefaultTextColour;
     GuiColour litColour = kDefaultLitColour;
     GuiColour unlitColour = kDefaultUnlitColour;

@@ -125,6 +125,12 @@ public:
         solo flag takes the gate's previous value. An invalid part changes nothing. */
     void TogglePanelMute(int part) noexcept;
     void ToggleSoloGate(int part) noexcept;
+    /** `SetSolo`(part, 1 - Solo[part]): solos the part, or ends its solo. */
+    void ToggleSolo(int part) noexcept;
+
+    /** The front panels' data knob: the current pattern's shuffle amount := `amount` (clamped to
+        0..127) and its shuffle switched on. */
+    void SetShuffleOn(int amount) noexcept;
 
     /** Copies the sample folder path; a longer path than the slot holds is cut, never overflowed. */
     void SetEngineSampleFolder(const char* path) noexcept;

@@ -66,9 +66,12 @@ void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
         case EngineCommand::TogglePanelMute: engine.TogglePanelMute(command.b); break;
         case EngineCommand::ToggleSoloGate: engine.ToggleSoloGate(command.b); break;
         case EngineCommand::SetSolo: engine.SetSolo(command.b, command.c != 0 ? 1 : 0); break;
+        case EngineCommand::ToggleSolo: engine.ToggleSolo(command.b); break;
         default: break;
         }
         break;
+
+    case EngineCommandType::SetShuffleOn: engine.SetShuffleOn(command.a); break;
 
     case EngineCommandType::None:
     case EngineCommandType::Client: break;

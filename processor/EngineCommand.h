@@ -45,11 +45,13 @@ enum class EngineCommandType : int32_t
     /** `SetEditState` (what a, value b). */
     SetEditState,
     /** The front panels' part modes of part b: a = 0 toggles its panel mute, 1 toggles its solo
-        gate, 2 sets its solo to c (`SetSolo`). */
+        gate, 2 sets its solo to c (`SetSolo`), 3 toggles its solo (`ToggleSolo`). */
     PanelPart,
     /** A command for whoever owns the bridge (the processor): code a, fields b, c and value are
         the owner's. The bridge hands it to its `EngineCommandHandler`. */
-    Client
+    Client,
+    /** `SetShuffleOn` (amount a): the current pattern's shuffle amount, with its shuffle on. */
+    SetShuffleOn
 };
 
 /** One small edit: a type, up to three integers and a number. Trivially copyable, 24 bytes. */
@@ -67,7 +69,8 @@ struct EngineCommand
     {
         TogglePanelMute = 0,
         ToggleSoloGate = 1,
-        SetSolo = 2
+        SetSolo = 2,
+        ToggleSolo = 3
     };
 
     static constexpr EngineCommand SetParameter(int index, float value) noexcept
@@ -121,6 +124,10 @@ struct EngineCommand
     static constexpr EngineCommand PanelPart(PanelPartAction action, int part, int on = 0) noexcept
     {
         return { EngineCommandType::PanelPart, action, part, on, 0.0 };
+    }
+    static constexpr EngineCommand SetShuffleOn(int amount) noexcept
+    {
+        return { EngineCommandType::SetShuffleOn, amount, 0, 0, 0.0 };
     }
 };
 

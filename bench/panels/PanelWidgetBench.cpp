@@ -2,7 +2,8 @@
 // widgets and the three front panels' keys, so this constructs the same sets of widgets and prints
 // the construction time and the resident memory they take, with the shared typefaces the widgets
 // use and, for comparison, with one typeface made per widget that writes text (CustomTextButton,
-// CustomMultiStateButton, CustomKnobDigits) as a widget owning its own font would.
+// CustomMultiStateButton, CustomKnobDigits) as a widget owning its own font would; then the three
+// front-panel editors as a window builds them.
 //
 //   vantrix_panel_bench            the table (each memory figure measured in a fresh process)
 //   vantrix_panel_bench --quick    fewer timing rounds (CI: it only has to run)
@@ -20,6 +21,9 @@
 #include "panels/CustomToggleButton.h"
 #include "panels/PanelFonts.h"
 #include "panels/PanelPictures.h"
+#include "panels/RD505Editor.h"
+#include "panels/RD6Editor.h"
+#include "panels/RD9Editor.h"
 
 #include "VantrixResources.h"
 
@@ -28,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
@@ -170,6 +175,51 @@ void PrintTimes(const char* label, const Mix& mix, bool perWidgetTypefaces, int 
                 build[build.size() / 2], first, destroy[destroy.size() / 2]);
 }
 
+/** Construction and destruction time of the three front-panel editors an editor window builds
+    (without a user picture in the documents folder, they print their three "Adding image" lines,
+    which go to /dev/null here): the first of the process, which decodes their panel pictures, and
+    the median of the following rounds. */
+void PrintFrontPanelTimes(int rounds)
+{
+    std::fflush(stdout);
+    const int savedOutput = dup(STDOUT_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, STDOUT_FILENO);
+
+    std::vector<double> build;
+    std::vector<double> destroy;
+    double first = 0.0;
+    for (int round = 0; round <= rounds; ++round)
+    {
+        auto start = std::chrono::steady_clock::now();
+        auto rd9 = std::make_unique<RD9Editor>();
+        auto rd6 = std::make_unique<RD6Editor>();
+        auto rd505 = std::make_unique<RD505Editor>();
+        const auto built = MillisecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        rd505.reset();
+        rd6.reset();
+        rd9.reset();
+        const auto destroyed = MillisecondsSince(start);
+        if (round == 0)
+            first = built;
+        else
+        {
+            build.push_back(built);
+            destroy.push_back(destroyed);
+        }
+    }
+
+    std::fflush(stdout);
+    dup2(savedOutput, STDOUT_FILENO);
+    close(savedOutput);
+    close(nowhere);
+    std::sort(build.begin(), build.end());
+    std::sort(destroy.begin(), destroy.end());
+    std::printf("%-28s %4d widgets  build %7.2f ms (first %7.2f ms)  destroy %6.2f ms\n", "three front-panel editors",
+                95 + 95 + 98, build[build.size() / 2], first, destroy[destroy.size() / 2]);
+}
+
 /** The resident memory a set adds to this process. One widget of each class is built first and
     kept, so the process's shared state (the system font list, the shared typefaces, the decoded
     pictures, the default look-and-feel) is made before the first reading. */
@@ -229,6 +279,7 @@ int Run(int argc, char** argv)
     PrintTimes("editor window (4 panels)", kWindow, false, rounds);
     PrintTimes("main panel, own typefaces", kMainPanel, true, rounds);
     PrintTimes("window, own typefaces", kWindow, true, rounds);
+    PrintFrontPanelTimes(rounds);
 
     const juce::String self = juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName();
     for (const char* set : { "main", "window" })
