@@ -37,7 +37,9 @@ endif()
 # libFuzzer target, built only in the clang sanitizer build, registered with CTest to run for s
 # seconds from its seeds in tests/fuzz/corpus/<name> (copied to a scratch folder in the build tree
 # first, so the run never writes into the sources), with the dictionary
-# tests/fuzz/dictionaries/<file> and any further libFuzzer options.
+# tests/fuzz/dictionaries/<file> and any further libFuzzer options. An input that runs longer than
+# 30 seconds fails the run as a hang (the largest seeds take about a second in this build), and is
+# saved next to the scratch folder like a crashing one.
 set(VANTRIX_FUZZ_DIR ${PROJECT_SOURCE_DIR}/tests/fuzz)
 function(vantrix_add_fuzzer name)
     if(NOT VANTRIX_FUZZING)
@@ -55,7 +57,7 @@ function(vantrix_add_fuzzer name)
         if(NOT IS_DIRECTORY ${seeds})
             message(FATAL_ERROR "fuzz target ${name} has no seeds in ${seeds}")
         endif()
-        set(options -max_total_time=${FZ_SECONDS} -rss_limit_mb=2048 -print_final_stats=0
+        set(options -max_total_time=${FZ_SECONDS} -timeout=30 -rss_limit_mb=2048 -print_final_stats=0
                     -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}- ${FZ_OPTIONS})
         if(FZ_DICTIONARY)
             set(dictionary ${VANTRIX_FUZZ_DIR}/dictionaries/${FZ_DICTIONARY})
