@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace vantrix
@@ -306,10 +307,28 @@ bool IsWellFormedUtf8(const uint8_t* text, std::size_t length) noexcept
     return true;
 }
 
+/** True when the text holds a processing instruction ("<?") anywhere but at its start, where the
+    XML declaration stands. The framework's parser never returns from a processing instruction
+    inside an element that text follows (its text reader stops at the '<' its white-space skipper
+    has just passed, and the two take turns for ever); a state holds none. */
+bool HasProcessingInstructionInside(std::string_view text) noexcept
+{
+    std::size_t from = 0;
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start != std::string_view::npos && text.compare(start, 2, "<?") == 0)
+    {
+        const std::size_t end = text.find("?>", start + 2);
+        if (end == std::string_view::npos)
+            return true;
+        from = end + 2;
+    }
+    return text.find("<?", from) != std::string_view::npos;
+}
+
 /** The framework's binary XML container: magic "VC2!", a little-endian uint32 text length L, the
     text, a zero byte. The text read is min(L, size - 8) bytes; null unless the size is above 8,
-    the magic matches, L is positive as an int, the text is well-formed UTF-8, ends with a '>'
-    and parses. */
+    the magic matches, L is positive as an int, the text is well-formed UTF-8 with no processing
+    instruction after the declaration, ends with a '>' and parses. */
 std::unique_ptr<juce::XmlElement> ParseContainer(const void* data, int sizeInBytes)
 {
     static constexpr int kHeaderBytes = 8;
@@ -323,7 +342,8 @@ std::unique_ptr<juce::XmlElement> ParseContainer(const void* data, int sizeInByt
         return nullptr;
     const int textBytes = std::min(length, sizeInBytes - kHeaderBytes);
     const uint8_t* text = bytes + kHeaderBytes;
-    if (!IsWellFormedUtf8(text, static_cast<std::size_t>(textBytes)))
+    if (!IsWellFormedUtf8(text, static_cast<std::size_t>(textBytes))
+        || HasProcessingInstructionInside({ reinterpret_cast<const char*>(text), static_cast<std::size_t>(textBytes) }))
         return nullptr;
     // The framework's parser takes a document cut off inside the root's start tag as a root
     // without children; a complete document always ends with the root's closing '>'.

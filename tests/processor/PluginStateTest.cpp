@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace vantrix;
@@ -43,6 +44,16 @@ bool SameState(const InstrumentState& a, const InstrumentState& b)
            && std::memcmp(a.MidiCCMap, b.MidiCCMap, sizeof(a.MidiCCMap)) == 0
            && std::memcmp(a.MidiKeyMap, b.MidiKeyMap, sizeof(a.MidiKeyMap)) == 0 && a.SamplesFolder == b.SamplesFolder
            && a.PatternNames == b.PatternNames;
+}
+
+/** A container around raw document text: magic, the text's length, the text. */
+juce::MemoryBlock ContainerBlock(std::string_view text)
+{
+    juce::MemoryBlock block("VC2!", 4);
+    const auto length = static_cast<uint32_t>(text.size());
+    block.append(&length, 4);
+    block.append(text.data(), text.size());
+    return block;
 }
 
 class PluginStateTest : public ::testing::Test
@@ -238,11 +249,7 @@ TEST_F(PluginStateTest, DamagedBlocksChangeNothing)
                               "<MYPLUGINSETTINGS uiWidth=\"5\"" })
     {
         // Broken UTF-8 (a multi-byte sequence cut off at the end of the text) and broken XML.
-        juce::MemoryBlock b("VC2!", 4);
-        const auto length = static_cast<uint32_t>(std::strlen(text));
-        b.append(&length, 4);
-        b.append(text, length);
-        damaged.emplace_back(std::string("text ") + text, b);
+        damaged.emplace_back(std::string("text ") + text, ContainerBlock(text));
     }
 
     auto state = std::make_unique<InstrumentState>();
@@ -255,6 +262,40 @@ TEST_F(PluginStateTest, DamagedBlocksChangeNothing)
         EXPECT_TRUE(SameState(*state, *before)) << name;
     }
     EXPECT_FALSE(ReadInstrumentState(nullptr, 100, *state));
+}
+
+// The framework's XML parser never returns from a processing instruction inside an element that
+// text follows; such a state is refused before it reaches the parser. The first case is the input
+// the state fuzzer found; without the check each of these reads runs for ever.
+TEST_F(PluginStateTest, ProcessingInstructionsInsideTheDocumentAreRefused)
+{
+    static constexpr std::string_view kTexts[] = {
+        R"x(<?xml version="1.0" encoding="UTF-8"?> <2YPLUGINSETTINGS><VTX2 VTX~Patterns="2000000200.......)x"
+        R"x(.................PatternNames.................uiWidth................<?xml version="1.0" encod)x"
+        R"x(ing="UTF-8"?>                   ."/></MYPLUGINSETTINGS>)x",
+        "<MYPLUGINSETTINGS><?pi?>text</MYPLUGINSETTINGS>",
+        "<?xml version=\"1.0\"?><MYPLUGINSETTINGS><VTX2><?pi a?> <!-- c --> text</VTX2></MYPLUGINSETTINGS>",
+        "<?xml version=\"1.0\"?><MYPLUGINSETTINGS uiWidth=\"5\"/><?pi?>",
+        "<?xml version=\"1.0\"<MYPLUGINSETTINGS uiWidth=\"5\"/>",
+    };
+    auto state = PopulatedState(FolderPath());
+    const auto before = std::make_unique<InstrumentState>(*state);
+    for (const std::string_view text : kTexts)
+    {
+        const juce::MemoryBlock block = ContainerBlock(text);
+        EXPECT_FALSE(ReadInstrumentState(block.getData(), static_cast<int>(block.getSize()), *state)) << text;
+        EXPECT_TRUE(SameState(*state, *before)) << text;
+    }
+
+    // A declaration at the start, with or without white space in front, is read as before.
+    for (const std::string_view text :
+         { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<MYPLUGINSETTINGS uiWidth=\"640\"/>",
+           " \n<?xml version=\"1.0\"?><MYPLUGINSETTINGS uiWidth=\"640\"/>" })
+    {
+        const juce::MemoryBlock block = ContainerBlock(text);
+        ASSERT_TRUE(ReadInstrumentState(block.getData(), static_cast<int>(block.getSize()), *state)) << text;
+        EXPECT_EQ(state->uiWidth, 640);
+    }
 }
 
 TEST_F(PluginStateTest, BadBlocksInsideAGoodDocumentAreIgnored)
