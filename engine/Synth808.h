@@ -61,6 +61,12 @@ namespace vantrix
 class Synth808 : public EngineDocument
 {
 public:
+    /** Range of the samples per step the clock accepts. At the lower end a step at double speed
+        still lasts 8 samples, room for a delayed hit and its flam; the upper end (about 38 minutes
+        at 44.1 kHz) keeps every position within a step far inside an int. */
+    static constexpr double kMinClockSamplesPerStep = 16.0;
+    static constexpr double kMaxClockSamplesPerStep = 1.0e8;
+
     Synth808();
     ~Synth808();
 

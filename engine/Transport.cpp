@@ -66,6 +66,8 @@ void Synth808::LocateAtPhase(int step, double phase, double clockPhase) noexcept
     double samplesPerStep = SamplesPerStep;
     if (!(std::isfinite(samplesPerStep) && samplesPerStep > 0.0))
         samplesPerStep = kFallbackSamplesPerStep;
+    // The step length the clock plays (any other would not fit the sample counts below).
+    samplesPerStep = std::clamp(samplesPerStep, kMinClockSamplesPerStep, kMaxClockSamplesPerStep);
 
     // The samples since the step began, at the speed this step runs; the main fire comes at sample
     // 0 of the step, or later by the shuffle delay on shuffled steps.

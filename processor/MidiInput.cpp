@@ -84,10 +84,10 @@ int MidiInput::GetKeyMapEntry(int note) const noexcept
     return (note >= 0 && note < kMapSize) ? keyMap[note].load(std::memory_order_relaxed) : -1;
 }
 
-void MidiInput::SetKeyMapEntry(int note, int parameter) noexcept
+void MidiInput::SetKeyMapEntry(int note, int value) noexcept
 {
     if (note >= 0 && note < kMapSize)
-        keyMap[note].store((parameter >= 0 && parameter < kNumParameters) ? parameter : -1, std::memory_order_relaxed);
+        keyMap[note].store(value, std::memory_order_relaxed);
 }
 
 void MidiInput::ClearMidiMaps() noexcept

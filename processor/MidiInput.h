@@ -80,8 +80,11 @@ public:
     /** Sets controller `cc` to `parameter`; a parameter outside 0..165 stores -1, a controller
         outside 0..127 is ignored. */
     void SetCCMapEntry(int cc, int parameter) noexcept;
+    /** The value of note `note` in the key map, or -1; -1 for a note outside 0..127. */
     int GetKeyMapEntry(int note) const noexcept;
-    void SetKeyMapEntry(int note, int parameter) noexcept;
+    /** Sets note `note` to `value`, whatever it is (the map is note to value and nothing here
+        reads it); a note outside 0..127 is ignored. */
+    void SetKeyMapEntry(int note, int value) noexcept;
     /** Every entry of both maps := -1. */
     void ClearMidiMaps() noexcept;
 

@@ -8,6 +8,7 @@
 #include "processor/EngineBridge.h"
 #include "processor/EngineParameterReader.h"
 #include "processor/HostSync.h"
+#include "processor/KitSlotUpdate.h"
 #include "processor/MidiInput.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -15,9 +16,13 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace vantrix
 {
@@ -52,8 +57,8 @@ public:
             keys
         };
 
-        /** One entry: reads as the int it holds; assigning stores it (the input turns a value
-            outside 0..165 into -1). */
+        /** One entry: reads as the int it holds; assigning stores it (the controller map turns a
+            value outside 0..165 into -1, the key map keeps any value). */
         class Entry
         {
         public:
@@ -139,7 +144,20 @@ public:
     const juce::String getProgramName(int index) override;
     void changeProgramName(int index, const juce::String& newName) override;
 
+    /** Saves the whole state (see PluginState.h): the engine's share through a consistent
+        snapshot that holds every edit posted before the call, the host parameter values as they
+        stand on this thread (also as the current pattern's stored set when the blocks would put
+        them there), the processor's options, maps and names. When the engine cannot be read at
+        all (a block that never ends), the last state saved or restored is written instead, or
+        nothing when there is none, and a line says so. Any non-real-time thread; waits at most
+        for the end of the next block while audio runs. */
     void getStateInformation(juce::MemoryBlock& destData) override;
+
+    /** Restores a saved state (see PluginState.h); a block that does not read changes nothing.
+        The engine's share (patterns, parameter sets, automation, options, every kit slot with its
+        samples, decoded here first) reaches the engine as one change at the start of one block,
+        together with the host parameter values, which are final when the call returns. Never
+        waits for a block. Any non-real-time thread. */
     void setStateInformation(const void* data, int sizeInBytes) override;
 
     // The classic per-index queries; hosts of today read the parameter objects instead.
@@ -171,6 +189,30 @@ public:
 
     /** The host parameter at a host index (0..277), or nullptr. */
     juce::RangedAudioParameter* GetHostParameter(int index) const;
+
+    /** Values for some of the host parameters that drive the engine (indices 0..165). */
+    struct HostValues
+    {
+        std::array<float, kNumParameters> value {};
+        std::bitset<kNumParameters> given;
+
+        void Set(int index, float v) noexcept
+        {
+            value[static_cast<std::size_t>(index)] = v;
+            given.set(static_cast<std::size_t>(index));
+        }
+    };
+
+    /** Hands `change` to the engine together with host parameter values that belong to it. The
+        values are set here, notifying the host, while the blocks stop handing host values to the
+        engine; the change is applied at the start of a block (or at once while no audio runs),
+        the values are set again there and, with `applyPatternParameters`, the current pattern's
+        stored parameters after them (ApplyPatternParameters); from then on the blocks hand host
+        values to the engine again. So no block gives the engine the new values before the change
+        (where a pattern's stored set or its automation would keep them), nor the old ones after
+        it. A null change carries the values alone. Any non-real-time thread. */
+    void PostChangeWithHostValues(std::unique_ptr<BulkChange> change, const HostValues& values,
+                                  bool applyPatternParameters);
 
     float GetHostParameterValue(int index) const;
     void SetHostParameterValue(int index, float value);
@@ -222,10 +264,11 @@ public:
     uint32_t TakeFiredLanes() noexcept { return displayView.TakeFiredLanes(); }
 
     //==========================================================================
-    // Sample loading: the message thread (or a host's state thread), one loading thread at a
-    // time, while audio may play. New samples are decoded into fresh memory and published to the
-    // players atomically; a failed load changes nothing. See SampleDecoding.h for what a file
-    // must pass.
+    // Sample loading: any non-real-time thread while audio may play; loads from several threads
+    // (a host restoring on its thread while the editor loads a sample) take turns. New samples
+    // are decoded into fresh memory and published to the players atomically; a kit slot's sample
+    // and path change together at the start of one block. A failed load changes nothing. See
+    // SampleDecoding.h for what a file must pass.
 
     /** Loads a sample file into the kit player of `pattern` (0..127) and `part` (0..10), looking
         for it under the sample and patterns folders first (see PartSampleSearch.h), and on
@@ -238,7 +281,8 @@ public:
     bool LoadSampleForPart(int part, int pattern, const juce::String& path,
                            KitLoadMode mode = KitLoadMode::keepOnFailure);
 
-    /** LoadSampleForPart for parts 0..10 of `pattern` with `paths` (UTF-8). Returns true. */
+    /** LoadSampleForPart for parts 0..10 of `pattern` with `paths` (UTF-8), as one change: the
+        whole kit plays from one block on. Returns true. */
     bool LoadKitOfPattern(int pattern, const KitPathSet& paths, KitLoadMode mode = KitLoadMode::keepOnFailure);
 
     /** Decodes a WAV, AIFF, FLAC or Ogg Vorbis file into `player`'s records 0 and 1, at the file's
@@ -255,8 +299,8 @@ public:
     /** As above, into a 909 bass drum recording: before audio starts only (written in place). */
     bool LoadEmbeddedSampleChannel(BassDrum909::Recording& recording, const void* data, std::size_t size, int channel);
 
-    /** The folder the editor's sample choosers open (`SamplesFolder`); the search of
-        LoadSampleForPart keeps using `SampleFolderPath`. */
+    /** The folder the editor's sample choosers open (`SamplesFolder`), also the one a saved
+        state names; the search of LoadSampleForPart keeps using `SampleFolderPath`. */
     void SetSampleFolder(const juce::String& path);
 
     /** The gain the whole-file loaders give the players they load. */
@@ -332,6 +376,10 @@ private:
         thread. */
     void PublishDisplayView(Synth808& e) noexcept;
 
+    /** Keeps the events of a block that could not have the engine for the next one that has it
+        (audio thread). */
+    void KeepMidiForNextBlock(const juce::MidiBuffer& midi, int numSamples) noexcept;
+
     /** Client command codes of the bridge (see HandleClientCommand). */
     enum ClientCommand : int
     {
@@ -353,8 +401,24 @@ private:
     void ResetKitPlayers() noexcept override;
 
     /** Fills a state with the instrument's current state: the engine's share through a consistent
-        snapshot, then the processor's own options, parameters, maps and names. Message thread. */
-    void CaptureState(InstrumentState& captured);
+        snapshot, then the processor's own share (CaptureProcessorShare). False, `captured` left
+        with the processor's share alone, when the engine could not be read. Non-real-time
+        thread. */
+    bool CaptureState(InstrumentState& captured);
+
+    /** The processor's own options, host parameter values, maps, names and samples folder. */
+    void CaptureProcessorShare(InstrumentState& captured);
+
+    /** The samples folder as a saved state names it. */
+    std::string SavedSamplesFolder() const;
+
+    /** Applies a restored state's processor share here and hands the engine share (with the kits
+        and the host parameter values) to the engine as one change. */
+    void RestoreState(std::unique_ptr<InstrumentState> restored);
+
+    /** The wrapper of `PostChangeWithHostValues`, and what it runs after the change. */
+    class HostValueChange;
+    void FinishHostValueChange(Synth808& engine, const HostValues& values, bool applyPatternParameters) noexcept;
 
     // Audio thread (or the engine's owner while no audio runs).
     void SyncToHost(Synth808& engine) noexcept;
@@ -373,9 +437,13 @@ private:
         load gains of their groups. Returns the number of loads that succeeded. Construction. */
     int LoadEmbeddedContent();
 
-    /** Hands the engine a kit slot's new text (and, after a load, the player's start index 0) in
-        the engine's own order of edits. */
-    void StoreKitSlot(int pattern, int part, const juce::String& path, bool loaded);
+    /** Decodes what kit slot (`pattern`, `part`) becomes for `path` into `slot` (see
+        KitSlotUpdate): true when a sample loaded. The caller holds `sampleLoadMutex`. */
+    bool PrepareKitSlot(int part, int pattern, const juce::String& path, KitLoadMode mode, KitSlotUpdate& slot);
+
+    /** Prepares the 11 parts of `pattern` into `slots` (the slots that change are appended).
+        The caller holds `sampleLoadMutex`. */
+    void PrepareKit(int pattern, const KitPathSet& paths, KitLoadMode mode, std::vector<KitSlotUpdate>& slots);
 
     /** The host parameters that drive the engine, by engine parameter index (0..165). */
     std::array<juce::AudioProcessorParameter*, kNumParameters> engineParameters {};
@@ -391,6 +459,29 @@ private:
 
     /** Views of the engine for the editors. */
     DisplayViewChannel displayView;
+
+    /** Changes posted with host values and not applied yet (see PostChangeWithHostValues); while
+        it is above 0 the blocks leave the host values alone. */
+    std::atomic<int> hostValueHolds { 0 };
+
+    /** One loading thread at a time (the players' loading side has one owner). */
+    std::mutex sampleLoadMutex;
+
+    /** State saves and restores take turns; guards `lastGoodState`. */
+    std::mutex stateMutex;
+    /** The last state saved or restored: what a save writes when the engine cannot be read. */
+    juce::MemoryBlock lastGoodState;
+
+    /** MIDI events of blocks that found the engine held by another thread, handled at the start
+        of the next block that has it (audio thread only). */
+    struct HeldMidiEvent
+    {
+        uint8_t bytes[3];
+        int size;
+    };
+    static constexpr int kMaxHeldMidiEvents = 512;
+    std::array<HeldMidiEvent, kMaxHeldMidiEvents> heldMidi {};
+    int heldMidiCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };

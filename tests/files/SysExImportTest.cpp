@@ -268,7 +268,7 @@ TEST(SysExImport, BadDumpsImportNothingAndChangeNothing)
     noClosingByte[523 * 5 + 518] = 0x00;
     Bytes foreignMessageFirst = { 0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7 }; // a universal message
     Append(foreignMessageFirst, good);
-    Bytes loneStartAtEnd = good;
+    Bytes loneStartAtEnd = cut(523 * 15);
     loneStartAtEnd.push_back(0xF0);
 
     std::vector<std::pair<std::string, Bytes>> cases = {
@@ -277,7 +277,7 @@ TEST(SysExImport, BadDumpsImportNothingAndChangeNothing)
         { "short messages only", Dump(memory, Layout::Standard, 0) },
         { "data message without its closing F7", noClosingByte },
         { "a message of another maker", foreignMessageFirst },
-        { "F0 as the last byte", loneStartAtEnd },
+        { "F0 as the last byte of a dump cut short", loneStartAtEnd },
         { "cut one byte short", cut(good.size() - 5) }, // the last data message loses its F7
         { "cut inside a data message", cut(523 * 7 + 300) },
         { "cut between messages: 8 of 16", cut(523 * 8) },
@@ -303,6 +303,41 @@ TEST(SysExImport, BadDumpsImportNothingAndChangeNothing)
         EXPECT_TRUE(result->IsEmpty()) << name;
         ApplyPatternImport(*result, *engine);
         EXPECT_TRUE(ImportState(*engine) == *before) << name;
+    }
+}
+
+TEST(SysExImport, AWholeDumpIsNotUndoneByWhatFollowsIt)
+{
+    const Memory memory = BusyMemory();
+    const Bytes good = Dump(memory, Layout::Standard);
+    auto reference = MakeMarkedEngine();
+    ApplyPatternImport(*Import(good), *reference);
+
+    Bytes strayStart = good;
+    strayStart.push_back(0xF0);
+    Bytes secondDumpCutShort = good;
+    Append(secondDumpCutShort, Bytes(good.begin(), good.begin() + 700));
+    Bytes foreignMessageAfter = good;
+    Append(foreignMessageAfter, { 0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7 });
+    // The byte right after the first data message starts no Roland message: it is stepped over.
+    Bytes otherMakerAfterData = good;
+    otherMakerAfterData[520] = 0x42;
+
+    const std::pair<const char*, Bytes> cases[] = {
+        { "one stray F0 after the dump", strayStart },
+        { "a second dump cut short", secondDumpCutShort },
+        { "a message of another maker after the dump", foreignMessageAfter },
+        { "F0 42 right after the first data message", otherMakerAfterData },
+    };
+    for (const auto& [name, dump] : cases)
+    {
+        auto engine = MakeMarkedEngine();
+        bool ok = false;
+        const auto result = Import(dump, &ok);
+        EXPECT_TRUE(ok) << name;
+        EXPECT_EQ(result->ChangedPatternCount(), 48) << name;
+        ApplyPatternImport(*result, *engine);
+        EXPECT_TRUE(ImportState(*engine) == ImportState(*reference)) << name;
     }
 }
 
