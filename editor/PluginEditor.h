@@ -194,9 +194,9 @@ public:
     /** Ends a held text at the next display tick. */
     void EndLcdHold() noexcept { lcdCountdown = 0; }
 
-    /** One display tick: the value bubble and its fade, the countdown to the version check, the
-        skin panel's refresh, a held rocker's repeat, the LCD line. The timer calls it every
-        kDisplayTimerPeriodMs. */
+    /** One display tick: the bridge's garbage collection, the value bubble and its fade, the
+        countdown to the version check, the skin panel's refresh, a held rocker's repeat, the LCD
+        line. The timer calls it every kDisplayTimerPeriodMs. */
     void timerCallback() override;
 
     //==========================================================================

@@ -1,6 +1,6 @@
-// The editor's display timer: every 50 ms it shows and fades the value bubble, counts down to the
-// version check, refreshes the skin panel from the processor's display view, repeats a held rocker
-// and writes the LCD line.
+// The editor's display timer: every 50 ms it frees the bulk changes the audio thread has finished
+// with, shows and fades the value bubble, counts down to the version check, refreshes the skin
+// panel from the processor's display view, repeats a held rocker and writes the LCD line.
 
 #include "editor/PluginEditor.h"
 
@@ -47,6 +47,8 @@ void PluginEditor::SetLcdText(const juce::String& text, int ticks)
 
 void PluginEditor::timerCallback()
 {
+    // Bulk changes the audio thread has finished with are freed here, off the audio thread.
+    pluginProcessor.bridge.CollectGarbage();
     skinPanel->ReadView();
     const EngineDisplayView& view = skinPanel->GetView();
 

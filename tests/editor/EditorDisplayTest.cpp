@@ -363,6 +363,23 @@ TEST_F(EditorDisplayTest, TheVersionCheckMayStartOnTheHundredAndFirstTickOncePer
     EXPECT_EQ(Processor().CheckForUpdates, 0);
 }
 
+TEST_F(EditorDisplayTest, EachTickFreesTheBulkChangesTheAudioThreadHasFinishedWith)
+{
+    struct Length
+    {
+        int8_t steps;
+    };
+    rig->Block(); // audio runs: the change waits for the next block
+    Processor().bridge.PostBulk(std::make_unique<PreparedChange<Length>>(
+        std::make_unique<Length>(Length { 7 }),
+        [](const Length& length, Synth808& engine) noexcept { engine.PatternStore[0].length = length.steps; }));
+    rig->Block();
+    EXPECT_EQ(Engine().PatternStore[0].length, 7);
+    EXPECT_EQ(Processor().bridge.BulkChangesInFlight(), 1u);
+    editor->timerCallback();
+    EXPECT_EQ(Processor().bridge.BulkChangesInFlight(), 0u);
+}
+
 TEST(CFontDisplay, EveryPaintWritesTheStartLineAndCountsTheMemoryUp)
 {
     CFontDisplay display;

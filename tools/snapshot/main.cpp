@@ -1,4 +1,6 @@
-// Opens the instrument's editor on a processor, as a host would, and writes a PNG of what it shows.
+// Opens the instrument's editor on a processor, as a host would, lets its display timer run a
+// second's worth of ticks (the lamps settle, the LCD line shows the version), and writes a PNG of
+// what it shows.
 //
 //   vantrix_snapshot --out <file.png>
 //
@@ -40,6 +42,12 @@ int main(int argc, char** argv)
     {
         vantrix::PluginProcessor processor;
         std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+        if (auto* ours = dynamic_cast<vantrix::PluginEditor*>(editor.get()))
+        {
+            constexpr int kSettleTicks = 20;
+            for (int tick = 0; tick < kSettleTicks; ++tick)
+                ours->timerCallback();
+        }
         const juce::Image picture = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
         juce::MemoryOutputStream png;
         if (juce::PNGImageFormat().writeImageToStream(picture, png)
