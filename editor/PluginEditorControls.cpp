@@ -171,14 +171,15 @@ void PluginEditor::sliderValueChanged(juce::Slider* slider)
         rockerRepeatCountdown = kRockerRepeatDelayTicks;
     }
 
-    // The invisible "Menu" button mutes every part, or unmutes them all when any is muted.
+    // The invisible "Menu" button mutes every part while any part plays, and unmutes them all
+    // once every part is muted.
     if (name == "Menu")
     {
-        bool anyMuted = false;
+        bool anyPlaying = false;
         for (int index = kFirstMute; index <= kLastMute; ++index)
-            anyMuted = anyMuted || pluginProcessor.GetHostParameterValue(index) == 0.0f;
+            anyPlaying = anyPlaying || pluginProcessor.GetHostParameterValue(index) == 0.0f;
         for (int index = kFirstMute; index <= kLastMute; ++index)
-            TouchParameter(index, anyMuted ? 1.0f : 0.0f);
+            TouchParameter(index, anyPlaying ? 1.0f : 0.0f);
         touched = kLastMute;
     }
 

@@ -42,7 +42,6 @@ TSAN_OPTIONS=halt_on_error=1 run_tests "$root/build/tsan"
 "$root/scripts/build.sh" tsan-processor
 TSAN_OPTIONS=halt_on_error=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$root/build/tsan-processor/tests/processor/vantrix_processor_tests" --gtest_filter='StateRestoreWhileRendering.*:DisplayView.*'
-cmake --build "$root/build/tsan-processor" -j "$jobs" --target vantrix_editor_tests
 TSAN_OPTIONS=halt_on_error=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$root/build/tsan-processor/tests/editor/vantrix_editor_tests" --gtest_filter='EditorThreads.*'
 

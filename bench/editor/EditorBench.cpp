@@ -35,12 +35,6 @@
 #include <unistd.h>
 #include <vector>
 
-namespace juce
-{
-// The framework's own message pump step (its modal loops are off in this build).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
 
@@ -51,14 +45,7 @@ double MillisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-/** Runs the message loop for a while, as a host's would between openings. */
-void PumpMessages(int milliseconds)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (Clock::now() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(1);
-}
+using vantrix::testing::PumpMessages;
 
 double ResidentMegabytes()
 {
@@ -154,6 +141,14 @@ void MeasureTicks(const char* what, vantrix::PluginEditor& editor, int ticks)
     std::printf("         asked to repaint over %d ticks:%s\n", ticks, names.empty() ? " nothing" : names.c_str());
 }
 
+/** Ticks enough for the lamps of a new editor to fade to what they show. */
+void SettleLamps(vantrix::PluginEditor& editor)
+{
+    constexpr int kSettleTicks = 40;
+    for (int i = 0; i < kSettleTicks; ++i)
+        editor.timerCallback();
+}
+
 /** The display timer with the sequencer stopped (no audio), then with a pattern playing while an
     audio thread renders blocks in real time. */
 void MeasureDisplayTimer(vantrix::PluginProcessor& processor, int ticks)
@@ -167,15 +162,15 @@ void MeasureDisplayTimer(vantrix::PluginProcessor& processor, int ticks)
     std::printf("Display timer, default skin (budget: the refresh under 1 ms per tick)\n");
     {
         vantrix::PluginEditor editor(processor);
-        for (int i = 0; i < 40; ++i)
-            editor.timerCallback(); // lamps and the version text settle
+        SettleLamps(editor);
         MeasureTicks("stopped", editor, ticks);
     }
 
     // Hits on every lane of the first pattern, a few steps apart, and the sequencer on its own clock.
-    vantrix::Synth808& engine = *processor.engine;
-    for (int step = 0; step < 16; ++step)
-        engine.PatternStore[0].steps[step].lanes[1 + step % 11] = 1;
+    processor.bridge.RunOnIdleEngine([](vantrix::Synth808& engine) {
+        for (int step = 0; step < 16; ++step)
+            engine.PatternStore[0].steps[step].lanes[1 + step % 11] = 1;
+    });
     processor.SetSyncMode(0);
     processor.SetPlaying(true);
 
@@ -195,6 +190,7 @@ void MeasureDisplayTimer(vantrix::PluginProcessor& processor, int ticks)
     {
         vantrix::PluginEditor editor(processor);
         PumpMessages(200);
+        SettleLamps(editor);
         MeasureTicks("playing", editor, ticks);
     }
     stop = true;

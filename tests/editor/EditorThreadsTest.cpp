@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <thread>
 
 using namespace vantrix;
@@ -69,15 +70,18 @@ TEST(EditorThreads, TheEditorRefreshesAndPostsWhileBlocksRenderMidiArrivesAndThe
     // The message thread: the display timer's ticks between the user's moves.
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     int move = 0;
+    std::set<int> stepsShown;
     processor.MidiCCMap[7] = 6;
     while (std::chrono::steady_clock::now() < end)
     {
         editor->timerCallback();
+        if (panel.GetView().Running != 0)
+            stepsShown.insert(panel.GetView().CurrentStep);
         const double value = (move % 10) / 10.0;
         control("BDLEVEL").setValue(value, juce::sendNotificationSync);
         control("TEMPOKNOB").setValue(100.0 + move % 50, juce::sendNotificationSync);
-        control(move % 2 == 0 ? "STEPBUTTON03" : "BDSELECT").setValue(move % 4 < 2 ? 1.0 : 0.0,
-                                                                    juce::sendNotificationSync);
+        control(move % 2 == 0 ? "STEPBUTTON03" : "BDSELECT")
+            .setValue(move % 4 < 2 ? 1.0 : 0.0, juce::sendNotificationSync);
         control("STEPSROCKER").setValue(move % 3, juce::sendNotificationSync);
         if (move % 20 == 0)
             control("STARTSTOPBUTTON").setValue(move % 40 == 0 ? 1.0 : 0.0, juce::sendNotificationSync);
@@ -93,6 +97,7 @@ TEST(EditorThreads, TheEditorRefreshesAndPostsWhileBlocksRenderMidiArrivesAndThe
 
     EXPECT_GT(blocks.load(), 100);
     EXPECT_GT(editor->GetTickCount(), 20);
+    EXPECT_GT(stepsShown.size(), 2u) << "the sequencer played while the editor watched";
     editor.reset();
     processor.releaseResources();
 }
