@@ -100,11 +100,11 @@ struct EngineCommand
     }
     static constexpr EngineCommand MoveToPageStep(int key) noexcept
     {
-        return { EngineCommandType::MoveToPageStep, key, 0, 0, 0.0 };
+        return { EngineCommandType::MoveToPageStep, key, 0, 0, 0.0f };
     }
     static constexpr EngineCommand ResetKitPlayers() noexcept
     {
-        return { EngineCommandType::ResetKitPlayers, 0, 0, 0, 0.0 };
+        return { EngineCommandType::ResetKitPlayers, 0, 0, 0, 0.0f };
     }
     static constexpr EngineCommand NoteOn(int note, int velocity, int channel) noexcept
     {
