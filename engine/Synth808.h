@@ -106,6 +106,9 @@ public:
     void LocateAtPhase(int step, double phase, double clockPhase) noexcept;
     /** Sets the phase within the current step, nothing else (a small correction toward a host). */
     void SetStepPhase(double phase) noexcept;
+    /** Moves to step `key` (0..15) of the step keys' page (`PageOffset` + key), nothing else: the
+        position within the step stays. A key outside 0..15 changes nothing. */
+    void MoveToPageStep(int key) noexcept;
     /** The queued pattern becomes the current one, as at the clock's own wrap. */
     void TakeQueuedPattern() noexcept;
 

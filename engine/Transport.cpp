@@ -88,6 +88,13 @@ void Synth808::SetStepPhase(double phase) noexcept
     StepPhase = phase;
 }
 
+void Synth808::MoveToPageStep(int key) noexcept
+{
+    constexpr int kKeysPerPage = 16;
+    if (key >= 0 && key < kKeysPerPage)
+        CurrentStep = PageOffset + key;
+}
+
 void Synth808::TakeQueuedPattern() noexcept
 {
     CurrentPattern = std::clamp(QueuedPattern, 0, kNumPatterns - 1);

@@ -45,6 +45,8 @@ void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
 
     case EngineCommandType::SetTransportPosition: engine.Locate(command.a, command.b); break;
 
+    case EngineCommandType::MoveToPageStep: engine.MoveToPageStep(command.a); break;
+
     case EngineCommandType::NoteOn: engine.NoteOn(command.a, command.b, command.c); break;
 
     case EngineCommandType::KeyCommand: ForwardKeyCommand(engine, command.a, command.b); break;
@@ -59,6 +61,8 @@ void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
     case EngineCommandType::SetEditState:
         engine.SetEditState(static_cast<Synth808::EditState>(command.a), command.b);
         break;
+
+    case EngineCommandType::ResetKitPlayers: engine.ResetKitPlayers(); break;
 
     case EngineCommandType::PanelPart:
         switch (command.a)

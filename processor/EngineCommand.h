@@ -33,6 +33,8 @@ enum class EngineCommandType : int32_t
     /** Moves the sequencer: `CurrentStep` := a, `SampleInStep` := b, `StepPhase` := 0 and the
         sample count := 0. A step outside 0..31 becomes 0. */
     SetTransportPosition,
+    /** `MoveToPageStep` (key a): the play position moves to step a of the step keys' page. */
+    MoveToPageStep,
     /** `NoteOn` (note a, velocity b, MIDI channel c): an audition from an editor. */
     NoteOn,
     /** `HandleKey` (code a, value b): a front-panel key command. The clipboard keys are ignored
@@ -44,6 +46,8 @@ enum class EngineCommandType : int32_t
     SetOption,
     /** `SetEditState` (what a, value b). */
     SetEditState,
+    /** `ResetKitPlayers`: every kit player falls silent. */
+    ResetKitPlayers,
     /** The front panels' part modes of part b: a = 0 toggles its panel mute, 1 toggles its solo
         gate, 2 sets its solo to c (`SetSolo`), 3 toggles its solo (`ToggleSolo`). */
     PanelPart,
@@ -96,6 +100,14 @@ struct EngineCommand
     static constexpr EngineCommand SetTransportPosition(int step, int sampleInStep) noexcept
     {
         return { EngineCommandType::SetTransportPosition, step, sampleInStep, 0, 0.0f };
+    }
+    static constexpr EngineCommand MoveToPageStep(int key) noexcept
+    {
+        return { EngineCommandType::MoveToPageStep, key, 0, 0, 0.0f };
+    }
+    static constexpr EngineCommand ResetKitPlayers() noexcept
+    {
+        return { EngineCommandType::ResetKitPlayers, 0, 0, 0, 0.0f };
     }
     static constexpr EngineCommand NoteOn(int note, int velocity, int channel) noexcept
     {

@@ -16,7 +16,6 @@ namespace vantrix
 
 namespace
 {
-constexpr const char* kVersionText = "Vantrix 1.6.1.5 PC 64-bit ";
 constexpr int kNumOutputBuses = 25;
 constexpr int kMaxOutputBusesToAdd = 16;
 constexpr int kMaxPatternIndex = kNumPatterns - 1;
@@ -315,12 +314,18 @@ void PluginProcessor::FinishHostValueChange(Synth808& target, const HostValues& 
     hostValueHolds.fetch_sub(1);
 }
 
+void PluginProcessor::ReselectCurrentPattern()
+{
+    bridge.Post(EngineCommand::Client(ClientReselectCurrentPattern));
+}
+
 void PluginProcessor::HandleClientCommand(Synth808& target, const EngineCommand& command) noexcept
 {
     switch (command.a)
     {
     case ClientSelectPattern: SelectPatternNow(target, command.b); break;
     case ClientApplyPatternParameters: ApplyPatternParametersNow(target); break;
+    case ClientReselectCurrentPattern: SelectPatternNow(target, target.CurrentPattern); break;
     default: break;
     }
 }

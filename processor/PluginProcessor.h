@@ -29,6 +29,9 @@ namespace vantrix
 
 struct InstrumentState;
 
+/** The instrument's version as the editor shows it (the trailing blank belongs to it). */
+inline constexpr const char* kVersionText = "Vantrix 1.6.1.5 PC 64-bit ";
+
 /** The audio processor that every deliverable (standalone, VST3, VST2) creates through
     createPluginFilter. It owns the sound engine, exposes the 278 host parameters and the 25 stereo
     output buses, and finds the data folder and its settings.
@@ -230,6 +233,10 @@ public:
         (ApplyPatternParameters). */
     void SelectPattern(int pattern);
 
+    /** SelectPattern of the pattern the engine plays when this reaches it: a pattern change still
+        pending is dropped and the current pattern's stored parameters are applied again. */
+    void ReselectCurrentPattern();
+
     /** With `UsePatternParameters` on, sets every host parameter but the master volume to the
         current pattern's stored value (without notifying the host); in every case the host values
         reach the engine again from then on (`ParameterPattern` := `CurrentPattern`). */
@@ -384,7 +391,8 @@ private:
     enum ClientCommand : int
     {
         ClientSelectPattern = 1,
-        ClientApplyPatternParameters = 2
+        ClientApplyPatternParameters = 2,
+        ClientReselectCurrentPattern = 3
     };
 
     /** Channel pointers of the output buses at the block's first sample: entries 2i and 2i + 1

@@ -26,11 +26,12 @@ case "$kind" in
       -DVANTRIX_TSAN=ON -DVANTRIX_ENGINE_ONLY=ON -DVANTRIX_BENCH=OFF ;;
   tsan-processor)
     # ThreadSanitizer on the processor with JUCE, for the tests where a host thread restores and
-    # saves while the audio thread renders. Only the processor tests are built (see below).
+    # saves, or an editor refreshes and posts, while the audio thread renders. Only the processor
+    # and editor tests are built (see below).
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
       -DVANTRIX_TSAN=ON -DVANTRIX_BENCH=OFF "-DVANTRIX_PLUGIN_FORMATS=VST3;VST"
-    cmake --build "$dir" -j "$jobs" --target vantrix_processor_tests
+    cmake --build "$dir" -j "$jobs" --target vantrix_processor_tests vantrix_editor_tests
     exit 0 ;;
   *)
     echo "unknown build kind: $kind" >&2; exit 2 ;;

@@ -3,8 +3,8 @@
 #   1. the release build with all tests (engine, processor, the test host loading the built VST3 and VST2);
 #   2. the clang build with AddressSanitizer + UndefinedBehaviourSanitizer, its tests and fuzz targets;
 #   3. the ThreadSanitizer build of the JUCE-free engine and its tests;
-#   4. the ThreadSanitizer build of the processor, running its tests of host threads against the
-#      audio thread.
+#   4. the ThreadSanitizer build of the processor, running its tests of host threads and of the
+#      editor against the audio thread.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${VANTRIX_JOBS:-$(nproc)}
@@ -42,5 +42,7 @@ TSAN_OPTIONS=halt_on_error=1 run_tests "$root/build/tsan"
 "$root/scripts/build.sh" tsan-processor
 TSAN_OPTIONS=halt_on_error=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$root/build/tsan-processor/tests/processor/vantrix_processor_tests" --gtest_filter='StateRestoreWhileRendering.*:DisplayView.*:HostThreadsWhileRendering.*:HostStateCalls.*'
+TSAN_OPTIONS=halt_on_error=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$root/build/tsan-processor/tests/editor/vantrix_editor_tests" --gtest_filter='EditorThreads.*'
 
 echo "All test builds passed in $(( $(date +%s) - start )) s."
