@@ -9,7 +9,8 @@
 # audio rendered per case (default 2). Only the timed rendering is counted (--toggle-collect on the
 # benchmark's RenderMeasured): construction, set-up and the warm-up blocks are not. Set
 # VANTRIX_CALLGRIND_CASES to other case names (vantrix_processor_bench --list) and
-# VANTRIX_CALLGRIND_KEEP to a folder to keep the callgrind.out files for callgrind_annotate.
+# VANTRIX_CALLGRIND_KEEP to a folder to keep the callgrind.out files for callgrind_annotate, and
+# VANTRIX_BENCH_ARGS to more options of the benchmark (--editor-open).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 dir=${1:-$root/build/release}
@@ -33,7 +34,7 @@ for name in "${cases[@]}"; do
   out="$work/$name.callgrind.out"
   if ! valgrind --tool=callgrind --callgrind-out-file="$out" \
          --toggle-collect='vantrix::bench::RenderMeasured*' \
-         "$bench" --case "$name" --seconds "$seconds" > "$work/$name.txt" 2> "$work/$name.log"; then
+         "$bench" --case "$name" --seconds "$seconds" ${VANTRIX_BENCH_ARGS:-} > "$work/$name.txt" 2> "$work/$name.log"; then
     echo "$name: the run under callgrind failed:" >&2
     tail -n 20 "$work/$name.log" >&2
     exit 1

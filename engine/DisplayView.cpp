@@ -50,13 +50,13 @@ void Synth808::FillDisplayView(EngineDisplayView& view) const noexcept
     view.Options = *this;
     view.Pattern = PatternStore[pattern];
 
-    const float* stored = PatternParameters[pattern];
     for (int i = 0; i < kNumParameters; ++i)
-    {
         view.LiveTarget[i] = Parameters[i].target;
-        view.Value[i] = UsePatternParameters != 0 ? stored[i] : Parameters[i].target;
-        view.Automated[i] = false;
-    }
+    if (UsePatternParameters != 0)
+        std::memcpy(view.Value, PatternParameters[pattern], sizeof view.Value);
+    else
+        std::memcpy(view.Value, view.LiveTarget, sizeof view.Value);
+    std::memset(view.Automated, 0, sizeof view.Automated);
     // Only the used part of the table: one pass over its entries.
     const int used = std::clamp(Automation.count, 0, kAutomationCapacity);
     for (int e = 0; e < used; ++e)

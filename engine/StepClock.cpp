@@ -4,10 +4,11 @@
 // A step lasts SamplesPerStep / speed factor samples. Its main fire comes at sample 0 of the step,
 // or later by the shuffle delay on odd steps; its flam fire comes the flam offset after the main
 // fire. Both offsets are fractions of SamplesPerStep (shuffle and flam / 127) and are not rescaled
-// by the speed factor, so a stored groove keeps its feel. At the faster speeds such an offset can
-// reach past the end of the step; the clock then fires the hit at the last moment the step still
-// has (the delayed main fire on its last-but-one sample, the flam on its last), so no hit is ever
-// lost.
+// by the speed factor, so a stored groove keeps its feel. At the faster speeds, or with a late
+// shuffle, such an offset can reach past the end of the step. A flam that falls beyond its step
+// does not happen. A delayed main fire that would never come (heavy shuffle at a high speed) is
+// fired on the step's last sample instead, so a step's hits are never lost as a whole; the clock
+// itself runs on unchanged, so every other fire lands where the recurrence puts it.
 
 #include "engine/Synth808.h"
 
@@ -73,15 +74,10 @@ void Synth808::PrepareClock() noexcept
     ClockFlamPosition = FlamPosition(PatternStore[CurrentPattern], ClockSamplesPerStep);
 }
 
-int Synth808::SamplesLeftInStep(double speedFactor) const noexcept
+bool Synth808::IsLastSampleOfStep() const noexcept
 {
     // The same arithmetic as the advance, so "last" here is exactly the sample the step ends on.
-    const double increment = speedFactor / ClockSamplesPerStep;
-    double phase = StepPhase + increment;
-    if (phase >= 1.0)
-        return 1;
-    phase += increment;
-    return phase >= 1.0 ? 2 : 3;
+    return StepPhase + PrescaleFactor / ClockSamplesPerStep >= 1.0;
 }
 
 Synth808::DueFire Synth808::DueStepFire() const noexcept
@@ -89,7 +85,6 @@ Synth808::DueFire Synth808::DueStepFire() const noexcept
     if (!Running)
         return DueFire::None;
 
-    const PatternRecord& pattern = PatternStore[PlayingPatternIndex()];
     const int flamPosition = ClockFlamPosition;
 
     // The main fire wins when the flam position is also 0, so a flam of 0 fires once.
@@ -98,19 +93,11 @@ Synth808::DueFire Synth808::DueStepFire() const noexcept
     if (SampleInStep == flamPosition)
         return DueFire::Flam;
 
-    if (SampleInStep < 0)
-    {
-        // A delayed main fire still waiting on the last-but-one sample fires now. The speed
-        // factor may be renewed at the fire, so the faster of the two decides what "last" is.
-        const double fastest = std::max(PrescaleFactor, SpeedFactor(pattern));
-        if (SamplesLeftInStep(fastest) <= 2)
-            return DueFire::DelayedMain;
-    }
-    else if (flamPosition > SampleInStep && SamplesLeftInStep(PrescaleFactor) <= 1)
-    {
-        // A flam still waiting on the step's last sample fires now.
-        return DueFire::Flam;
-    }
+    // A delayed main fire still waiting on the step's last sample would never come: it fires
+    // now. (The speed factor is renewed only at sample 0 of a step, so the current one decides
+    // which sample is the last.)
+    if (SampleInStep < 0 && IsLastSampleOfStep())
+        return DueFire::Main;
     return DueFire::None;
 }
 
@@ -120,10 +107,6 @@ void Synth808::RunStepFireTest(int sampleOffset) noexcept
     {
     case DueFire::None: return;
     case DueFire::Main: FireStep(sampleOffset, false); return;
-    case DueFire::DelayedMain:
-        SampleInStep = 0;
-        FireStep(sampleOffset, false);
-        return;
     case DueFire::Flam: FireStep(sampleOffset, true); return;
     }
 }
@@ -212,9 +195,8 @@ void Synth808::AdvanceStepClock() noexcept
 int Synth808::AdvanceStepClockInsideStep(int maxSamples) noexcept
 {
     // Inside a step, past its (delayed) main fire and away from its flam position, with the step's
-    // last sample still ahead, the fire test finds nothing (the flam waiting for the last sample
-    // is the only other case) and the advance only counts: the speed factor is renewed at sample
-    // 0 alone and nothing wraps.
+    // last sample still ahead, the fire test finds nothing and the advance only counts: the speed
+    // factor is renewed at sample 0 alone and nothing wraps.
     if (!Running)
         return 0;
     const double increment = PrescaleFactor / ClockSamplesPerStep; // as AdvanceStepClock adds it

@@ -173,8 +173,9 @@ void Synth808::TriggerStep(StepRecord& record) noexcept
     FireSampleMachineParts(record, machines);
     Fire909Parts(record, machines);
 
-    // The filter lane restarts both filters' envelopes (a value of 0 is no trigger).
-    const int filterLane = LaneValue(record, kFilterLane);
+    // The filter lane restarts both filters' envelopes. Its byte is taken whole, flam flag
+    // included: any value above 0 is a trigger (a flam-edited step may hold the flag alone).
+    const int filterLane = record.lanes[kFilterLane];
     FilterLeft.Trigger(filterLane);
     FilterRight.Trigger(filterLane);
 }

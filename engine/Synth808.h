@@ -465,7 +465,6 @@ private:
     {
         None,
         Main,
-        DelayedMain,
         Flam
     };
     DueFire DueStepFire() const noexcept;
@@ -476,7 +475,8 @@ private:
         a sample that may fire or end the step (so 0 there, and always 0 while stopped). */
     int AdvanceStepClockInsideStep(int maxSamples) noexcept;
     int PlayingPatternIndex() const noexcept;
-    int SamplesLeftInStep(double speedFactor) const noexcept;
+    /** True when the running clock's next advance ends the step. */
+    bool IsLastSampleOfStep() const noexcept;
 
     // Automation playback (AutomationPlayback.cpp)
     void RefreshParameterTargets(bool lookUpAutomation) noexcept;

@@ -24,9 +24,9 @@ namespace vantrix
 class DisplayViewChannel
 {
 public:
-    /** Audio time between two views while an editor is attached: 4 ms, five views per display
-        tick of 50 ms. */
-    static constexpr double kPublishIntervalSeconds = 0.004;
+    /** Audio time between two views while an editor is attached: two views per display tick of
+        50 ms, so a tick shows the machine at most 25 ms and a block late. */
+    static constexpr double kPublishIntervalSeconds = 0.025;
 
     DisplayViewChannel() = default;
     DisplayViewChannel(const DisplayViewChannel&) = delete;
@@ -57,8 +57,13 @@ public:
     // Readers: non-real-time threads (the editors' message thread). Readers exclude each other
     // with a mutex of their own; the writer never sees it.
 
-    /** An editor that shows views: while at least one is attached, views are published. */
-    void Attach() noexcept { attached.fetch_add(1, std::memory_order_relaxed); }
+    /** An editor that shows views: while at least one is attached, views are published (the first
+        at the end of the next block). */
+    void Attach() noexcept
+    {
+        attached.fetch_add(1, std::memory_order_relaxed);
+        Request();
+    }
     void Detach() noexcept { attached.fetch_sub(1, std::memory_order_relaxed); }
 
     /** Asks for a view at the end of the next block. */

@@ -7,6 +7,8 @@
 //   vantrix_processor_bench --case NAME     one case ("construction" for the instance section)
 //   vantrix_processor_bench --seconds S     S seconds of audio per case, exactly
 //   vantrix_processor_bench --list          the case names
+//   vantrix_processor_bench --editor-open   each instance as with an editor open (display view
+//                                           attached), for what publishing the view costs
 //
 // Real-time factor: seconds of audio rendered per CPU second of the rendering thread (one core).
 // "% core" is its inverse in percent; "ns/sample" is CPU time per sample frame of the case (all of
@@ -84,11 +86,14 @@ struct Options
     Durations durations;
     std::string caseName;
     bool list = false;
+    /** Each instance has an editor watching it: its display view is attached. */
+    bool editorOpen = false;
 };
 
 [[noreturn]] void Usage(const char* problem)
 {
-    std::fprintf(stderr, "%s\nusage: vantrix_processor_bench [--quick] [--case NAME] [--seconds S] [--list]\n",
+    std::fprintf(stderr,
+                 "%s\nusage: vantrix_processor_bench [--quick] [--case NAME] [--seconds S] [--list] [--editor-open]\n",
                  problem);
     std::exit(2);
 }
@@ -105,6 +110,8 @@ Options ParseOptions(int argc, char** argv)
             quick = true;
         else if (arg == "--list")
             options.list = true;
+        else if (arg == "--editor-open")
+            options.editorOpen = true;
         else if (arg == "--case" && i + 1 < argc)
             options.caseName = argv[++i];
         else if (arg == "--seconds" && i + 1 < argc)
@@ -144,10 +151,12 @@ long BlocksFor(double seconds, const BenchCase& c)
 //==============================================================================
 // Setting up and running a case
 
-void SetUp(HostedInstance& instance, const BenchCase& c, int index, const KitSamplePaths& kit)
+void SetUp(HostedInstance& instance, const BenchCase& c, int index, const KitSamplePaths& kit, bool editorOpen)
 {
     instance.Prepare(HostSetupOf(c));
     PluginProcessor& processor = instance.Processor();
+    if (editorOpen)
+        processor.AttachDisplayView();
     processor.SetOption(EngineOption::MultioutEnabled, c.outputs == Outputs::multiOutput);
     if (c.activity == Activity::busy || c.activity == Activity::busyAutomated)
     {
@@ -167,13 +176,13 @@ struct CaseResult
     float peak = 0.0f;   // main output during the warm-up
 };
 
-CaseResult RunCase(const BenchCase& c, const Durations& d, const KitSamplePaths& kit)
+CaseResult RunCase(const BenchCase& c, const Durations& d, const KitSamplePaths& kit, bool editorOpen)
 {
     Instances instances;
     for (int i = 0; i < c.instances; ++i)
     {
         instances.push_back(std::make_unique<HostedInstance>());
-        SetUp(*instances.back(), c, i, kit);
+        SetUp(*instances.back(), c, i, kit, editorOpen);
     }
 
     CaseResult result;
@@ -244,7 +253,7 @@ ConstructionResult MeasureConstruction(const Durations& d, const KitSamplePaths&
     playing.machine = kMixedMachines;
     for (int i = 0; i < d.constructedInstances; ++i)
     {
-        SetUp(*instances[static_cast<std::size_t>(i)], playing, i, kit);
+        SetUp(*instances[static_cast<std::size_t>(i)], playing, i, kit, false);
         for (long block = BlocksFor(d.playSeconds, playing); block > 0; --block)
             instances[static_cast<std::size_t>(i)]->RenderBlock();
     }
@@ -403,7 +412,7 @@ int Run(const Options& options)
     {
         if (only != nullptr && only != &c)
             continue;
-        const CaseResult result = RunCase(c, options.durations, folder.KitSamples());
+        const CaseResult result = RunCase(c, options.durations, folder.KitSamples(), options.editorOpen);
         PrintRow(out, c, result);
         if (only != nullptr)
             std::fprintf(out, "audio-seconds %s %.6f\n", c.name.c_str(), result.audioSeconds);

@@ -31,15 +31,17 @@ Claves808::Claves808(VoiceContext& voiceContext) noexcept
     : Generator(voiceContext)
 {}
 
-void Claves808::UpdateCoefficients() noexcept
+void Claves808::UpdateCoefficients(bool ringing) noexcept
 {
     tune = ClampControl(tuneInput, kTuneMin, kTuneMax, 0.5f);
     decay = ClampControl(decayInput, 0.0f, 1.0f, 0.5f);
     const double pitchFactor = std::exp2(2.0 * (tune - 0.5));
     decayFactor = std::exp2(2.0f * (decay - 0.5f));
     const double stepAt44k = pitchFactor * kFrequencyHz * CoupledOscillator<float>::kRadiansPerHz;
-    step = static_cast<float>(RateMatchedStep(stepAt44k, context.RateRatio()));
-    levelCorrection = static_cast<float>(PeakOfU(stepAt44k) / PeakOfU(step));
+    const RateMatchedTuning next = RateMatchedTuning::For(stepAt44k, context.RateRatio());
+    if (ringing)
+        CarryOver(osc, tuning, next);
+    tuning = next;
     rateSerial = context.RateSerial();
     settingsChanged = false;
 }
@@ -54,12 +56,14 @@ void Claves808::StartHit(int hitVelocity) noexcept
 
 float Claves808::RenderSounding(float* pair) noexcept
 {
-    if (const int hitVelocity = TakeTrigger())
+    const int hitVelocity = TakeTrigger();
+    if (hitVelocity != 0)
         StartHit(hitVelocity);
     if (!active)
         return 0.0f;
+    // A hit has just restarted the oscillator at the new tuning: nothing to carry over.
     if (settingsChanged || RateNeedsUpdate(rateSerial))
-        UpdateCoefficients();
+        UpdateCoefficients(hitVelocity == 0);
     if (counter > TickLimit(kActiveSeconds))
     {
         GoIdle();
@@ -87,8 +91,8 @@ int Claves808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float
     // memory sample after sample.
     const int limit = TickLimit(kActiveSeconds);
     const double rateRatio = context.RateRatio();
-    const float w = step;
-    const float oscLevel = levelCorrection;
+    const float w = tuning.step;
+    const float oscLevel = tuning.level;
     const float fallPerTick = (kClickFall - kClickFallAccent * accentAmount) * decayFactor;
     const float accentLift = kAccentGain * accentAmount + 1.0f;
     const float outputLevel = level;

@@ -19,8 +19,9 @@ namespace vantrix
     the fall by 0.1 % per tick per unit of accent.
 
     The envelope runs on the fixed 44.1 kHz tick; the oscillator runs per output sample with a
-    rate-matched step and level, so pitch, level and decay are the same at every sample rate. The voice goes idle
-    2 s after a hit.
+    rate-matched step and level, so pitch, level and decay are the same at every sample rate, also
+    while the tune moves under a ringing hit (see `RateMatchedTuning`). The voice goes idle 2 s
+    after a hit.
 
     Thread: audio thread (see `Generator`). */
 class Claves808 final : public Generator
@@ -76,7 +77,9 @@ public:
 private:
     float RenderSounding(float* pair) noexcept;
     int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
-    void UpdateCoefficients() noexcept;
+    /** Derives the coefficients; with `ringing`, the oscillator is carried over to the new
+        tuning (see `CarryOver`). */
+    void UpdateCoefficients(bool ringing) noexcept;
     void StartHit(int hitVelocity) noexcept;
 
     static constexpr int kStageHold = -1;
@@ -95,10 +98,8 @@ private:
     float decayInput = 0.5f;
     bool settingsChanged = true;
     std::uint32_t rateSerial = 0;
-    /** Oscillator step at the current rate and tune, and the factor that gives the oscillator
-        its 44.1 kHz level. */
-    float step = 0.0f;
-    float levelCorrection = 1.0f;
+    /** The oscillator's step at the current rate and tune, and its 44.1 kHz level. */
+    RateMatchedTuning tuning;
     float decayFactor = 1.0f;
 };
 

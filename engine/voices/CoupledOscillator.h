@@ -72,4 +72,55 @@ inline double PeakOfU(double w) noexcept
     return q > 0.0 ? 1.0 / std::sqrt(q) : 1.0;
 }
 
+/** How an oscillator at the current rate stands for the 44.1 kHz oscillator of a drum model.
+
+    It runs with `step` (see `RateMatchedStep`), and times `level` it has the 44.1 kHz
+    oscillator's amplitude. Started together at u = 1, v = 0, both follow v = A sin p and
+    u = A cos(p - t / 2), for the same phase p at the same moment and a turn t per sample. So a
+    state (u, v) here stands for the 44.1 kHz state (u + shear x v, level x v), with
+    shear = (level x 44.1 kHz step - step) / 2.
+
+    When the pitch moves while the oscillator rings, the 44.1 kHz oscillator keeps its state and
+    only its step changes, and its amplitude changes with the moment of the cycle at which that
+    happens. `CarryOver` makes the same change here: without it a ringing oscillator keeps its
+    own amplitude while `level` jumps, far louder or softer than the 44.1 kHz sound where the
+    step is large (high tunes at low rates). At 44.1 kHz the oscillator is the 44.1 kHz one and
+    nothing is carried over. */
+struct RateMatchedTuning
+{
+    float step = 0.0f;
+    float level = 1.0f;
+    double shear = 0.0;
+    /** True at 44.1 kHz. */
+    bool atTickRate = true;
+
+    /** The tuning for the 44.1 kHz step `stepAt44k` at the rate ratio 44100 / rate. */
+    static RateMatchedTuning For(double stepAt44k, double rateRatio) noexcept
+    {
+        RateMatchedTuning tuning;
+        tuning.step = static_cast<float>(RateMatchedStep(stepAt44k, rateRatio));
+        tuning.level = static_cast<float>(PeakOfU(stepAt44k) / PeakOfU(tuning.step));
+        tuning.shear = 0.5 * (tuning.level * stepAt44k - tuning.step);
+        tuning.atTickRate = rateRatio == 1.0;
+        return tuning;
+    }
+
+    bool operator==(const RateMatchedTuning&) const noexcept = default;
+};
+
+/** Moves a ringing oscillator's state from tuning `from` to tuning `to` (see `RateMatchedTuning`):
+    through the 44.1 kHz state it stands for, which keeps its values across the change. */
+inline void CarryOver(CoupledOscillator<float>& oscillator, const RateMatchedTuning& from,
+                      const RateMatchedTuning& to) noexcept
+{
+    if ((from.atTickRate && to.atTickRate) || from == to)
+        return;
+    const double v = oscillator.v;
+    const double uAt44k = oscillator.u + from.shear * v;
+    const double vAt44k = from.level * v;
+    const double carried = vAt44k / to.level;
+    oscillator.u = static_cast<float>(uAt44k - to.shear * carried);
+    oscillator.v = static_cast<float>(carried);
+}
+
 } // namespace vantrix

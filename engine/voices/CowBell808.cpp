@@ -75,7 +75,8 @@ CowBell808::CowBell808(VoiceContext& voiceContext) noexcept
 
 void CowBell808::UpdateCoefficients() noexcept
 {
-    const double ratio = context.RateRatio();
+    // Below 44.1 kHz the voice computes on the 44.1 kHz tick (see RenderSteady).
+    const double ratio = ComputesOnTicks() ? 1.0 : context.RateRatio();
     tune = ClampControl(tuneInput, kTuneMin, kTuneMax, 0.5f);
     tone = ClampControl(toneInput, 0.0f, 1.0f, 0.5f);
     decay = ClampControl(decayInput, 0.0f, 1.0f, 1.0f);
@@ -96,6 +97,7 @@ void CowBell808::UpdateCoefficients() noexcept
 void CowBell808::StartHit(int hitVelocity) noexcept
 {
     tablePosition = 0.0;
+    tickPhase = 0.0;
     gain = gain + (1.0f - gain) * kGainRecovery;
     if (hitVelocity > 1)
         gain = kAccentGain * accent + 1.0f;
@@ -132,6 +134,13 @@ void CowBell808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) n
 
 int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
 {
+    return ComputesOnTicks() ? RenderSteadyAt<true>(pair, stride, count, lastOut)
+                             : RenderSteadyAt<false>(pair, stride, count, lastOut);
+}
+
+template <bool OnTicks>
+int CowBell808::RenderSteadyAt(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
+{
     // The state lives in locals for the run, so the stores into the pairs cannot send it back to
     // memory sample after sample.
     const std::int16_t* const recording = table;
@@ -144,7 +153,9 @@ int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, floa
     const float emphasisGain = emphasis;
     const float hitGain = gain;
     const float outputLevel = level;
+    const double rateRatio = context.RateRatio();
     double phase = tickPhase;
+    double countPhase = tableCountPhase;
     int played = counter;
     double env = envelope;
     double envOffset = envelopeOffset;
@@ -157,19 +168,30 @@ int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, floa
     int n = 0;
     for (; n < count && played <= kActiveTableSamples; ++n)
     {
-        played += AdvancePhase(phase, step);
-        env += envelopeK * ((envOffset + 0.0) - env);
-        envOffset = -envOffset;
+        // On the 44.1 kHz tick, the ticks that fall due in this sample (one at least, the rate
+        // being below 44.1 kHz), the sample taking the last one's value: the filters run as they
+        // do at 44.1 kHz (their upper resonance would otherwise sit at this rate's Nyquist
+        // frequency) and the level stays that of the 44.1 kHz sound; what lies above the Nyquist
+        // frequency folds down, as the table read folds it at these speeds anyway.
+        int steps = 1;
+        if constexpr (OnTicks)
+            steps = AdvancePhase(phase, rateRatio);
+        for (; steps > 0; --steps)
+        {
+            played += AdvancePhase(countPhase, step);
+            env += envelopeK * ((envOffset + 0.0) - env);
+            envOffset = -envOffset;
 
-        const float o = denormal;
-        denormal = -denormal;
-        const float x = Interp16(static_cast<float>(position), recording, kTableLength) + o;
-        position += step;
+            const float o = denormal;
+            denormal = -denormal;
+            const float x = Interp16(static_cast<float>(position), recording, kTableLength) + o;
+            position += step;
 
-        const float band1 = SvfStep(band1State, x, f1, q1);
-        const float y = band1 * emphasisGain + x;
-        const float band2 = SvfStep(band2State, y, f2, q2);
-        out = (band2 * emphasisGain + y + o) * static_cast<float>(env) * hitGain * outputLevel;
+            const float band1 = SvfStep(band1State, x, f1, q1);
+            const float y = band1 * emphasisGain + x;
+            const float band2 = SvfStep(band2State, y, f2, q2);
+            out = (band2 * emphasisGain + y + o) * static_cast<float>(env) * hitGain * outputLevel;
+        }
 
         float* p = pair + n * stride;
         p[0] += out;
@@ -177,6 +199,7 @@ int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, floa
     }
 
     tickPhase = phase;
+    tableCountPhase = countPhase;
     counter = played;
     envelope = env;
     envelopeOffset = envOffset;

@@ -19,11 +19,14 @@ namespace vantrix
     A hit's gain moves 92 % of the way back to 1 from the previous hit's; a strong hit sets it to
     2 x accent + 1.
 
-    The recording is read per output sample at 44100 / rate table samples per sample, the filters'
-    frequency coefficients and the envelope's rate are matched to the sample rate, so pitch, tone
-    and length are the same at every rate. The voice goes idle once it has played 3 s worth of
-    table samples (3 s at tune 0.5, 6 s at tune 0, 1.5 s at tune 1): the recording itself ends
-    after 1.5 s at tune 0.5.
+    From 44.1 kHz up, the recording is read per output sample at 44100 / rate table samples per
+    sample, and the filters' frequency coefficients and the envelope's rate are matched to the
+    sample rate, so pitch, tone and length are the same at every rate. Below 44.1 kHz the upper
+    filter's resonance (up to about 10 kHz) would come too close to the Nyquist frequency for
+    that: the voice then computes on the fixed 44.1 kHz tick and each sample takes the last
+    tick's value, so it keeps the 44.1 kHz sound's tone and level. The voice goes idle once it
+    has played 3 s worth of table samples (3 s at tune 0.5, 6 s at tune 0, 1.5 s at tune 1): the
+    recording itself ends after 1.5 s at tune 0.5.
 
     Thread: audio thread (see `Generator`). */
 class CowBell808 final : public Generator
@@ -92,8 +95,15 @@ public:
 private:
     float RenderSounding(float* pair) noexcept;
     int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
+    /** RenderSteady per output sample (`OnTicks` false) or on the 44.1 kHz tick (true). Each
+        kept out of line: inlined side by side, the two loops share registers and the one from
+        44.1 kHz up runs slower. */
+    template <bool OnTicks>
+    [[gnu::noinline]] int RenderSteadyAt(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
     void UpdateCoefficients() noexcept;
     void StartHit(int hitVelocity) noexcept;
+    /** True below 44.1 kHz, where the voice computes on the 44.1 kHz tick. */
+    bool ComputesOnTicks() const noexcept { return context.RateRatio() > 1.0; }
 
     const std::int16_t* table;
 
@@ -102,6 +112,8 @@ private:
     float decay = 0.5f;
     float gain = 1.0f;
     double tablePosition = 0.0;
+    /** Fraction of the next whole table sample already played (the counter counts them). */
+    double tableCountPhase = 0.0;
     SvfState filter1;
     float filter1F = 0.0f;
     float filter1Q = 0.0f;

@@ -65,7 +65,7 @@ Rimshot808::Rimshot808(VoiceContext& voiceContext) noexcept
         weightFall[i] = WeightFallPerTick(kWeightFallSeconds[i]);
 }
 
-void Rimshot808::UpdateCoefficients() noexcept
+void Rimshot808::UpdateCoefficients(bool ringing) noexcept
 {
     const bool rateChanged = RateNeedsUpdate(rateSerial);
     const double ratio = context.RateRatio();
@@ -76,8 +76,10 @@ void Rimshot808::UpdateCoefficients() noexcept
         for (int i = 0; i < 3; ++i)
         {
             const double stepAt44k = tuneFactor * kResonatorHz[i] * CoupledOscillator<float>::kRadiansPerHz;
-            resonatorStep[i] = static_cast<float>(RateMatchedStep(stepAt44k, ratio));
-            resonatorLevel[i] = static_cast<float>(PeakOfU(stepAt44k) / PeakOfU(resonatorStep[i]));
+            const RateMatchedTuning next = RateMatchedTuning::For(stepAt44k, ratio);
+            if (ringing)
+                CarryOver(resonators[i], resonatorTuning[i], next);
+            resonatorTuning[i] = next;
         }
         tuneChanged = false;
     }
@@ -103,12 +105,14 @@ void Rimshot808::StartHit(int hitVelocity) noexcept
 
 float Rimshot808::RenderSounding(float* pair) noexcept
 {
-    if (const int hitVelocity = TakeTrigger())
+    const int hitVelocity = TakeTrigger();
+    if (hitVelocity != 0)
         StartHit(hitVelocity);
     if (!active)
         return 0.0f;
+    // A hit has just restarted the resonators at the new tuning: nothing to carry over.
     if (tuneChanged || RateNeedsUpdate(rateSerial))
-        UpdateCoefficients();
+        UpdateCoefficients(hitVelocity == 0);
     if (counter > activeLimit) // counts output samples
     {
         GoIdle();
@@ -154,8 +158,8 @@ int Rimshot808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, floa
     Smoothed weight[3];
     for (int i = 0; i < 3; ++i)
     {
-        steps[i] = resonatorStep[i];
-        levels[i] = resonatorLevel[i];
+        steps[i] = resonatorTuning[i].step;
+        levels[i] = resonatorTuning[i].level;
         falls[i] = weightFall[i];
         u[i] = resonators[i].u;
         v[i] = resonators[i].v;

@@ -21,7 +21,8 @@ namespace vantrix
 
     Envelopes and weights run on the fixed 44.1 kHz tick; the resonators, the high-pass stages and
     the table read run per output sample with rate-matched steps, so the pitch, the decay times
-    and the tone are the same at every sample rate. The voice goes idle 3 s after a hit.
+    and the tone are the same at every sample rate, also while the tune moves under a ringing
+    hit (see `RateMatchedTuning`). The voice goes idle 3 s after a hit.
 
     Thread: audio thread (see `Generator`). */
 class Rimshot808 final : public Generator
@@ -82,7 +83,9 @@ public:
 private:
     float RenderSounding(float* pair) noexcept;
     int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
-    void UpdateCoefficients() noexcept;
+    /** Derives the coefficients; with `ringing`, the resonators are carried over to a new
+        tuning (see `CarryOver`). */
+    void UpdateCoefficients(bool ringing) noexcept;
     void StartHit(int hitVelocity) noexcept;
 
     static constexpr int kStageHold = -1;
@@ -116,9 +119,8 @@ private:
     std::uint32_t rateSerial = 0;
     /** 2^(2 x tune - 1). */
     float tuneFactor = 1.0f;
-    float resonatorStep[3] = { 0.0f, 0.0f, 0.0f };
-    /** Factors that give each resonator its 44.1 kHz level at the current rate. */
-    float resonatorLevel[3] = { 1.0f, 1.0f, 1.0f };
+    /** Each resonator's step at the current rate and tune, and its 44.1 kHz level. */
+    RateMatchedTuning resonatorTuning[3];
     /** Per-sample coefficient of the high-pass stages at the current rate. */
     float highPassStep = 0.05f;
     /** Per-tick fall of each weight. */

@@ -38,6 +38,8 @@ TEST(DisplayViewChannel, ViewsAreDueOnlyWhenAskedForOrWatched)
     EXPECT_FALSE(channel->Due(64, kRate)) << "a request is served once";
 
     channel->Attach();
+    EXPECT_TRUE(channel->Due(64, kRate)) << "an editor that attaches gets a view at once";
+    PublishStep(*channel, 2);
     const int interval = static_cast<int>(DisplayViewChannel::kPublishIntervalSeconds * kRate);
     EXPECT_FALSE(channel->Due(interval - 64, kRate));
     EXPECT_TRUE(channel->Due(64, kRate));

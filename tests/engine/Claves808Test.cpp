@@ -107,3 +107,56 @@ TEST(Claves808, TheClickJumpsAtTheFirstTickAndAStrongHitIsLouder)
 
 } // namespace
 } // namespace vantrix
+
+namespace vantrix
+{
+namespace
+{
+
+/** Amplitude of a coupled-form oscillator's u for step `w`: the form keeps u^2 + v^2 - w u v
+    constant, and u peaks where v = w u / 2. */
+double AmplitudeOfU(const CoupledOscillator<float>& oscillator, double w)
+{
+    const double u = oscillator.u;
+    const double v = oscillator.v;
+    return std::sqrt((u * u + v * v - w * u * v) / (1.0 - 0.25 * w * w));
+}
+
+TEST(CoupledOscillator, ACarriedOverOscillatorKeepsTheLevelOfTheFortyFourKiloHertzOne)
+{
+    // One oscillator at 44.1 kHz and one at a quarter or half of that rate, from the same hit,
+    // ringing at twice the claves' pitch; at the same moment both move to another pitch: the one
+    // at 44.1 kHz keeps its state and takes the new step, the other is carried over. Heard
+    // through its level, the lower one then rings exactly as loud as the 44.1 kHz one, for
+    // changes down and up and at several moments of the cycle. (Kept as it was, it would ring at
+    // its old amplitude.)
+    const double radiansPerHz = CoupledOscillator<float>::kRadiansPerHz;
+    const double fromAt44k = 2.0 * 2426.0 * radiansPerHz;
+    for (const double toAt44k : { 2426.0 / 4.0 * radiansPerHz, 2426.0 * radiansPerHz, 1.5 * 2426.0 * radiansPerHz })
+        for (const int samplesPerLowSample : { 2, 4 })
+            for (const int lowSamples : { 3, 10, 57 })
+            {
+                SCOPED_TRACE(testing::Message()
+                             << "to " << toAt44k << ", rate 44100/" << samplesPerLowSample << ", after " << lowSamples);
+                const RateMatchedTuning fromHigh = RateMatchedTuning::For(fromAt44k, 1.0);
+                const RateMatchedTuning toHigh = RateMatchedTuning::For(toAt44k, 1.0);
+                const RateMatchedTuning fromLow = RateMatchedTuning::For(fromAt44k, samplesPerLowSample);
+                const RateMatchedTuning toLow = RateMatchedTuning::For(toAt44k, samplesPerLowSample);
+                CoupledOscillator<float> high;
+                CoupledOscillator<float> low;
+                for (int i = 0; i < lowSamples * samplesPerLowSample; ++i)
+                    high.Step(fromHigh.step);
+                for (int i = 0; i < lowSamples; ++i)
+                    low.Step(fromLow.step);
+                const double before = AmplitudeOfU(high, fromHigh.step);
+                EXPECT_NEAR(fromLow.level * AmplitudeOfU(low, fromLow.step), before, 1e-3 * before);
+
+                CarryOver(high, fromHigh, toHigh); // at 44.1 kHz: the state as it is
+                CarryOver(low, fromLow, toLow);
+                const double after = AmplitudeOfU(high, toHigh.step);
+                EXPECT_NEAR(toLow.level * AmplitudeOfU(low, toLow.step), after, 1e-3 * after);
+            }
+}
+
+} // namespace
+} // namespace vantrix

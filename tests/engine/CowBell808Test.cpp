@@ -53,7 +53,9 @@ float TableAt(double position)
 TEST(CowBell808, PassesItsRecordingThroughAtTheEngineSettings)
 {
     // Tune 0.5, tone 0.5 (no emphasis) and decay 1 (no envelope): the output is the recording
-    // times the level, read at 44100 / rate table samples per output sample.
+    // times the level, read at 44100 / rate table samples per output sample. Below 44.1 kHz the
+    // voice computes on the 44.1 kHz tick: each sample holds the last table sample that fell due
+    // in it.
     for (double rate : kTestRates)
     {
         Settings s;
@@ -62,7 +64,11 @@ TEST(CowBell808, PassesItsRecordingThroughAtTheEngineSettings)
         const std::vector<float> x = RenderHit(s, rate, 1.6);
         const double step = 44100.0 / rate;
         for (std::size_t i = 0; i < x.size(); ++i)
-            ASSERT_NEAR(x[i], 0.7f * TableAt(static_cast<double>(i) * step), 2e-6f) << i << " at " << rate;
+        {
+            const auto n = static_cast<double>(i);
+            const double position = step > 1.0 ? std::floor((n + 1.0) * step) - 1.0 : n * step;
+            ASSERT_NEAR(x[i], 0.7f * TableAt(position), 2e-6f) << i << " at " << rate;
+        }
         // The recording peaks at full scale early and is over after 1.5 s.
         EXPECT_NEAR(Peak(x, 0, static_cast<std::size_t>(0.19 * rate)), 0.7, 0.01) << rate;
         EXPECT_LT(Peak(x, static_cast<std::size_t>(1.5 * rate)), 1e-6) << rate;
@@ -162,6 +168,24 @@ TEST(CowBell808, ToneAddsResonancesAtTheSameFrequenciesAtEveryRate)
     }
     // At tone 0.5 they add nothing.
     EXPECT_LT(MeasureResonance(0.5f, 44100.0).rms, 1e-6);
+}
+
+TEST(CowBell808, KeepsItsLevelBelowFortyFourKiloHertz)
+{
+    // At 22.05 kHz the upper filter's resonance (up to about 10 kHz) lies just below the Nyquist
+    // frequency; the voice keeps the 44.1 kHz level there within the 12 % the other rates keep,
+    // across the tone and the tune the master tune can reach.
+    for (float tone : { 0.0f, 0.25f, 0.75f, 1.0f })
+        for (float tune : { -0.5f, 0.5f, 1.5f })
+        {
+            Settings s;
+            s.tone = tone;
+            s.tune = tune;
+            const std::vector<float> reference = RenderHit(s, 44100.0, 0.3);
+            const std::vector<float> low = RenderHit(s, 22050.0, 0.3);
+            EXPECT_LT(RelativeError(Rms(low, 0, low.size()), Rms(reference, 0, reference.size())), 0.12)
+                << "tone " << tone << ", tune " << tune;
+        }
 }
 
 TEST(CowBell808, DecayBelowOneShortensTheSoundAtEveryRate)

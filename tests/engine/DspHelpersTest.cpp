@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <limits>
 #include <numbers>
@@ -253,6 +254,66 @@ TEST(Biquad, BandPassHasUnityPeakAndHighPassBlocksDc)
     EXPECT_NEAR(y, 0.0f, 1e-4f);
     BiquadState highState2;
     EXPECT_NEAR(SineGain(15000.0, [&](float x) { return BiquadStep(high, highState2, x); }), 1.0, 0.05);
+}
+
+/** |H| of a biquad at `w` radians per sample, from its coefficients. */
+double Magnitude(const BiquadCoefficients& c, double w)
+{
+    const std::complex<double> z1 = std::polar(1.0, -w);
+    const std::complex<double> z2 = z1 * z1;
+    return std::abs((double(c.b0) + double(c.b1) * z1 + double(c.b2) * z2)
+                    / (double(c.a0) + double(c.a1) * z1 + double(c.a2) * z2));
+}
+
+/** Where |H| falls to half power, searched from `inside` (above it) toward `outside`. */
+double HalfPowerPoint(const BiquadCoefficients& c, double inside, double outside)
+{
+    const double halfPower = std::sqrt(0.5);
+    for (int i = 0; i < 100; ++i)
+    {
+        const double middle = 0.5 * (inside + outside);
+        (Magnitude(c, middle) > halfPower ? inside : outside) = middle;
+    }
+    return 0.5 * (inside + outside);
+}
+
+TEST(Biquad, BandPassBandwidthIsTheOctavesAskedFor)
+{
+    // The band-pass peaks at w0 with a gain of 1 and falls to half power `bw` octaves apart:
+    // within 0.5 % for narrow bands such as the 808 cymbal's resonators (0.03 octaves from 0.27
+    // to 1.15 radians per sample), within a few percent for an octave or two (the form matches
+    // the sampled frequency axis at the centre only).
+    for (const float w0 : { 0.05f, 0.2721f, 0.42f, 1.0f, 1.148f, 2.0f })
+        for (const float bw : { 0.03f, 0.3f, 1.0f, 2.0f })
+        {
+            SCOPED_TRACE(testing::Message() << "w0 " << w0 << ", " << bw << " octaves");
+            BiquadCoefficients c;
+            DesignBandPass(c, w0, bw);
+            EXPECT_NEAR(Magnitude(c, w0), 1.0, 1e-3);
+            const double below = HalfPowerPoint(c, w0, 0.0);
+            const double above = HalfPowerPoint(c, w0, std::numbers::pi);
+            if (above > 0.999 * std::numbers::pi)
+                continue; // the upper edge lies beyond the Nyquist frequency
+            EXPECT_NEAR(std::log2(above / below), bw, (bw <= 0.3f ? 0.005 : 0.07) * bw);
+        }
+}
+
+TEST(Biquad, HighPassGainAtItsCornerFollowsTheBandwidth)
+{
+    // At w0 the high-pass has the gain Q = 1 / (2 sinh(ln 2 / 2 x bw x w0 / sin w0)): 1.9 octaves
+    // give the flattest response, -3 dB at the corner; the cymbal's 1.5 and 0.5 octaves a
+    // rounder and a peaking corner. Far below the corner it blocks; far above it passes.
+    for (const float w0 : { 0.22f, 1.0f, 1.5f })
+        for (const float bw : { 0.5f, 1.5f, 1.9f })
+        {
+            SCOPED_TRACE(testing::Message() << "w0 " << w0 << ", " << bw << " octaves");
+            BiquadCoefficients c;
+            DesignHighPass(c, w0, bw);
+            const double q = 1.0 / (2.0 * std::sinh(std::log(2.0) / 2.0 * bw * w0 / std::sin(w0)));
+            EXPECT_NEAR(Magnitude(c, w0), q, 1e-3 * q);
+            EXPECT_LT(Magnitude(c, w0 / 16.0), 0.01);
+            EXPECT_NEAR(Magnitude(c, std::numbers::pi), 1.0, 1e-4);
+        }
 }
 
 TEST(Biquad, DegenerateDesignsStayFinite)

@@ -186,3 +186,40 @@ TEST(EffectPath, TheFilterLaneRestartsTheEnvelopeOfBothFilters)
         EXPECT_LT(rig->FilterLeft.GetEnvelope(), 0.1f);
     }
 }
+
+TEST(EffectPath, AFilterLaneByteOfTheFlamFlagAloneRestartsTheFilters)
+{
+    // The step key in flam-edit mode on the filter lane writes the flam flag alone. Any filter
+    // lane byte above 0 restarts the filters, so that step plays exactly as one with the value 1,
+    // and differently from an empty filter lane.
+    const auto render = [](int filterByte, bool byTheStepKey) {
+        EngineRig rig;
+        rig.SetParameter(ParamPcfSwitch, 1.0f);
+        rig.SetParameter(ParamPcfAmount, 0.8f); // the envelope sweeps the cutoff
+        rig.SetParameter(ParamPcfCutoff, 0.2f);
+        rig.SetParameter(ParamFirstFx + PartSD, 1.0f);
+        rig.SetParameter(ParamSdLevel, 0.3f);
+        rig->PatternStore[0].flam = 0;
+        rig.SetPart(0, 0, PartSD, 2);
+        if (byTheStepKey)
+        {
+            rig->HandleKey(35); // flam-edit mode on
+            rig->HandleKey(28); // the filter lane (write mode is on: no audition)
+            rig->HandleKey(0);  // step key 1
+            EXPECT_EQ(rig->PatternStore[0].steps[0].lanes[kFilterLane], kLaneFlamBit);
+        }
+        else
+        {
+            rig->PatternStore[0].steps[0].lanes[kFilterLane] = static_cast<uint8_t>(filterByte);
+        }
+        rig.Start();
+        return rig.Render(static_cast<long>(0.3 * 44100.0)).left;
+    };
+    const std::vector<float> plain = render(1, false);
+    EXPECT_EQ(render(kLaneFlamBit, false), plain);
+    EXPECT_EQ(render(0, true), plain);
+
+    const std::vector<float> untriggered = render(0, false);
+    const std::vector<float> envelopeHeard = Difference(plain, untriggered);
+    EXPECT_GT(Rms(envelopeHeard, 0, envelopeHeard.size()), 0.1 * Rms(plain, 0, plain.size()));
+}

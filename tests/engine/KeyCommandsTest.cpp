@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -279,6 +280,61 @@ std::vector<KeyCase> Cases()
 
 INSTANTIATE_TEST_SUITE_P(KeyCommands, KeyCommandTable, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
+
+/** Every lane's key (codes 16-28) and tap (codes 63-75) with write mode off: the note each
+    auditions, seen in the one-off step it fires and the velocity factor of the part(s) the note
+    sets (velocity 100: 1.25). The accent lane has no note, nor has the filter lane's key; the
+    filter lane's tap plays note 52. */
+TEST(KeyCommands, LaneKeysAndTapsAuditionEveryLanesNote)
+{
+    constexpr float kAuditionVelocity = 100.0f / 80.0f;
+    const struct
+    {
+        int lane;
+        int note;     // 0: none
+        int value;    // the lane value the note fires (the filter lane: 1; the parts: 2, strong)
+        bool tapOnly; // only the tap auditions (the filter lane)
+        std::vector<int> partsWithVelocity;
+    } cases[] = {
+        { 0, 0, 0, false, {} },           // accent
+        { 1, 36, 2, false, { PartBD } },  // BD
+        { 2, 40, 2, false, { PartSD } },  // SD
+        { 3, 43, 2, false, { PartLT } },  // LT
+        { 4, 47, 2, false, { PartMT } },  // MT
+        { 5, 50, 2, false, { PartHT } },  // HT
+        { 6, 37, 2, false, { PartRS } },  // RS
+        { 7, 39, 2, false, { PartCP } },  // CP
+        { 8, 49, 2, false, { PartCB } },  // CB
+        { 9, 51, 2, false, { PartCY } },  // CY (the cowbell keeps its own velocity factor)
+        { 10, 46, 2, false, { PartOH } }, // OH
+        { 11, 44, 2, false, { PartCH } }, // CH
+        { 12, 52, 1, true, {} },          // filter lane
+    };
+    for (const auto& c : cases)
+        for (const int firstCode : { 16, 63 })
+        {
+            const int code = firstCode + c.lane;
+            SCOPED_TRACE(testing::Message() << "code " << code << " (note " << c.note << ")");
+            auto engine = MakeEngine();
+            engine->PatternWriteMode = 0;
+            ArmAuditionProbe(*engine);
+            engine->HandleKey(code);
+
+            EXPECT_EQ(engine->EditLane, c.lane);
+            const bool auditions = c.note != 0 && (firstCode == 63 || !c.tapOnly);
+            ASSERT_EQ(Auditioned(*engine), auditions);
+            if (!auditions)
+                continue;
+            for (int lane = 0; lane < kNumLanes; ++lane)
+                EXPECT_EQ(engine->TriggeredStep.lanes[lane], lane == c.lane ? c.value : 0) << "lane " << lane;
+            for (int part = 0; part < kNumParts; ++part)
+            {
+                const bool set = std::find(c.partsWithVelocity.begin(), c.partsWithVelocity.end(), part)
+                                 != c.partsWithVelocity.end();
+                EXPECT_EQ(engine->PartVelocity[part], set ? kAuditionVelocity : 1.0f) << "part " << part;
+            }
+        }
+}
 
 /** Codes that do nothing: the pattern menu's own codes and everything outside 0..75. */
 TEST(KeyCommands, NoOpCodesChangeNothing)

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <iterator>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 using namespace vantrix;
@@ -432,4 +435,184 @@ TEST(PCMPlayer, ExtremeSettingsKeepTheOutputFinite)
         for (std::size_t i = 0; i < take.left.size(); ++i)
             ASSERT_TRUE(std::isfinite(take.left[i]) && std::isfinite(take.right[i])) << "sample " << i;
     }
+}
+
+// --- The layered mode, the noise layer, the pitch envelope and the brightening stage ----------
+
+namespace
+{
+
+/** A record holding `values`. */
+SampleBuffer Record(const std::vector<float>& values)
+{
+    SampleBuffer record;
+    float* samples = record.Allocate(values.size());
+    std::copy(values.begin(), values.end(), samples);
+    record.sampleRate = 44100;
+    return record;
+}
+
+/** Puts `left` and `right` into the records of slot `slot` (records slot and slot + 1). */
+void LoadPair(PCMPlayer& player, int slot, const std::vector<float>& left, const std::vector<float>& right)
+{
+    ASSERT_TRUE(player.SetBuffer(slot, Record(left)));
+    ASSERT_TRUE(player.SetBuffer(slot + 1, Record(right)));
+}
+
+constexpr std::size_t kLongSample = 44100;
+
+/** `seconds` of a plain hit over a silent two-second sample: the noise layer alone. */
+StereoTake PlayNoiseLayer(double rate, double seconds, float level, float filter, float decay)
+{
+    PlayerRig rig(rate);
+    LoadPair(rig.player, 0, Constant(0.0f, 2 * kLongSample), Constant(0.0f, 2 * kLongSample));
+    rig.player.Trigger(1);
+    return rig.Render(seconds, [&](PCMPlayer& p, std::size_t) {
+        Hold(p);
+        p.SetNoiseLevel(level);
+        p.SetNoiseFilter(filter);
+        p.SetNoiseDecay(decay);
+    });
+}
+
+} // namespace
+
+TEST(PCMPlayer, TheLayeredModeCrossFadesTwoPairsWithTheirGains)
+{
+    // Slot 0 holds 0.2 (left) and 0.3 (right), slot 2 holds 0.5 and -0.4. Layered, each channel is
+    // (1 - mix) x first pair x gain 1 + mix x second pair x gain 2, here through the full-level
+    // gain 1.4 at the centre.
+    const struct
+    {
+        float mix, gain1, gain2;
+    } cases[] = { { 0.0f, 0.4875f, 0.75f }, { 0.3f, 0.4875f, 0.75f }, { 1.0f, 0.4875f, 0.75f }, { 0.5f, 1.0f, 2.0f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mix " << c.mix << ", gains " << c.gain1 << " and " << c.gain2);
+        PlayerRig rig;
+        LoadPair(rig.player, 0, Constant(0.2f, kLongSample), Constant(0.3f, kLongSample));
+        LoadPair(rig.player, 2, Constant(0.5f, kLongSample), Constant(-0.4f, kLongSample));
+        rig.player.Trigger(1);
+        const StereoTake take = rig.Render(0.3, [&](PCMPlayer& p, std::size_t) {
+            Hold(p);
+            p.SelectSlot(0);
+            p.SelectSecondSlot(2);
+            p.SetLayered(true);
+            p.SetLayerMix(c.mix);
+            p.SetLayerGains(c.gain1, c.gain2);
+        });
+        const double left = kCentreGain * ((1.0 - c.mix) * 0.2 * c.gain1 + c.mix * 0.5 * c.gain2);
+        const double right = kCentreGain * ((1.0 - c.mix) * 0.3 * c.gain1 + c.mix * -0.4 * c.gain2);
+        EXPECT_NEAR(MeanBetween(take.left, rig.Rate(), 0.2, 0.3), left, 1e-4);
+        EXPECT_NEAR(MeanBetween(take.right, rig.Rate(), 0.2, 0.3), right, 1e-4);
+    }
+}
+
+TEST(PCMPlayer, TheNoiseLayerIsLowPassedNoiseFallingAtItsRate)
+{
+    // Over a silent sample the output is the noise layer alone: the shared white noise (uniform
+    // in -1..1, variance 1/3) through a one-pole low-pass of coefficient c has the variance
+    // c / (2 - c) / 3; times the noise level and the full-level gain 1.4, the same on both
+    // channels (once the pan has settled at the centre). Its envelope falls by the noise decay
+    // per 44.1 kHz sample.
+    for (const float filter : { 0.02f, 0.3f, 1.0f })
+        for (const float level : { 0.5f, 1.8f })
+        {
+            SCOPED_TRACE(testing::Message() << "filter " << filter << ", level " << level);
+            const StereoTake take = PlayNoiseLayer(44100.0, 1.5, level, filter, 0.0f); // no fall
+            const double expected = kCentreGain * level * std::sqrt(filter / (2.0f - filter) / 3.0);
+            EXPECT_NEAR(RmsBetween(take.left, 44100.0, 0.5, 1.5), expected, 0.05 * expected);
+            const std::size_t settled = IndexAt(0.5, 44100.0, take.left.size());
+            for (std::size_t i = settled; i < take.left.size(); ++i)
+                ASSERT_NEAR(take.left[i], take.right[i], 1e-6f) << "sample " << i;
+        }
+
+    for (const double rate : { 44100.0, 96000.0 })
+    {
+        SCOPED_TRACE(rate);
+        constexpr float kDecay = 0.0005f;
+        const StereoTake take = PlayNoiseLayer(rate, 0.5, 1.0f, 0.3f, kDecay);
+        // From 0.05-0.1 s to 0.25-0.3 s the envelope falls by (1 - decay)^(0.2 s x 44100).
+        const double ratio = RmsBetween(take.left, rate, 0.25, 0.3) / RmsBetween(take.left, rate, 0.05, 0.1);
+        EXPECT_NEAR(ToDb(ratio), ToDb(std::pow(1.0 - kDecay, 0.2 * 44100.0)), 0.5);
+    }
+}
+
+TEST(PCMPlayer, ThePitchEnvelopeSpeedsThePlayUpAndFallsAtItsRate)
+{
+    // The left channel plays a ramp (sample i holds i / kLongSample), the right a constant 1, so
+    // their ratio reads the play position. Each sample the position moves by
+    // 1 + amount x envelope x (1 + accent share x accent state); the envelope starts at 1 and falls
+    // toward 0 by c = (1 - decay) x 0.002 + decay x 0.0002 per 44.1 kHz sample. So after n
+    // samples the position is n + amount x (1 + share x state) x (1 - (1 - c)^n) / c.
+    std::vector<float> ramp(kLongSample);
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<float>(i) / static_cast<float>(kLongSample);
+    const struct
+    {
+        float amount, decay, share;
+        int velocity;
+        float accent;
+        double state; // the accent state the hit leaves
+    } cases[] = {
+        { 0.5f, 1.0f, 0.0f, 1, 0.0f, 0.0 },
+        { 0.5f, 0.0f, 0.0f, 1, 0.0f, 0.0 },
+        { 0.2f, 0.5f, 1.0f, 2, 0.5f, 0.85 }, // a strong hit: 85 % of the way to 2 x 0.5
+        { 0.0f, 0.5f, 1.0f, 2, 0.5f, 0.85 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "amount " << c.amount << ", decay " << c.decay << ", share " << c.share);
+        PlayerRig rig;
+        LoadPair(rig.player, 0, ramp, Constant(1.0f, kLongSample));
+        rig.player.Trigger(c.velocity);
+        const StereoTake take = rig.Render(0.4, [&](PCMPlayer& p, std::size_t) {
+            Hold(p);
+            p.SetPitch(0.0f);
+            p.SetAccent(c.accent);
+            p.SetPitchEnvelopeAmount(c.amount);
+            p.SetPitchEnvelopeDecay(c.decay);
+            p.SetPitchEnvelopeAccent(c.share);
+        });
+        const double k = (1.0 - c.decay) * 0.002 + c.decay * 0.0002;
+        for (const std::size_t n : { 2000u, 6000u, 12000u })
+        {
+            // Sample n plays the position the n steps before it reached.
+            const double expected =
+                static_cast<double>(n) + c.amount * (1.0 + c.share * c.state) * (1.0 - std::pow(1.0 - k, n)) / k;
+            const double position = take.left[n] / take.right[n] * static_cast<double>(kLongSample);
+            EXPECT_NEAR(position, expected, 0.5) << "after " << n << " samples";
+        }
+    }
+}
+
+TEST(PCMPlayer, TheBrighteningStageLiftsHighFrequenciesUpToThreeTimes)
+{
+    // Brightening adds 3 x (x - one-pole of x with coefficient 0.5), the one-pole matched to the
+    // rate: the gain is |1 + 3 x (1 - c / (1 - (1 - c) / z))| for c = 1 - 0.5^(44100 / rate), so 1
+    // at DC and at most 3 at the Nyquist frequency of 44.1 kHz.
+    for (const double rate : { 44100.0, 96000.0 })
+        for (const double hz : { 200.0, 2000.0, 10000.0 })
+        {
+            SCOPED_TRACE(testing::Message() << hz << " Hz at " << rate);
+            const std::vector<float> tone = Sine(hz, 44100, 1.0, 0.25f);
+            const auto play = [&](bool brighten) {
+                PlayerRig rig(rate);
+                LoadPair(rig.player, 0, tone, tone);
+                rig.player.Trigger(1);
+                return rig.Render(0.4, [&](PCMPlayer& p, std::size_t) {
+                    Hold(p);
+                    p.SetPitch(0.0f);
+                    p.ClearFlags();
+                    if (brighten)
+                        p.SetFlags(PCMPlayer::kFlagBrighten);
+                });
+            };
+            const double plain = RmsBetween(play(false).left, rate, 0.2, 0.4);
+            const double bright = RmsBetween(play(true).left, rate, 0.2, 0.4);
+            const double c = 1.0 - std::pow(0.5, 44100.0 / rate);
+            const std::complex<double> zInverse = std::polar(1.0, -2.0 * std::numbers::pi * hz / rate);
+            const double expected = std::abs(1.0 + 3.0 * (1.0 - c / (1.0 - (1.0 - c) * zInverse)));
+            EXPECT_NEAR(bright / plain, expected, 0.01 * expected);
+        }
 }

@@ -1,7 +1,7 @@
 // The step clock measured through whole renders: where every main and flam fire lands, for each
-// speed, with shuffle and flam, at two sample rates, against the closed form of the step
-// recurrence; where the sound of a hit starts; pattern selection and the pattern end; and values
-// from outside that must never reach the clock.
+// speed, with shuffle and flam, at two sample rates, exactly where the step recurrence puts it;
+// offsets that reach past the end of a step; where the sound of a hit starts; pattern selection
+// and the pattern end; and values from outside that must never reach the clock.
 
 #include "EngineTestRig.h"
 
@@ -18,6 +18,8 @@ namespace
 {
 
 constexpr double kSpeedFactor[4] = { 0.75, 1.5, 1.0, 2.0 };
+/** Steps of the test patterns. */
+constexpr int kPatternLength = 16;
 
 struct ClockCase
 {
@@ -31,31 +33,48 @@ struct ClockCase
 
 struct ExpectedFire
 {
-    double position;
+    long position;
     bool flam;
+    int step;
 };
 
-/** The recurrence in closed form at 120 BPM: step k starts at ceil(k x L) with L = samples per
-    step / speed factor; an odd step's main fire waits floor(samples per step x shuffle / 127); the
-    flam comes floor(samples per step x flam / 127) after the main fire. A delay that would reach
-    past the step fires on the step's last-but-one sample, a flam on its last. */
-std::vector<ExpectedFire> ExpectedFires(const ClockCase& c, int steps)
+/** The step recurrence run sample by sample. Fire test first: the main fire at sample 0 of the
+    step, the flam fire at the integer part of flam x samples per step / 127. Then the advance:
+    the speed factor is renewed at sample 0; the sample count and the phase move on (by speed /
+    samples per step); when the phase reaches 1 the next step begins, an odd one waiting the
+    integer part of samples per step x shuffle / 127 before its main fire. An offset that reaches
+    past the end of its step is never reached, except that a main fire still waiting on the
+    step's last sample fires there (so a step is never lost as a whole). */
+std::vector<ExpectedFire> RecurrenceFires(const ClockCase& c, double samplesPerStep, long samples)
 {
-    const double samplesPerStep = c.sampleRate / 8.0; // 120 BPM: 8 sixteenths per second
-    const double stepLength = samplesPerStep / kSpeedFactor[c.prescale];
+    const int flamPosition = static_cast<int>(c.flam * samplesPerStep / 127.0);
+    const int shuffleDelay = c.shuffleOn ? static_cast<int>(samplesPerStep * c.shuffle / 127.0) : 0;
     std::vector<ExpectedFire> fires;
-    for (int k = 0; k < steps; ++k)
+    int sampleInStep = 0;
+    int step = 0;
+    double phase = 0.0;
+    double speed = 1.0;
+    for (long i = 0; i < samples; ++i)
     {
-        const double start = std::ceil(k * stepLength);
-        const double next = std::ceil((k + 1) * stepLength);
-        double main = start;
-        if (c.shuffleOn && k % 2 == 1)
-            main += std::floor(samplesPerStep * c.shuffle / 127.0);
-        main = std::min(main, next - 2.0);
-        fires.push_back({ main, false });
-        const double flamOffset = std::floor(c.flam * samplesPerStep / 127.0);
-        if (flamOffset > 0.0)
-            fires.push_back({ std::min(main + flamOffset, next - 1.0), true });
+        if (sampleInStep == 0)
+            fires.push_back({ i, false, step });
+        else if (sampleInStep == flamPosition)
+            fires.push_back({ i, true, step });
+        else if (sampleInStep < 0 && phase + speed / samplesPerStep >= 1.0)
+            fires.push_back({ i, false, step });
+
+        if (sampleInStep == 0)
+            speed = kSpeedFactor[c.prescale];
+        ++sampleInStep;
+        phase += speed / samplesPerStep;
+        if (phase >= 1.0)
+        {
+            phase -= 1.0;
+            ++step;
+            sampleInStep = step % 2 == 1 ? -shuffleDelay : 0;
+            if (step >= kPatternLength)
+                step = 0;
+        }
     }
     return fires;
 }
@@ -69,7 +88,7 @@ EngineRig MakeRig(const ClockCase& c)
     pattern.shuffle = static_cast<int8_t>(c.shuffle);
     pattern.shuffleEnabled = c.shuffleOn ? 1 : 0;
     pattern.flam = static_cast<int8_t>(c.flam);
-    for (int step = 0; step < 16; ++step)
+    for (int step = 0; step < kPatternLength; ++step)
         rig.SetPart(0, step, PartBD, 1, c.flam > 0);
     rig.Start();
     return rig;
@@ -87,9 +106,13 @@ const ClockCase kClockCases[] = {
     { "shuffle on with amount 0", 44100.0, 2, 0, true, 0 },
     { "flam 64", 44100.0, 2, 0, false, 64 },
     { "flam 64 at 48 kHz", 48000.0, 2, 0, false, 64 },
-    { "flam 64 and shuffle 64 at one and a half speed", 44100.0, 1, 64, true, 64 },
     { "flam 64 at three-quarter speed", 44100.0, 0, 0, false, 64 },
-    // Offsets that reach past the end of a short step are pulled in, never dropped.
+    // Offsets that reach past the end of their step: a flam there never fires (every other step
+    // at flam 127, the shuffled steps' flams at shuffle 64); a delayed main fire that would never
+    // come fires on the step's last sample.
+    { "flam 127", 44100.0, 2, 0, false, 127 },
+    { "flam 64 and shuffle 64", 44100.0, 2, 64, true, 64 },
+    { "flam 64 and shuffle 64 at one and a half speed", 44100.0, 1, 64, true, 64 },
     { "double speed, shuffle 100", 44100.0, 3, 100, true, 0 },
     { "double speed, flam 64", 44100.0, 3, 0, false, 64 },
     { "double speed, shuffle 127 and flam 127", 44100.0, 3, 127, true, 127 },
@@ -98,33 +121,70 @@ const ClockCase kClockCases[] = {
 
 } // namespace
 
-TEST(StepClock, FiresLandWhereTheRecurrenceSays)
+TEST(StepClock, FiresLandExactlyWhereTheRecurrenceSays)
 {
     for (const ClockCase& c : kClockCases)
     {
         SCOPED_TRACE(c.name);
         EngineRig rig = MakeRig(c);
-        constexpr int kSteps = 32; // two passes through the pattern
+        constexpr int kSteps = 2 * kPatternLength + 1; // twice through the pattern, and the wrap
         const double stepLength = c.sampleRate / 8.0 / kSpeedFactor[c.prescale];
-        const auto out = rig.Render(static_cast<long>((kSteps + 0.5) * stepLength));
+        const auto samples = static_cast<long>(kSteps * stepLength);
+        const auto out = rig.Render(samples, 509); // blocks that end anywhere in a step
 
-        // Everything up to the start of step 32 (its own fires can fall either side of the end).
-        auto expected = ExpectedFires(c, kSteps);
-        auto fires = out.fires;
-        const double end = std::ceil(kSteps * stepLength) - 2.0;
-        std::erase_if(fires, [&](const FireAt& f) { return f.position >= end && f.step == 0; });
-        ASSERT_EQ(fires.size(), expected.size()) << "a hit was dropped or doubled";
+        const auto expected = RecurrenceFires(c, rig->SamplesPerStep, samples);
+        ASSERT_EQ(out.fires.size(), expected.size()) << "a hit was dropped or added";
         for (std::size_t i = 0; i < expected.size(); ++i)
         {
-            EXPECT_EQ(fires[i].flam, expected[i].flam) << "fire " << i;
-            EXPECT_NEAR(static_cast<double>(fires[i].position), expected[i].position, 1.0) << "fire " << i;
+            EXPECT_EQ(out.fires[i].position, expected[i].position) << "fire " << i;
+            EXPECT_EQ(out.fires[i].flam, expected[i].flam) << "fire " << i;
+            EXPECT_EQ(out.fires[i].step, expected[i].step) << "fire " << i;
         }
-        // Every fire stays inside its own step: the step numbers run 0..15 twice, in order.
-        int mainFires = 0;
-        for (const FireAt& fire : fires)
-            if (!fire.flam)
-                EXPECT_EQ(fire.step, mainFires++ % 16);
     }
+}
+
+TEST(StepClock, FlamsBeyondTheirStepDoNotFire)
+{
+    // Every step flagged for a flam, 8 s at 120 BPM: a flam that falls past the end of its step
+    // is dropped, the step's main fire stays.
+    const struct
+    {
+        ClockCase clock;
+        std::size_t fires;
+    } cases[] = {
+        // 96 steps of 3675 samples: the even ones flam at 2777, the odd ones fire their main hit
+        // at 2777 and would flam at 5554.
+        { { "one and a half speed, shuffle 64, flam 64", 44100.0, 1, 64, true, 64 }, 96 + 48 },
+        // 64 steps of 5513 and 5512 samples in turn: the flam at 5512 fits the longer ones only.
+        { { "normal speed, flam 127", 44100.0, 2, 0, false, 127 }, 64 + 32 },
+        // 128 steps of 2756.25 samples: the flam at 2777 fits none.
+        { { "double speed, flam 64", 44100.0, 3, 0, false, 64 }, 128 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.clock.name);
+        EngineRig rig = MakeRig(c.clock);
+        EXPECT_EQ(rig.Render(static_cast<long>(8.0 * c.clock.sampleRate)).fires.size(), c.fires);
+    }
+}
+
+TEST(StepClock, AFlamPastTheStepEndSoundsLikeNoFlam)
+{
+    // A snare on step 1 at normal speed with shuffle 64 and flam 64: its main fire waits 2777
+    // samples, so its flam would come 5554 samples into a step of 5512. With or without the flam
+    // flag the render is the same, sample for sample (the flam must not land on the step's last
+    // sample, just before step 2).
+    const auto render = [](bool flamFlag) {
+        EngineRig rig = MakeRig({ "", 44100.0, 2, 64, true, 64 });
+        for (int step = 0; step < kPatternLength; ++step)
+            rig.SetPart(0, step, PartBD, 0);
+        rig.SetPart(0, 1, PartSD, 1, flamFlag);
+        return rig.Render(3 * 5513);
+    };
+    const EngineOutput flagged = render(true);
+    const EngineOutput plain = render(false);
+    EXPECT_EQ(flagged.left, plain.left);
+    EXPECT_EQ(flagged.partLeft[PartSD], plain.partLeft[PartSD]);
 }
 
 TEST(StepClock, TheFirstStepsAt120BpmLandOnTheListedSamples)
@@ -170,15 +230,18 @@ TEST(StepClock, AHitSoundsFromTheSampleItFires)
         for (int step = 0; step < 16; ++step)
             rig.SetPart(0, step, PartBD, step == c.step ? 2 : 0);
         const double stepLength = c.clock.sampleRate / 8.0 / kSpeedFactor[c.clock.prescale];
-        const auto out = rig.Render(static_cast<long>((c.step + 1) * stepLength) + 10);
+        const auto samples = static_cast<long>((c.step + 1) * stepLength) + 10;
+        const auto out = rig.Render(samples);
 
         long fireAt = -1;
         for (const FireAt& fire : out.fires)
             if (fire.step == c.step && !fire.flam)
                 fireAt = fire.position;
-        ASSERT_GE(fireAt, 0);
-        const auto expected = ExpectedFires(c.clock, c.step + 1);
-        EXPECT_NEAR(fireAt, expected.back().position, 1.0);
+        long expectedAt = -2;
+        for (const ExpectedFire& fire : RecurrenceFires(c.clock, rig->SamplesPerStep, samples))
+            if (fire.step == c.step && !fire.flam)
+                expectedAt = fire.position;
+        EXPECT_EQ(fireAt, expectedAt);
         EXPECT_EQ(FirstNonZero(out.left), fireAt);
         EXPECT_EQ(FirstNonZero(out.right), fireAt);
     }
