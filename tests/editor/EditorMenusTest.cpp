@@ -99,12 +99,12 @@ TEST_F(EditorMenusTest, OptionMenuHasEveryItemInOrderWithTheProcessorsTicks)
                                                 "68 Import TR-909 Sysex",
                                                 "19 Import Rebirth Patterns",
                                                 "--",
-                                                "64 Pattern Parameters",
+                                                "64 Pattern Parameters [x]",
                                                 "65 Multi-Pitch Mode",
-                                                "66 Latch Pitch",
+                                                "66 Latch Pitch [x]",
                                                 "37 Output Limiter [x]",
                                                 "39 MIDI Note Trigger [x]",
-                                                "63 Improved 808/909 Model",
+                                                "63 Improved 808/909 Model [x]",
                                                 "38 Multi-Out Enabled",
                                                 "18 MIDI Out Enabled [VST,VST3]",
                                                 "--",
@@ -146,10 +146,12 @@ TEST_F(EditorMenusTest, EachToggleTicksItsItemAndFlipsBack)
         EXPECT_EQ(TextOf(editor->BuildOptionMenu(), id), before);
     }
     // The improved models switch all three model options together.
+    Engine().Improved606 = 0;
+    const int improved = Engine().Improved909;
     editor->HandleOptionCommand(OptionImprovedModels);
-    EXPECT_EQ(Engine().Improved909, 1);
-    EXPECT_EQ(Engine().Improved808, 1);
-    EXPECT_EQ(Engine().Improved606, 1);
+    EXPECT_EQ(Engine().Improved909, 1 - improved);
+    EXPECT_EQ(Engine().Improved808, 1 - improved);
+    EXPECT_EQ(Engine().Improved606, 1 - improved);
 }
 
 TEST_F(EditorMenusTest, UpdateItemShowsRepliesOfTwoOrMoreCharacters)

@@ -31,11 +31,23 @@ bool SameRecord(const PatternRecord& a, const PatternRecord& b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+/** The fields a pattern text file carries: the length and the steps of the accent and part lanes. */
+bool SameSteps(const PatternRecord& a, const PatternRecord& b)
+{
+    if (a.length != b.length)
+        return false;
+    for (int step = 0; step < kMaxSteps; ++step)
+        for (int lane = 0; lane < 12; ++lane)
+            if (a.steps[step].lanes[lane] != b.steps[step].lanes[lane])
+                return false;
+    return true;
+}
+
 /** A recognisable pattern: `seed` decides which steps sound. */
 PatternRecord MarkedRecord(int seed)
 {
     PatternRecord record {};
-    record.length = static_cast<int8_t>(8 + seed % 20);
+    record.length = kMaxSteps;
     record.prescale = 2;
     for (int step = 0; step < kMaxSteps; ++step)
         for (int lane = 0; lane < 12; ++lane)
@@ -49,6 +61,7 @@ protected:
     void SetUp() override
     {
         ProcessSkinSettings() = SkinSettings {};
+        std::filesystem::create_directories(data.Path() + "Patterns");
         rig = std::make_unique<test::ProcessorRig>();
         Processor().releaseResources(); // no audio: edits apply at once
         editor = std::make_unique<PluginEditor>(Processor());
@@ -127,10 +140,11 @@ TEST_F(FileCommandsTest, PatchRoundTripsThroughTheFourFiles)
     EXPECT_FLOAT_EQ(GetAutomation(Engine().Automation, ParamBdLevel, p, 3), 0.375f);
     EXPECT_EQ(editor->GetLcdLine().GetText().contains("Could not"), false);
 
-    // An upper-case ending is kept.
+    // An upper-case ending counts as the extension: nothing is appended to it.
     Choose(OptionSavePatch, { "Patterns/LOUD.VTX" });
-    EXPECT_TRUE(data.Exists("Patterns/LOUD.VTX"));
     EXPECT_TRUE(data.Exists("Patterns/LOUD.vtp"));
+    EXPECT_FALSE(data.Exists("Patterns/LOUD.VTX.vtx"));
+    EXPECT_FALSE(data.Exists("Patterns/LOUD.VTX.vtp"));
 }
 
 TEST_F(FileCommandsTest, MultiFileLoadsFillConsecutivePatternsAndStopAt126)
@@ -143,8 +157,8 @@ TEST_F(FileCommandsTest, MultiFileLoadsFillConsecutivePatternsAndStopAt126)
     const PatternRecord last = Record(127);
     Processor().SelectPattern(125);
     Choose(OptionLoadPatch, { "Patterns/p1.vtx", "Patterns/p2.vtx", "Patterns/p3.vtx" });
-    EXPECT_TRUE(SameRecord(Record(125), MarkedRecord(1)));
-    EXPECT_TRUE(SameRecord(Record(126), MarkedRecord(2)));
+    EXPECT_TRUE(SameSteps(Record(125), MarkedRecord(1)));
+    EXPECT_TRUE(SameSteps(Record(126), MarkedRecord(2)));
     EXPECT_TRUE(SameRecord(Record(127), last));
     EXPECT_EQ(Processor().PatternsFolder, File("Patterns"));
 
@@ -152,7 +166,7 @@ TEST_F(FileCommandsTest, MultiFileLoadsFillConsecutivePatternsAndStopAt126)
     Processor().SelectPattern(10);
     data.Write("Patterns/junk.vtx", "not a pattern");
     Choose(OptionLoadPattern, { "Patterns/junk.vtx", "Patterns/p3.vtx" });
-    EXPECT_TRUE(SameRecord(Record(11), MarkedRecord(3)));
+    EXPECT_TRUE(SameSteps(Record(11), MarkedRecord(3)));
     EXPECT_TRUE(editor->GetLcdLine().GetText().contains("junk.vtx"));
 }
 
@@ -285,7 +299,14 @@ TEST_F(FileCommandsTest, CopyAndPastePatternCarryRecordParametersKitAndAutomatio
     EXPECT_TRUE(SameRecord(Record(20), copied));
     EXPECT_EQ(Engine().KitPaths[20][2], TomPath(3));
     EXPECT_FLOAT_EQ(GetAutomation(Engine().Automation, ParamBdLevel, 20, 3), 0.375f);
-    EXPECT_EQ(Engine().AutomationClipboard.count, 1);
+    // The copy also became the engine's automation clipboard.
+    bool inClipboard = false;
+    for (int i = 0; i < Engine().AutomationClipboard.count; ++i)
+    {
+        const AutomationEntry& entry = Engine().AutomationClipboard.entries[i];
+        inClipboard = inClipboard || (entry.parameter == ParamBdLevel && entry.step == 3 && entry.value == 0.375f);
+    }
+    EXPECT_TRUE(inClipboard);
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "editor/PluginEditor.h"
 #include "editor/SkinSettings.h"
 #include "engine/AutomationTable.h"
+#include "engine/KitFile.h"
 #include "engine/ParameterIndex.h"
+#include "engine/ParameterTable.h"
+#include "files/ParameterTextFile.h"
 #include "processor/PluginProcessor.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/processor/ProcessorRig.h"
@@ -58,10 +61,19 @@ protected:
         for (const char* name : { "a", "b", "c", "d" })
             ASSERT_TRUE(WriteToneWav(File(std::string("Chosen/") + name + ".wav"), 0.05));
         ASSERT_TRUE(WriteToneWav(File("Before/x.wav"), 0.05));
+        std::filesystem::create_directories(data.Path() + "Patterns");
         rig = std::make_unique<test::ProcessorRig>();
         Processor().releaseResources();
         Processor().SetSampleFolder(File("Chosen").getFullPathName());
-        editor = std::make_unique<PluginEditor>(Processor());
+        editor = OnScreen(std::make_unique<PluginEditor>(Processor()));
+    }
+
+    /** An editor in a window of its own, as a host shows it: its choosers show with it. */
+    static std::unique_ptr<PluginEditor> OnScreen(std::unique_ptr<PluginEditor> shown)
+    {
+        shown->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        shown->setVisible(true);
+        return shown;
     }
 
     void TearDown() override
@@ -78,14 +90,15 @@ protected:
     std::string PathOf(const std::string& relative) { return File(relative).getFullPathName().toStdString(); }
 
     /** The open chooser's file browser, once its folder has been listed. */
-    juce::FileBrowserComponent& Browser()
+    juce::FileBrowserComponent& Browser(int rows = 4)
     {
         juce::Component* dialog = juce::Component::getCurrentlyModalComponent();
         EXPECT_NE(dialog, nullptr);
         auto* browser = dialog != nullptr ? FindChild<juce::FileBrowserComponent>(*dialog) : nullptr;
         EXPECT_NE(browser, nullptr);
-        for (int i = 0; i < 300 && Rows(List(*browser)) < 4; ++i)
+        for (int i = 0; i < 300 && Rows(List(*browser)) < rows; ++i)
             PumpMessages(10);
+        List(*browser).updateContent();
         return *browser;
     }
 
@@ -94,10 +107,7 @@ protected:
         return dynamic_cast<juce::ListBox&>(*browser.getDisplayComponent());
     }
 
-    static int Rows(juce::ListBox& list)
-    {
-        return list.getModel() != nullptr ? list.getModel()->getNumRows() : 0;
-    }
+    static int Rows(juce::ListBox& list) { return list.getModel() != nullptr ? list.getModel()->getNumRows() : 0; }
 
     void Click(const juce::String& text)
     {
@@ -164,11 +174,47 @@ TEST_F(SampleChooserTest, PreviewsLoadTheHighlightedSampleAndCancelRestoresThePa
     EXPECT_FALSE(IsSampleChooserOpen());
 }
 
+TEST_F(SampleChooserTest, CancellingLoadKitAfterTwoPreviewsRestoresThePattern)
+{
+    for (int k = 0; k < 2; ++k)
+    {
+        KitPathSet kit;
+        kit.fill(PathOf(k == 0 ? "Chosen/a.wav" : "Chosen/b.wav"));
+        ParameterValues values {};
+        std::copy_n(kInitialParameterValues.begin(), kNumParameters, values.begin());
+        values[ParamBdTone] = 0.1f * static_cast<float>(k + 1);
+        const std::string base = PathOf("Patterns/kit" + std::to_string(k));
+        ASSERT_TRUE(WriteKitFile(base + ".pcm", kit));
+        ASSERT_TRUE(WriteParameterTextFile(base + ".vtp", values));
+    }
+    const int p = Current();
+    ASSERT_TRUE(Processor().LoadSampleForPart(0, p, File("Before/x.wav").getFullPathName()));
+    Processor().SetParameterFromEditor(ParamBdTone, 0.4f, true);
+    SetAutomation(Engine().Automation, ParamBdLevel, p, 5, 0.75f);
+
+    editor->HandleOptionCommand(OptionLoadKit);
+    juce::ListBox& list = List(Browser(2));
+    ASSERT_EQ(Rows(list), 2);
+    for (int row = 0; row < 2; ++row)
+    {
+        list.selectRow(row);
+        PumpMessages(20);
+        EXPECT_EQ(Engine().KitPaths[p][0], PathOf(row == 0 ? "Chosen/a.wav" : "Chosen/b.wav"));
+        EXPECT_NEAR(Processor().GetHostParameterValue(ParamBdTone), 0.1f * static_cast<float>(row + 1), 1e-6f);
+    }
+    Click("Cancel");
+    EXPECT_EQ(Engine().KitPaths[p][0], PathOf("Before/x.wav"));
+    EXPECT_EQ(Engine().KitPaths[p][5], std::string());
+    EXPECT_FLOAT_EQ(Processor().GetHostParameterValue(ParamBdTone), 0.4f);
+    EXPECT_FLOAT_EQ(GetAutomation(Engine().Automation, ParamBdLevel, p, 5), 0.75f);
+    EXPECT_EQ(editor->GetActiveChooser(), nullptr);
+}
+
 TEST_F(SampleChooserTest, OneSampleChooserPerProcessUntilItEndsOrItsEditorCloses)
 {
     test::ProcessorRig otherRig;
     otherRig->releaseResources();
-    auto other = std::make_unique<PluginEditor>(*otherRig);
+    auto other = OnScreen(std::make_unique<PluginEditor>(*otherRig));
 
     ASSERT_TRUE(editor->ChooseSample(0));
     EXPECT_FALSE(other->ChooseSample(1));
@@ -198,7 +244,7 @@ TEST_F(SampleChooserTest, ClosingTheEditorWhileChoosersAndMenusAreOpenIsSafe)
     PumpMessages(50);
     EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
 
-    editor = std::make_unique<PluginEditor>(Processor());
+    editor = OnScreen(std::make_unique<PluginEditor>(Processor()));
     ASSERT_TRUE(editor->ChooseSample(3));
     editor.reset();
     PumpMessages(50);
