@@ -44,8 +44,10 @@ struct EditorCommandState;
     turned and fades it, refreshes the skin panel, repeats a held rocker and writes the LCD line.
 
     Closing writes "Gui.ini" (skin, background text and scale: the process-wide SkinSettings),
-    stops the timer and stops the file lists' threads, waiting at most kThreadStopTimeoutMs for
-    each.
+    stops the timer, closes an open file chooser (its callback never runs, and a sample chooser it
+    held is free again), waits for a running version check (bounded, see VersionCheck.h) and stops
+    the file lists' threads, waiting at most kThreadStopTimeoutMs for each. Menus still open when
+    the editor closes find it gone and do nothing.
 
     Message thread only. The processor must outlive the editor. */
 class PluginEditor final
