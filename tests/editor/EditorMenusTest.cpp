@@ -133,7 +133,8 @@ TEST_F(EditorMenusTest, EachToggleTicksItsItemAndFlipsBack)
         SCOPED_TRACE(id);
         const std::string before = TextOf(editor->BuildOptionMenu(), id);
         const auto ticked = [&] {
-            for (juce::PopupMenu::MenuItemIterator it(editor->BuildOptionMenu()); it.next();)
+            const juce::PopupMenu menu = editor->BuildOptionMenu();
+            for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
                 if (it.getItem().itemID == id)
                     return it.getItem().isTicked;
             return false;

@@ -193,7 +193,8 @@ protected:
 
     juce::String UpdateItem()
     {
-        for (juce::PopupMenu::MenuItemIterator it(editor->BuildOptionMenu()); it.next();)
+        const juce::PopupMenu menu = editor->BuildOptionMenu();
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
             if (it.getItem().itemID == OptionUpdate)
                 return it.getItem().text;
         return {};
