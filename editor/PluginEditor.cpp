@@ -1,6 +1,7 @@
 #include "editor/PluginEditor.h"
 
 #include "editor/CBitmapButton.h"
+#include "editor/FileCommands.h"
 #include "editor/SkinFileSource.h"
 #include "editor/SkinPictureLoader.h"
 #include "editor/SkinSettings.h"
@@ -133,6 +134,7 @@ PluginEditor::~PluginEditor()
 {
     WriteGuiIni(kGuiIniFileName);
     stopTimer();
+    CloseCommands();
     StopFileLists();
     pluginProcessor.DetachDisplayView();
 

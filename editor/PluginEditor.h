@@ -22,6 +22,7 @@ namespace vantrix
 {
 
 class PluginProcessor;
+struct EditorCommandState;
 
 /*  The instrument's editor window: a skin panel built from a skin file, at the skin's size.
 
@@ -46,8 +47,10 @@ class PluginProcessor;
     turned and fades it, refreshes the skin panel, repeats a held rocker and writes the LCD line.
 
     Closing writes "Gui.ini" (skin, background text and scale: the process-wide SkinSettings),
-    stops the timer and stops the file lists' threads, waiting at most kThreadStopTimeoutMs for
-    each.
+    stops the timer, closes an open file chooser (its callback never runs, and a sample chooser it
+    held is free again), waits for a running version check (bounded, see VersionCheck.h) and stops
+    the file lists' threads, waiting at most kThreadStopTimeoutMs for each. Menus still open when
+    the editor closes find it gone and do nothing.
 
     Message thread only. The processor must outlive the editor. */
 class PluginEditor final
@@ -90,6 +93,10 @@ public:
     static constexpr int kAfterVersionTicks = 5;
     /** Ticks a touched control's value text stays on the LCD line. */
     static constexpr int kParameterTextTicks = 50;
+    /** Ticks a file command's failure text stays on the LCD line. */
+    static constexpr int kFailureTextTicks = 50;
+    /** The size a chooser's preview component takes, in pixels. */
+    static constexpr int kPreviewSize = 20;
     /** Ticks before the version check may start. */
     static constexpr int kVersionCheckDelayTicks = 100;
 
@@ -213,6 +220,43 @@ public:
     void sliderDragStarted(juce::Slider* slider) override;
     void sliderDragEnded(juce::Slider* slider) override;
 
+    //==========================================================================
+    // Menus, file commands and the sample chooser (EditorMenus.cpp, FileCommands.cpp,
+    // SampleChooser.cpp). Menus and choosers are asynchronous and do nothing once the editor is
+    // gone.
+
+    /** The option menu as it would show now; ShowOptionMenu shows it and runs the chosen item. */
+    juce::PopupMenu BuildOptionMenu();
+    void ShowOptionMenu();
+    /** Runs one option menu item (see OptionMenuCommand); 0 and unknown ids do nothing. */
+    void HandleOptionCommand(int id);
+
+    juce::PopupMenu BuildPatternMenu();
+    void ShowPatternMenu();
+    void HandlePatternCommand(int id);
+
+    /** The machine menu of `part`; ShowMachineMenu shows it, or with `chooseDirectly` opens the
+        sample chooser at once. */
+    juce::PopupMenu BuildMachineMenu(int part);
+    void ShowMachineMenu(int part, int chooseDirectly);
+    void HandleMachineCommand(int part, int id);
+
+    /** Opens the sample chooser for `part`; false, nothing opened, while any editor of the process
+        has one open (or this editor has another chooser open). */
+    bool ChooseSample(int part);
+
+    /** What a chooser's files do: the command of the chooser (an option menu id, or the sample
+        chooser's command) with the chosen files, none when it was cancelled. */
+    void HandleChosenFiles(int command, const juce::Array<juce::File>& files);
+
+    /** The chooser open now, or null. */
+    juce::FileChooser* GetActiveChooser() const noexcept;
+
+    /** The version check's reply (empty until one was kept). */
+    juce::String GetUpdateReply() const;
+
+    EditorCommandState& GetCommandState();
+
 private:
     /** A filtered file list with the thread that fills it. */
     struct FileList
@@ -241,6 +285,18 @@ private:
     void CountDownToVersionCheck();
     /** Where the version check will start; it does nothing until the check exists. */
     void StartVersionCheck();
+
+    // Menus and commands.
+    juce::File ChooserStart(int command);
+    bool LaunchChooser(int command, juce::FilePreviewComponent* preview);
+    bool LoadFileIntoPattern(int command, const juce::File& file, int pattern);
+    void LoadFilesIntoPatterns(int command, const juce::Array<juce::File>& files);
+    void RescanFileList(FileListIndex index, const juce::File& folder);
+    void SelectSkin(const juce::File& file);
+    void FinishSampleChoice(const juce::Array<juce::File>& files);
+    void ReleaseSampleChooser();
+    /** Closes the chooser and the version check. */
+    void CloseCommands();
     void RepeatRocker();
     void UpdateLcd(const EngineDisplayView& view);
     juce::String StatusText(const EngineDisplayView& view) const;
@@ -287,6 +343,7 @@ private:
         list outlives the panel and the editor's own widgets. */
     std::vector<std::unique_ptr<juce::Image>> pictures;
     std::vector<std::unique_ptr<juce::Component>> ownWidgets;
+    std::unique_ptr<EditorCommandState> commandState;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginEditor)
 };

@@ -228,8 +228,21 @@ void PluginEditor::sliderValueChanged(juce::Slider* slider)
             SendKey(KeyClearPattern);
         skinPanel->RefreshFromEngine();
     }
+    else if (atOne && name == "OPTIONMENU")
+        ShowOptionMenu();
+    else if (atOne && name == "PATTERNMENU")
+        ShowPatternMenu();
     else if (name == "TEMPOKNOB")
         SetTempoFromControl(value);
+
+    // Part pads: the right button opens the sample chooser, a press the machine menu.
+    if (const int pad = kPartPads.NumberOf(name); pad > 0)
+    {
+        if (rightButton)
+            ChooseSample(pad - 1);
+        else if (v > 0.0f)
+            ShowMachineMenu(pad - 1, 0);
+    }
 
     // Pattern and page controls; each shows its effect at once.
     bool refresh = true;

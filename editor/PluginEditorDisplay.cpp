@@ -4,6 +4,9 @@
 
 #include "editor/PluginEditor.h"
 
+#include "editor/FileCommands.h"
+#include "editor/VersionCheck.h"
+
 #include "engine/KeyCode.h"
 #include "engine/ParameterTable.h"
 #include "engine/ParameterText.h"
@@ -116,7 +119,10 @@ void PluginEditor::CountDownToVersionCheck()
 
 void PluginEditor::StartVersionCheck()
 {
-    // The version check ("Network" thread) is not built yet.
+    EditorCommandState& state = GetCommandState();
+    if (state.versionCheck == nullptr)
+        state.versionCheck = std::make_unique<VersionCheck>(pluginProcessor.UpdateServiceAddress, kVersionText);
+    state.versionCheck->Start();
 }
 
 void PluginEditor::RepeatRocker()

@@ -183,6 +183,8 @@ PluginProcessor::PluginProcessor()
         LockToPresetLengths = settings.LockToPresetLengths;
         CheckForUpdates = settings.CheckForUpdates;
         EmulationEngine = settings.EmulationEngine;
+        UpdateServiceAddress = juce::String::fromUTF8(settings.UpdateService.c_str());
+        ProductPageAddress = juce::String::fromUTF8(settings.ProductPage.c_str());
     }
     MidiActivity = 0;
 

@@ -364,6 +364,9 @@ public:
     int LockToPresetLengths = 0;
     int EmulationEngine = 4;
     int CheckForUpdates = 1;
+    /** The update service the version check asks and the product page the update item opens
+        ("Config.ini"; empty: none). */
+    juce::String UpdateServiceAddress, ProductPageAddress;
     int NumberOfParameters = kNumParameters;
     std::array<float, 256> DefaultParameterTable {};
     std::unique_ptr<juce::AudioFormatManager> formatManager;
