@@ -1,6 +1,6 @@
 #include "panels/UserPanelPicture.h"
 
-#include "editor/PictureDecoder.h"
+#include "panels/PictureDecoder.h"
 #include "files/ImportFileBytes.h"
 #include "files/PictureHeader.h"
 
