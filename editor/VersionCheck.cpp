@@ -18,6 +18,12 @@ VersionCheck::VersionCheck(juce::String serviceAddress, juce::String versionText
 
 VersionCheck::~VersionCheck()
 {
+    signalThreadShouldExit();
+    {
+        const juce::ScopedLock lock(streamLock);
+        if (activeStream != nullptr)
+            activeStream->cancel();
+    }
     stopThread(kStopTimeoutMs);
 }
 
@@ -42,11 +48,23 @@ juce::URL VersionCheck::MakeRequest(const juce::String& serviceAddress, const ju
     return juce::URL(serviceAddress.trimCharactersAtEnd("/") + "/register.php").withParameter("version", encoded);
 }
 
-juce::String VersionCheck::FetchUrlText(const juce::URL& url, const std::function<bool()>& shouldStop)
+juce::String VersionCheck::FetchUrlText(const juce::URL& url, const std::function<bool()>& shouldStop,
+                                        const std::function<void(juce::WebInputStream*)>& announceStream)
 {
     juce::WebInputStream stream(url, false);
     stream.withConnectionTimeout(kConnectTimeoutMs);
-    if (!stream.connect(nullptr) || stream.isError())
+    struct Announcement
+    {
+        const std::function<void(juce::WebInputStream*)>& announce;
+        ~Announcement()
+        {
+            if (announce)
+                announce(nullptr);
+        }
+    } announcement { announceStream };
+    if (announceStream)
+        announceStream(&stream);
+    if ((shouldStop && shouldStop()) || !stream.connect(nullptr) || stream.isError())
         return kFailedToConnect;
 
     juce::MemoryBlock bytes;
@@ -72,7 +90,12 @@ bool VersionCheck::IsKeptReply(const juce::String& reply)
 
 void VersionCheck::run()
 {
-    const juce::String text = FetchUrlText(MakeRequest(address, version), [this] { return threadShouldExit(); });
+    const juce::String text = FetchUrlText(
+        MakeRequest(address, version), [this] { return threadShouldExit(); },
+        [this](juce::WebInputStream* stream) {
+            const juce::ScopedLock lock(streamLock);
+            activeStream = stream;
+        });
     if (!IsKeptReply(text))
         return;
     const juce::ScopedLock lock(replyLock);

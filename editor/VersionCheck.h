@@ -19,8 +19,8 @@ namespace vantrix
     connect!" (no connection) and every other reply are ignored.
 
     The check runs on its own thread named "Network"; the message thread never waits on it. The
-    reply is handed over under a lock and read by the menu. Stopping (the editor closing) waits for
-    the thread at most kStopTimeoutMs: the request's own time-outs end it well before. */
+    reply is handed over under a lock and read by the menu. Stopping (the editor closing) cancels
+    the request in flight and waits for the thread at most kStopTimeoutMs. */
 class VersionCheck final : private juce::Thread
 {
 public:
@@ -51,8 +51,10 @@ public:
     static constexpr const char* kFailedToConnect = "Failed to connect!";
 
     /** Reads at most kMaxReplyBytes of `url` as text, or kFailedToConnect. Stops early when
-        `shouldStop` says so. */
-    static juce::String FetchUrlText(const juce::URL& url, const std::function<bool()>& shouldStop = {});
+        `shouldStop` says so. `announceStream` is told the stream before it connects and nullptr
+        before it goes, so another thread may cancel it meanwhile. */
+    static juce::String FetchUrlText(const juce::URL& url, const std::function<bool()>& shouldStop = {},
+                                     const std::function<void(juce::WebInputStream*)>& announceStream = {});
 
     /** Whether a reply is kept as the update text. */
     static bool IsKeptReply(const juce::String& reply);
@@ -65,6 +67,8 @@ private:
     bool started = false;
     mutable juce::CriticalSection replyLock;
     juce::String reply;
+    juce::CriticalSection streamLock;
+    juce::WebInputStream* activeStream = nullptr;
 };
 
 /** True for a http:// or https:// address with a host. */

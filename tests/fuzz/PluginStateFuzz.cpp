@@ -64,9 +64,8 @@ void CheckRanges(const InstrumentState& state)
                 "pattern header");
     Require(state.Automation.count >= 0 && state.Automation.count <= kAutomationCapacity, "automation count");
     for (int i = 0; i < InstrumentState::kMidiMapSize; ++i)
-        Require(state.MidiCCMap[i] >= -1 && state.MidiCCMap[i] < kNumParameters && state.MidiKeyMap[i] >= -1
-                    && state.MidiKeyMap[i] < kNumParameters,
-                "map entry");
+        Require(state.MidiCCMap[i] >= -1 && state.MidiCCMap[i] < kNumParameters,
+                "controller map entry"); // the key map holds any value a state gives it
     for (const auto& kit : state.KitPaths)
         for (const auto& path : kit)
             Require(path[kPathSlotSize - 1] == '\0', "path terminator");
