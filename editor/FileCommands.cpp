@@ -54,7 +54,7 @@ enum class Preview
     Sample
 };
 
-struct ChooserSpec
+struct ChooserSettings
 {
     int command;
     const char* title;
@@ -71,7 +71,7 @@ struct ChooserSpec
 constexpr int kImportPatternChooser = 100 + PatternMenuImport;
 constexpr int kExportPatternChooser = 100 + PatternMenuExport;
 
-constexpr ChooserSpec kChoosers[] = {
+constexpr ChooserSettings kChoosers[] = {
     { OptionLoadPatch, "Load Patch...", "*.vtx", Start::PatchRule, kOpenMany, false, true, Preview::Patch },
     { OptionSavePatch, "Save Patch...", "*.vtx", Start::PatchRule, kSave, false, true, Preview::None },
     { OptionLoadPattern, "Load Pattern...", "*.vtx", Start::PatchRule, kOpenMany, false, true, Preview::Pattern },
@@ -91,11 +91,11 @@ constexpr ChooserSpec kChoosers[] = {
       Preview::Sample },
 };
 
-const ChooserSpec* FindChooser(int command)
+const ChooserSettings* FindChooser(int command)
 {
-    for (const ChooserSpec& spec : kChoosers)
-        if (spec.command == command)
-            return &spec;
+    for (const ChooserSettings& settings : kChoosers)
+        if (settings.command == command)
+            return &settings;
     return nullptr;
 }
 
@@ -181,10 +181,10 @@ void PluginEditor::CloseCommands()
 
 juce::File PluginEditor::ChooserStart(int command)
 {
-    const ChooserSpec* spec = FindChooser(command);
+    const ChooserSettings* settings = FindChooser(command);
     EditorCommandState& state = GetCommandState();
     const juce::File patterns = pluginProcessor.PatternsFolder;
-    switch (spec != nullptr ? spec->start : Start::PatternsFolder)
+    switch (settings != nullptr ? settings->start : Start::PatternsFolder)
     {
     case Start::PatchRule:
     case Start::KitRule:
@@ -193,7 +193,7 @@ juce::File PluginEditor::ChooserStart(int command)
         juce::File start = name.isNotEmpty()                      ? juce::File(name)
                            : state.lastChosenFile != juce::File() ? state.lastChosenFile
                                                                   : patterns;
-        if (spec->start == Start::KitRule && start.hasFileExtension("vtx"))
+        if (settings->start == Start::KitRule && start.hasFileExtension("vtx"))
             start = start.withFileExtension("pcm");
         return start;
     }
@@ -213,18 +213,19 @@ juce::File PluginEditor::ChooserStart(int command)
 
 bool PluginEditor::LaunchChooser(int command, juce::FilePreviewComponent* preview)
 {
-    const ChooserSpec* spec = FindChooser(command);
+    const ChooserSettings* settings = FindChooser(command);
     EditorCommandState& state = GetCommandState();
-    if (spec == nullptr || state.chooser != nullptr)
+    if (settings == nullptr || state.chooser != nullptr)
         return false;
 
-    state.chooser = std::make_unique<juce::FileChooser>(spec->title, ChooserStart(command), spec->filter,
-                                                        spec->systemDialog, false, spec->parented ? this : nullptr);
+    state.chooser =
+        std::make_unique<juce::FileChooser>(settings->title, ChooserStart(command), settings->filter,
+                                            settings->systemDialog, false, settings->parented ? this : nullptr);
     state.chooserCommand = command;
     if (preview != nullptr)
         preview->setSize(kPreviewSize, kPreviewSize);
     state.chooser->launchAsync(
-        spec->flags,
+        settings->flags,
         [editor = SafePointer<PluginEditor>(this), command](const juce::FileChooser& chooser) {
             if (editor == nullptr)
                 return;
