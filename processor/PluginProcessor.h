@@ -159,9 +159,8 @@ public:
     /** Restores a saved state (see PluginState.h); a block that does not read changes nothing.
         The engine's share (patterns, parameter sets, automation, options, every kit slot with its
         samples, decoded here first) and the MIDI maps reach the engine as one change at the start
-        of one block,
-        together with the host parameter values, which are final when the call returns. Never
-        waits for a block. Any non-real-time thread. */
+        of one block, together with the host parameter values, which are final when the call
+        returns. Never waits for a block. Any non-real-time thread. */
     void setStateInformation(const void* data, int sizeInBytes) override;
 
     // The classic per-index queries; hosts of today read the parameter objects instead.
