@@ -283,13 +283,7 @@ void PluginEditor::HandleOptionCommand(int id)
         return;
     }
     case OptionMidiLearn: pluginProcessor.MidiLearn.store(pluginProcessor.MidiLearn.load() == 0 ? 1 : 0); return;
-    case OptionResetMidiMap:
-        for (std::size_t n = 0; n < kMidiMapSize; ++n)
-        {
-            pluginProcessor.MidiCCMap[n] = -1;
-            pluginProcessor.MidiKeyMap[n] = -1;
-        }
-        return;
+    case OptionResetMidiMap: pluginProcessor.SetMidiMaps({ MakeEmptyMidiMap(), MakeEmptyMidiMap() }); return;
     default: break;
     }
 
@@ -491,29 +485,18 @@ void PluginEditor::HandleChosenFiles(int command, const juce::Array<juce::File>&
     case OptionLoadMidiMap:
     {
         state.lastChosenFile = file;
-        MidiMap controllers = MakeEmptyMidiMap();
-        MidiMap keys = MakeEmptyMidiMap();
-        ok = ParseMidiMapFile(path, controllers, keys);
+        MidiInput::Maps maps { MakeEmptyMidiMap(), MakeEmptyMidiMap() };
+        ok = ParseMidiMapFile(path, maps.controllers, maps.keys);
         if (ok)
-            for (std::size_t n = 0; n < kMidiMapSize; ++n)
-            {
-                pluginProcessor.MidiCCMap[n] = controllers[n];
-                pluginProcessor.MidiKeyMap[n] = keys[n];
-            }
+            pluginProcessor.SetMidiMaps(maps);
         break;
     }
     case OptionSaveMidiMap:
     {
         const juce::File target = file.hasFileExtension("map") ? file : file.withFileExtension("map");
         state.lastChosenFile = target;
-        MidiMap controllers {};
-        MidiMap keys {};
-        for (std::size_t n = 0; n < kMidiMapSize; ++n)
-        {
-            controllers[n] = pluginProcessor.MidiCCMap[n];
-            keys[n] = pluginProcessor.MidiKeyMap[n];
-        }
-        ok = WriteMidiMapFile(PathOf(target), controllers, keys);
+        const MidiInput::Maps maps = pluginProcessor.GetMidiMaps();
+        ok = WriteMidiMapFile(PathOf(target), maps.controllers, maps.keys);
         break;
     }
     case OptionImportSysex:

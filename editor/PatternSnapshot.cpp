@@ -50,19 +50,18 @@ void RestorePatternSnapshot(PluginProcessor& processor, int pattern)
     std::copy_n(snapshot.values.begin(), kNumParameters, change->parameters.begin());
     change->setAutomation = true;
     change->automation = snapshot.automation;
-    PostPatternChange(processor, std::move(change));
+    PluginProcessor::HostValues values;
+    for (int i = 0; i < kNumParameters; ++i)
+        values.Set(i, snapshot.values[static_cast<std::size_t>(i)]);
+    // The kit as it was, whatever a preview loaded since: a part without a path is emptied, a
+    // sample no longer found leaves its part silent with its path kept.
+    processor.PostChangeWithKit(MakePatternBulkChange(std::move(change)), values, pattern, &snapshot.kit,
+                                KitLoadMode::stateRestore);
 
-    for (int i = 0; i < kSnapshotValues; ++i)
+    for (int i = kNumParameters; i < kSnapshotValues; ++i)
         if (auto* parameter = processor.GetHostParameter(i))
             if (parameter->getValue() != snapshot.values[static_cast<std::size_t>(i)])
                 parameter->setValueNotifyingHost(snapshot.values[static_cast<std::size_t>(i)]);
-
-    for (int part = 0; part < kNumParts; ++part)
-    {
-        const juce::String path = juce::String::fromUTF8(snapshot.kit[static_cast<std::size_t>(part)].c_str());
-        processor.LoadSampleForPart(part, pattern, path,
-                                    path.isEmpty() ? KitLoadMode::stateRestore : KitLoadMode::keepOnFailure);
-    }
 }
 
 } // namespace vantrix

@@ -38,9 +38,9 @@ PatternSnapshot& ProcessPatternSnapshot();
     snapshot unchanged, when the engine could not be read. */
 bool SavePatternSnapshot(PluginProcessor& processor);
 
-/** Writes the snapshot into `pattern`: the record, the automation and the engine's parameters as
-    one change, the host values that differ (the host notified), then the kit's samples (a part
-    without a path is emptied). */
+/** Writes the snapshot into `pattern`: the record, the automation, the parameters and the kit's
+    samples (decoded first; a part without a path is emptied, a sample no longer found leaves its
+    part silent) as one change with the host values (see PluginProcessor::PostChangeWithKit). */
 void RestorePatternSnapshot(PluginProcessor& processor, int pattern);
 
 } // namespace vantrix

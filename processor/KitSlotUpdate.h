@@ -9,6 +9,7 @@
 #include "engine/voices/PCMPlayer.h"
 #include "processor/EngineBridge.h"
 
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -37,17 +38,25 @@ struct KitSlotUpdate
     samples the players played before stay in `slots`. */
 void ApplyKitSlots(std::vector<KitSlotUpdate>& slots, Synth808& engine) noexcept;
 
-/** A bulk change of kit slots (one load, or a whole kit). */
+/** A bulk change of kit slots (one load, or a whole kit), after `first` (may be null): a pattern
+    loaded with its kit reaches the engine with its samples in one change. */
 class KitSlotsChange final : public BulkChange
 {
 public:
-    explicit KitSlotsChange(std::vector<KitSlotUpdate> updates) noexcept
-        : slots(std::move(updates))
+    explicit KitSlotsChange(std::vector<KitSlotUpdate> updates, std::unique_ptr<BulkChange> first = nullptr) noexcept
+        : before(std::move(first))
+        , slots(std::move(updates))
     {}
 
-    void Apply(Synth808& engine) noexcept override { ApplyKitSlots(slots, engine); }
+    void Apply(Synth808& engine) noexcept override
+    {
+        if (before != nullptr)
+            before->Apply(engine);
+        ApplyKitSlots(slots, engine);
+    }
 
 private:
+    std::unique_ptr<BulkChange> before;
     std::vector<KitSlotUpdate> slots;
 };
 

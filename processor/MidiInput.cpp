@@ -3,6 +3,7 @@
 #include "engine/EngineTypes.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace vantrix
 {
@@ -99,6 +100,45 @@ void MidiInput::ClearMidiMaps() noexcept
     }
 }
 
+void MidiInput::BeginMapWrite() noexcept
+{
+    mapWrites.store(mapWrites.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+}
+
+void MidiInput::EndMapWrite() noexcept
+{
+    mapWrites.store(mapWrites.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
+void MidiInput::StoreMaps(const Maps& maps) noexcept
+{
+    BeginMapWrite();
+    for (int i = 0; i < kMapSize; ++i)
+    {
+        SetCCMapEntry(i, maps.controllers[static_cast<std::size_t>(i)]);
+        SetKeyMapEntry(i, maps.keys[static_cast<std::size_t>(i)]);
+    }
+    EndMapWrite();
+}
+
+void MidiInput::ReadMaps(Maps& maps) const noexcept
+{
+    for (;;)
+    {
+        const uint32_t before = mapWrites.load(std::memory_order_acquire);
+        for (int i = 0; i < kMapSize; ++i)
+        {
+            maps.controllers[static_cast<std::size_t>(i)] = ccMap[i].load(std::memory_order_relaxed);
+            maps.keys[static_cast<std::size_t>(i)] = keyMap[i].load(std::memory_order_relaxed);
+        }
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (before % 2 == 0 && mapWrites.load(std::memory_order_relaxed) == before)
+            return;
+        std::this_thread::yield();
+    }
+}
+
 void MidiInput::CountDownActivity() noexcept
 {
     const int now = activity.load(std::memory_order_relaxed);
@@ -190,6 +230,7 @@ void MidiInput::HandleController(int cc, int value, MidiInputTarget& target) noe
     if (IsLearning() && learnTarget >= 0)
     {
         // The parameter leaves its old controller (the first one bound to it) for this one.
+        BeginMapWrite();
         for (int c = 0; c < kMapSize; ++c)
         {
             if (ccMap[c].load(std::memory_order_relaxed) == learnTarget)
@@ -199,6 +240,7 @@ void MidiInput::HandleController(int cc, int value, MidiInputTarget& target) noe
             }
         }
         ccMap[cc].store(learnTarget, std::memory_order_relaxed);
+        EndMapWrite();
         parameter = learnTarget;
     }
     else

@@ -643,6 +643,39 @@ void PluginProcessor::HandleMidiMessage(const uint8_t* data, int size) noexcept
     MidiActivity.store(midiInput.GetMidiActivity(), std::memory_order_relaxed);
 }
 
+namespace
+{
+
+/** Both MIDI maps, stored by the engine's owner between two messages. */
+class MidiMapsChange final : public BulkChange
+{
+public:
+    MidiMapsChange(MidiInput& target, const MidiInput::Maps& newMaps) noexcept
+        : input(target)
+        , maps(newMaps)
+    {}
+
+    void Apply(Synth808&) noexcept override { input.StoreMaps(maps); }
+
+private:
+    MidiInput& input;
+    MidiInput::Maps maps;
+};
+
+} // namespace
+
+void PluginProcessor::SetMidiMaps(const MidiInput::Maps& maps)
+{
+    bridge.PostBulk(std::make_unique<MidiMapsChange>(midiInput, maps));
+}
+
+MidiInput::Maps PluginProcessor::GetMidiMaps() const noexcept
+{
+    MidiInput::Maps maps;
+    midiInput.ReadMaps(maps);
+    return maps;
+}
+
 void PluginProcessor::TriggerNote(int note, int velocity, int channel) noexcept
 {
     engine->NoteOn(note, velocity, channel);

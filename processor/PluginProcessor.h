@@ -158,9 +158,9 @@ public:
 
     /** Restores a saved state (see PluginState.h); a block that does not read changes nothing.
         The engine's share (patterns, parameter sets, automation, options, every kit slot with its
-        samples, decoded here first) reaches the engine as one change at the start of one block,
-        together with the host parameter values, which are final when the call returns. Never
-        waits for a block. Any non-real-time thread. */
+        samples, decoded here first) and the MIDI maps reach the engine as one change at the start
+        of one block, together with the host parameter values, which are final when the call
+        returns. Never waits for a block. Any non-real-time thread. */
     void setStateInformation(const void* data, int sizeInBytes) override;
 
     // The classic per-index queries; hosts of today read the parameter objects instead.
@@ -292,6 +292,15 @@ public:
         whole kit plays from one block on. Returns true. */
     bool LoadKitOfPattern(int pattern, const KitPathSet& paths, KitLoadMode mode = KitLoadMode::keepOnFailure);
 
+    /** A pattern's document with its kit, as one change: decodes the kit of `pattern` (0..127)
+        for `paths` (as LoadKitOfPattern; none when `paths` is null) before anything is posted,
+        then hands the engine `change` (may be null) with the kit's slots after it, and the host
+        values `values` with them when any is given (PostChangeWithHostValues, the pattern's
+        stored parameters left alone). So no block plays the new pattern with the old samples or
+        the other way round. Any non-real-time thread; waits for other sample loads. */
+    void PostChangeWithKit(std::unique_ptr<BulkChange> change, const HostValues& values, int pattern,
+                           const KitPathSet* paths, KitLoadMode mode = KitLoadMode::keepOnFailure);
+
     /** Decodes a WAV, AIFF, FLAC or Ogg Vorbis file into `player`'s records 0 and 1, at the file's
         rate and `SampleLoadGain`. False, nothing changed, when the file cannot be read. */
     bool LoadSampleFile(PCMPlayer& player, const juce::String& path);
@@ -325,6 +334,15 @@ public:
         held. Controllers drive host parameters through `MidiCCMap` (learning with `MidiLearn`
         on); controllers 120 and 123 silence the kit players. */
     void HandleMidiMessage(const uint8_t* data, int size) noexcept;
+
+    /** Replaces both MIDI maps as one change: the audio thread stores them at the start of a
+        block (at once while no audio runs), so no message meets half a map. Any non-real-time
+        thread. */
+    void SetMidiMaps(const MidiInput::Maps& maps);
+
+    /** Both MIDI maps as one consistent copy (never half a map change or a learn). Any
+        non-real-time thread. */
+    MidiInput::Maps GetMidiMaps() const noexcept;
 
     //==========================================================================
     // Members other parts of the instrument read and write by name.

@@ -141,14 +141,24 @@ bool PluginProcessor::LoadSampleForPart(int part, int pattern, const juce::Strin
 
 bool PluginProcessor::LoadKitOfPattern(int pattern, const KitPathSet& paths, KitLoadMode mode)
 {
-    if (pattern < 0 || pattern >= kNumPatterns)
-        return true;
+    PostChangeWithKit(nullptr, {}, pattern, &paths, mode);
+    return true;
+}
+
+void PluginProcessor::PostChangeWithKit(std::unique_ptr<BulkChange> change, const HostValues& values, int pattern,
+                                        const KitPathSet* paths, KitLoadMode mode)
+{
     const std::lock_guard<std::mutex> lock(sampleLoadMutex);
     std::vector<KitSlotUpdate> slots;
-    PrepareKit(pattern, paths, mode, slots);
+    if (paths != nullptr && pattern >= 0 && pattern < kNumPatterns)
+        PrepareKit(pattern, *paths, mode, slots);
     if (!slots.empty())
-        bridge.PostBulk(std::make_unique<KitSlotsChange>(std::move(slots)));
-    return true;
+        change = std::make_unique<KitSlotsChange>(std::move(slots), std::move(change));
+    // Posted while the loads are held, so a sample load after this one reaches the players after it.
+    if (values.given.any())
+        PostChangeWithHostValues(std::move(change), values, false);
+    else
+        bridge.PostBulk(std::move(change));
 }
 
 //==============================================================================

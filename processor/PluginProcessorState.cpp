@@ -1,7 +1,8 @@
 // The plug-in state: what the host saves and restores. A save reads the engine's share through the
 // bridge's consistent snapshot; a restore builds the engine's share aside, with every kit sample
 // decoded, and hands it over as one change with the host parameter values, so neither call touches
-// the engine while the audio thread renders it, and a restore never waits for a block.
+// the engine while the audio thread renders it, and a restore never waits for a block. The MIDI
+// maps travel with that change.
 
 #include "processor/PluginProcessor.h"
 
@@ -19,22 +20,34 @@ namespace vantrix
 namespace
 {
 
-/** A restored state's engine share and its kit slots, applied together. */
+/** A restored state's engine share, its kit slots and its MIDI maps, applied together. */
 class StateRestoreChange final : public BulkChange
 {
 public:
-    explicit StateRestoreChange(std::unique_ptr<InstrumentState> restored) noexcept
+    StateRestoreChange(std::unique_ptr<InstrumentState> restored, MidiInput& midiInput) noexcept
         : state(std::move(restored))
-    {}
+        , input(midiInput)
+    {
+        for (int n = 0; n < InstrumentState::kMidiMapSize; ++n)
+        {
+            maps.controllers[static_cast<size_t>(n)] = state->MidiCCMap[n];
+            maps.keys[static_cast<size_t>(n)] = state->MidiKeyMap[n];
+        }
+    }
 
     void Apply(Synth808& engine) noexcept override
     {
         ApplyEngineState(*state, engine);
         ApplyKitSlots(kitSlots, engine);
+        input.StoreMaps(maps);
     }
 
     std::unique_ptr<InstrumentState> state;
     std::vector<KitSlotUpdate> kitSlots;
+
+private:
+    MidiInput& input;
+    MidiInput::Maps maps;
 };
 
 /** The host values a restore leaves: the state's parameters and, with pattern parameters on, the
@@ -80,10 +93,11 @@ void PluginProcessor::CaptureProcessorShare(InstrumentState& captured)
         captured.Parameters[i] = GetHostParameterValue(i);
     for (int i = 0; i < InstrumentState::kNumSpareParameters; ++i)
         captured.SpareParameters[i] = GetHostParameterValue(kNumParameters + i);
+    const MidiInput::Maps maps = GetMidiMaps();
     for (int n = 0; n < InstrumentState::kMidiMapSize; ++n)
     {
-        captured.MidiCCMap[n] = MidiCCMap[static_cast<size_t>(n)];
-        captured.MidiKeyMap[n] = MidiKeyMap[static_cast<size_t>(n)];
+        captured.MidiCCMap[n] = maps.controllers[static_cast<size_t>(n)];
+        captured.MidiKeyMap[n] = maps.keys[static_cast<size_t>(n)];
     }
     for (int p = 0; p < kNumPatterns; ++p)
         captured.PatternNames[static_cast<size_t>(p)] = PatternNames[static_cast<size_t>(p)].toStdString();
@@ -152,11 +166,6 @@ void PluginProcessor::RestoreState(std::unique_ptr<InstrumentState> restored)
     PatternLock = restored->PatternLock;
     UseOutputLimiter = restored->UseOutputLimiter;
     UseMidiNoteTrigger = restored->UseMidiNoteTrigger;
-    for (int n = 0; n < InstrumentState::kMidiMapSize; ++n)
-    {
-        MidiCCMap[static_cast<size_t>(n)] = restored->MidiCCMap[n];
-        MidiKeyMap[static_cast<size_t>(n)] = restored->MidiKeyMap[n];
-    }
     for (int i = 0; i < InstrumentState::kNumSpareParameters; ++i)
         if (auto* parameter = GetHostParameter(kNumParameters + i))
             parameter->setValueNotifyingHost(restored->SpareParameters[i]);
@@ -175,7 +184,7 @@ void PluginProcessor::RestoreState(std::unique_ptr<InstrumentState> restored)
 
     // Every kit the document names is decoded here, before anything reaches the engine; a sample
     // that cannot be found leaves its part silent and keeps its path for the next save.
-    auto change = std::make_unique<StateRestoreChange>(std::move(restored));
+    auto change = std::make_unique<StateRestoreChange>(std::move(restored), midiInput);
     const std::lock_guard<std::mutex> loadLock(sampleLoadMutex);
     const InstrumentState& state = *change->state;
     change->kitSlots.reserve(static_cast<size_t>(kNumPatterns * kNumParts));

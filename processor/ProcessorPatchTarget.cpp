@@ -42,9 +42,14 @@ bool ReadPatternCopy(PluginProcessor& processor, int pattern, PatternCopy& copy)
     return ok;
 }
 
+std::unique_ptr<BulkChange> MakePatternBulkChange(std::unique_ptr<PatternChange> change)
+{
+    return std::make_unique<PreparedChange<PatternChange>>(std::move(change), ApplyPatternChange);
+}
+
 void PostPatternChange(PluginProcessor& processor, std::unique_ptr<PatternChange> change)
 {
-    processor.bridge.PostBulk(std::make_unique<PreparedChange<PatternChange>>(std::move(change), ApplyPatternChange));
+    processor.bridge.PostBulk(MakePatternBulkChange(std::move(change)));
 }
 
 //==============================================================================
@@ -143,26 +148,27 @@ void ProcessorPatchTarget::Commit()
     if (!Valid())
         return;
     Document& d = *document;
+    std::unique_ptr<BulkChange> change;
     if (d.recordChanged || d.parametersChanged || d.automationChanged)
     {
-        auto change = std::make_unique<PatternChange>();
-        change->pattern = pattern;
-        change->setRecord = d.recordChanged;
-        change->record = d.engine.record;
-        change->setParameters = d.parametersChanged;
-        change->parameters = d.hostValues;
-        change->setAutomation = d.automationChanged;
+        auto edit = std::make_unique<PatternChange>();
+        edit->pattern = pattern;
+        edit->setRecord = d.recordChanged;
+        edit->record = d.engine.record;
+        edit->setParameters = d.parametersChanged;
+        edit->parameters = d.hostValues;
+        edit->setAutomation = d.automationChanged;
         if (d.automationChanged)
-            CopyPatternAutomation(d.engine.automation, change->automation, pattern);
-        PostPatternChange(processor, std::move(change));
+            CopyPatternAutomation(d.engine.automation, edit->automation, pattern);
+        change = MakePatternBulkChange(std::move(edit));
     }
+    PluginProcessor::HostValues values;
     if (d.parametersChanged)
         for (int i = 0; i < kNumParameters; ++i)
-            if (auto* parameter = processor.GetHostParameter(i))
-                if (parameter->getValue() != d.hostValues[static_cast<std::size_t>(i)])
-                    parameter->setValueNotifyingHost(d.hostValues[static_cast<std::size_t>(i)]);
-    if (d.kitChanged)
-        processor.LoadKitOfPattern(pattern, d.engine.kit);
+            values.Set(i, d.hostValues[static_cast<std::size_t>(i)]);
+    // The record, the parameters, the automation and the kit's samples, decoded first, reach the
+    // engine in one change, with the host values.
+    processor.PostChangeWithKit(std::move(change), values, pattern, d.kitChanged ? &d.engine.kit : nullptr);
     if (d.nameChanged)
         processor.PatternNames[static_cast<std::size_t>(pattern)] = juce::String::fromUTF8(d.name.c_str());
     d.recordChanged = d.parametersChanged = d.automationChanged = d.kitChanged = d.nameChanged = false;

@@ -6,6 +6,7 @@
 #include "engine/ParameterIndex.h"
 #include "engine/PatternRecord.h"
 #include "files/PatchTarget.h"
+#include "processor/EngineBridge.h"
 
 #include <array>
 #include <memory>
@@ -48,18 +49,21 @@ struct PatternChange
     AutomationTable automation {};
 };
 
-/** Hands `change` to the engine as one bulk change (see EngineBridge.h). */
+/** `change` as a bulk change for the engine (see EngineBridge.h). */
+std::unique_ptr<BulkChange> MakePatternBulkChange(std::unique_ptr<PatternChange> change);
+
+/** Hands `change` to the engine as one bulk change. */
 void PostPatternChange(PluginProcessor& processor, std::unique_ptr<PatternChange> change);
 
 /** The processor as the target of the patch files (see PatchFiles.h), for one pattern.
 
     Built on a non-audio thread, it reads one consistent copy of the engine (the pattern's record,
     its kit paths and the automation table, copied, never referenced live) and the host values.
-    Everything a load changes is collected here; `Commit` then hands the engine the pattern's
-    record, its parameters and its automation as one prepared change, sets the host values the
-    host sees, and loads the kit's samples (each decoded into fresh memory, a sample that cannot be
-    found keeping the part's previous one). Nothing reaches the engine before `Commit`, so a load
-    that fails before it changes nothing.
+    Everything a load changes is collected here; `Commit` then decodes the kit's samples into
+    fresh memory (a sample that cannot be found keeping the part's previous one) and hands the
+    engine the pattern's record, its parameters, its automation and those samples as one change,
+    with the host values (see PluginProcessor::PostChangeWithKit). Nothing reaches the engine
+    before `Commit`, so a load that fails before it changes nothing.
 
     Thread: any non-audio thread (normally the message thread); one load or save at a time. */
 class ProcessorPatchTarget final : public PatchTarget

@@ -2,7 +2,7 @@
 // parameter changes, pattern changes, transport moves and a message thread posting edits, bulk
 // changes and state reads at the same time, the audio thread allocates nothing and takes no lock;
 // nor while a host thread saves and restores states (with kits of samples) and a message thread
-// imports songs and dumps and loads samples.
+// imports songs and dumps, loads samples, patterns with their kits and MIDI maps.
 //
 // This binary replaces operator new and delete, malloc and its family, and the pthread mutex and
 // read-write lock functions with versions that count calls made while the calling thread is
@@ -11,6 +11,7 @@
 #include "processor/PatternImportCommands.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PluginState.h"
+#include "processor/ProcessorPatchTarget.h"
 #include "tests/engine/TempDirectory.h"
 #include "tests/files/RebirthSongBuilder.h"
 #include "tests/processor/WavFixture.h"
@@ -460,6 +461,8 @@ TEST(RealTime, ProcessBlockNeitherAllocatesNorLocksWhileStatesImportsAndSamplesA
     std::atomic<int> restores { 0 };
     std::atomic<int> imports { 0 };
     std::atomic<int> loads { 0 };
+    std::atomic<int> kitLoads { 0 };
+    std::atomic<int> mapLoads { 0 };
     std::thread host([&] {
         for (int i = 0; !done.load(); ++i)
         {
@@ -478,6 +481,22 @@ TEST(RealTime, ProcessBlockNeitherAllocatesNorLocksWhileStatesImportsAndSamplesA
                 imports.fetch_add(1);
             if (processor.LoadSampleForPart(i % kNumParts, kFirstBusyPattern + i % 3, juce::String(sample)))
                 loads.fetch_add(1);
+            // A pattern with its kit and its parameters, and a pair of MIDI maps, each one change.
+            ProcessorPatchTarget patch(processor, kFirstBusyPattern + 2);
+            if (patch.Valid())
+            {
+                KitPathSet kit;
+                kit.fill(sample);
+                patch.LoadKit(kFirstBusyPattern + 2, kit);
+                patch.SetParameter(ParamBdDecay, static_cast<float>(i % 10) / 10.0f);
+                patch.Commit();
+                kitLoads.fetch_add(1);
+            }
+            MidiInput::Maps maps;
+            maps.controllers.fill(i % kNumParameters);
+            maps.keys.fill(i);
+            processor.SetMidiMaps(maps);
+            mapLoads.fetch_add(1);
             processor.SelectPattern(kFirstBusyPattern + i % 3);
             processor.bridge.CollectGarbage();
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
@@ -514,7 +533,10 @@ TEST(RealTime, ProcessBlockNeitherAllocatesNorLocksWhileStatesImportsAndSamplesA
     EXPECT_GT(restores.load(), 10);
     EXPECT_GT(imports.load(), 10);
     EXPECT_GT(loads.load(), 10);
+    EXPECT_GT(kitLoads.load(), 10);
+    EXPECT_GT(mapLoads.load(), 10);
     EXPECT_GT(midiOut, 100) << "the sequencer ran and sent notes";
-    std::printf("%d blocks, %d MIDI out events, %d restores, %d imports, %d sample loads\n", kBlocks, midiOut,
-                restores.load(), imports.load(), loads.load());
+    std::printf("%d blocks, %d MIDI out events, %d restores, %d imports, %d sample loads, %d kit loads, %d map "
+                "loads\n",
+                kBlocks, midiOut, restores.load(), imports.load(), loads.load(), kitLoads.load(), mapLoads.load());
 }
