@@ -115,8 +115,9 @@ VTX2Editor::VTX2Editor()
     for (const auto& row : main_panel::kWidgets)
         AddWidget(row);
 
+    // The background is decoded when it is first painted: a panel that is never shown (as the
+    // editor window's is not) never pays for its 2560 x 1440 pixels.
     backgroundDrawable = std::make_unique<juce::DrawableImage>();
-    backgroundDrawable->setImage(PanelPictures::Get(panelart::PanelPicture::mainPanelBackground));
     TakePictures();
 
     const auto& widgets = GetWidgets();
@@ -220,10 +221,16 @@ void VTX2Editor::paint(juce::Graphics& g)
 {
     g.fillAll(juce::Colours::black);
     g.setColour(juce::Colours::black);
-    if (backgroundDrawable != nullptr)
-        backgroundDrawable->drawWithin(
-            g, { 0.0f, 0.0f, static_cast<float>(main_panel::kWidth), static_cast<float>(main_panel::kHeight) },
-            juce::RectanglePlacement::stretchToFit, 1.0f);
+    if (backgroundDrawable == nullptr)
+        return;
+    if (!backgroundTaken)
+    {
+        backgroundDrawable->setImage(PanelPictures::Get(panelart::PanelPicture::mainPanelBackground));
+        backgroundTaken = true;
+    }
+    backgroundDrawable->drawWithin(
+        g, { 0.0f, 0.0f, static_cast<float>(main_panel::kWidth), static_cast<float>(main_panel::kHeight) },
+        juce::RectanglePlacement::stretchToFit, 1.0f);
 }
 
 void VTX2Editor::mouseEnter(const juce::MouseEvent&) {}

@@ -22,10 +22,11 @@ struct EngineDisplayView;
 
     Construction builds every widget of the layout (MainPanelLayout.h) in one loop, each fully set
     up before the next, in the order the widgets lie on top of each other; then it takes its
-    background and its 48 pictures, hands the pictures to the widgets, makes the keys that act on
+    48 pictures, hands the pictures to the widgets, makes the keys that act on
     the press and links the rockers to their displays. A tooltip window for the widgets is its last
     child. The pictures and the typeface are the process's shared copies (PanelPictures,
-    PanelFonts): a second panel decodes nothing while the first one's pictures are cached.
+    PanelFonts): a second panel decodes nothing while the first one's pictures are cached. The
+    background picture is taken at the first paint, so a panel never shown never decodes it.
 
     What the widgets do (VTX2EditorDispatch.cpp): lane keys select a lane (with Shift, Ctrl or the
     right button they record a tap on it), step keys edit the pattern or select one, the mute and
@@ -55,7 +56,8 @@ public:
     /** The layout row of a widget, or null for a component that is none of the widgets. */
     const main_panel::WidgetRow* RowOf(const juce::Component* widget) const;
 
-    /** Fills black and draws the background stretched over the whole panel. */
+    /** Fills black and draws the background stretched over the whole panel (decoding it on the
+        first paint of the process, or taking the cached copy). */
     void paint(juce::Graphics& g) override;
 
     void mouseEnter(const juce::MouseEvent& e) override;
@@ -121,6 +123,8 @@ private:
     std::vector<const main_panel::WidgetRow*> rows;
     std::array<CustomBitmapDisplay*, main_panel::kNumRockerDisplays> displays {};
     std::unique_ptr<juce::DrawableImage> backgroundDrawable;
+    /** Whether the background's picture was taken (at the first paint). */
+    bool backgroundTaken = false;
 
     static constexpr int kTooltipDelayMs = 700;
 
