@@ -6,7 +6,6 @@
 #include "engine/KeyCode.h"
 #include "engine/ParameterIndex.h"
 #include "panels/PanelTrace.h"
-#include "processor/KeyCommandPosting.h"
 #include "processor/PluginProcessor.h"
 
 #include <algorithm>

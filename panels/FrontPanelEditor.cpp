@@ -3,7 +3,6 @@
 #include "panels/CustomMultiStateButton.h"
 #include "panels/PanelTrace.h"
 #include "panels/UserPanelPicture.h"
-#include "processor/PluginProcessor.h"
 
 #include <cstring>
 
