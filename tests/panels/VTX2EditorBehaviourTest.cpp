@@ -515,6 +515,12 @@ TEST(VTX2EditorBehaviour, LampsBlinkAndShowTheLengthWhileItIsDragged)
     EXPECT_TRUE(Toggled(panel, "STEPLIGHT3"));
     panel.UpdateFromEngine();
     EXPECT_FALSE(Toggled(panel, "STEPLIGHT3"));
+    // A shuffled step still waiting (a negative sample in step) lights the step before it.
+    processor.bridge.Post(EngineCommand::SetTransportPosition(3, -100));
+    panel.UpdateFromEngine();
+    EXPECT_TRUE(Toggled(panel, "STEPLIGHT2"));
+    EXPECT_FALSE(Toggled(panel, "STEPLIGHT3"));
+    panel.UpdateFromEngine();
 
     auto* length = dynamic_cast<juce::Slider*>(panel.FindWidget("PATTERNLENGTH"));
     panel.sliderDragStarted(length);
