@@ -5,9 +5,11 @@
 #include "editor/VTX2Display.h"
 #include "editor/ValueChangedListener.h"
 #include "files/GuiSettingsFile.h"
+#include "panels/PanelMenuHost.h"
 #include "panels/RD505Editor.h"
 #include "panels/RD6Editor.h"
 #include "panels/RD9Editor.h"
+#include "panels/VTX2Editor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -57,6 +59,7 @@ class PluginEditor final
     : public juce::AudioProcessorEditor
     , public juce::Slider::Listener
     , public ValueChangedListener
+    , public PanelMenuHost
     , private juce::Timer
 {
 public:
@@ -170,6 +173,9 @@ public:
 
     VTX2Display* GetSkinPanel() const noexcept { return skinPanel.get(); }
 
+    /** The main panel this window built (never shown, without a processor). */
+    const VTX2Editor& GetMainPanel() const noexcept { return mainPanel; }
+
     /** The LCD line's place from the skin's "LCDLINE" element, when it has one. */
     std::optional<juce::Rectangle<int>> GetLcdLineBounds() const noexcept { return lcdLineBounds; }
 
@@ -227,18 +233,18 @@ public:
 
     /** The option menu as it would show now; ShowOptionMenu shows it and runs the chosen item. */
     juce::PopupMenu BuildOptionMenu();
-    void ShowOptionMenu();
+    void ShowOptionMenu() override;
     /** Runs one option menu item (see OptionMenuCommand); 0 and unknown ids do nothing. */
     void HandleOptionCommand(int id);
 
     juce::PopupMenu BuildPatternMenu();
-    void ShowPatternMenu();
+    void ShowPatternMenu() override;
     void HandlePatternCommand(int id);
 
     /** The machine menu of `part`; ShowMachineMenu shows it, or with `chooseDirectly` opens the
         sample chooser at once. */
     juce::PopupMenu BuildMachineMenu(int part);
-    void ShowMachineMenu(int part, int chooseDirectly);
+    void ShowMachineMenu(int part, int chooseDirectly) override;
     void HandleMachineCommand(int part, int id);
 
     /** Opens the sample chooser for `part`; false, nothing opened, while any editor of the process
@@ -317,8 +323,9 @@ private:
 
     PluginProcessor& pluginProcessor;
     std::array<std::unique_ptr<FileList>, NumFileLists> fileLists;
-    /** The front-panel editors, built and destroyed with every window; never shown, never given
-        the processor. */
+    /** The panel editors, built (the main panel first) and destroyed with every window; never
+        shown, never given the processor. */
+    VTX2Editor mainPanel;
     RD9Editor rd9Editor;
     RD6Editor rd6Editor;
     RD505Editor rd505Editor;

@@ -6,7 +6,6 @@
 #include "engine/KeyCode.h"
 #include "engine/ParameterIndex.h"
 #include "panels/PanelTrace.h"
-#include "processor/KeyCommandPosting.h"
 #include "processor/PluginProcessor.h"
 
 #include <algorithm>
@@ -129,18 +128,7 @@ void FrontPanelEditor::HandleKey(const front_panel::WidgetRow& row, juce::Button
     case Control::patternMode:
         processor->bridge.Post(EngineCommand::SetEditState(Synth808::EditState::PatternWriteMode, 0));
         break;
-    case Control::write:
-        if (!juce::ModifierKeys::getCurrentModifiers().isShiftDown())
-        {
-            PostKey(KeyToggleWriteMode);
-        }
-        else
-        {
-            EngineDisplayView view;
-            if (ReadView(view) && view.PatternWriteMode != 0)
-                PostKey(KeyClearPattern);
-        }
-        break;
+    case Control::write: PressWriteKey(); break;
     case Control::stop:
         // Playback off; a running sequencer goes back to step 0 as it stops.
         processor->SetPlaying(false);
@@ -257,26 +245,11 @@ void FrontPanelEditor::HandleLevelKnob(float value)
     SetHostParameter(kLaneLevelParameters[static_cast<std::size_t>(view.EditLane)], value);
 }
 
-void FrontPanelEditor::PostKey(int code, int value)
-{
-    PostKeyCommand(processor->bridge, code, value);
-}
-
-void FrontPanelEditor::SetHostParameter(int index, float value)
-{
-    processor->SetParameterFromEditor(index, value, false);
-}
-
 void FrontPanelEditor::SelectCurrentPatternAgain()
 {
     EngineDisplayView view;
     if (ReadView(view))
         processor->SelectPattern(view.CurrentPattern);
-}
-
-bool FrontPanelEditor::ReadView(EngineDisplayView& view)
-{
-    return processor->ReadDisplayView(view);
 }
 
 } // namespace vantrix

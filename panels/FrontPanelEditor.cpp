@@ -3,7 +3,6 @@
 #include "panels/CustomMultiStateButton.h"
 #include "panels/PanelTrace.h"
 #include "panels/UserPanelPicture.h"
-#include "processor/PluginProcessor.h"
 
 #include <cstring>
 
@@ -80,9 +79,7 @@ void SetUpDataDisplay(juce::TextEditor& display)
 
 FrontPanelEditor::FrontPanelEditor(const front_panel::PanelLayout& layout)
 {
-    const auto total = front_panel::kSharedWidgets.size() + layout.extraWidgets.size();
-    widgets.reserve(total);
-    rows.reserve(total);
+    rows.reserve(front_panel::kSharedWidgets.size() + layout.extraWidgets.size());
     for (const auto& row : front_panel::kSharedWidgets)
         AddWidget(row, SharedBounds(row, layout));
     for (const auto& row : layout.extraWidgets)
@@ -91,6 +88,7 @@ FrontPanelEditor::FrontPanelEditor(const front_panel::PanelLayout& layout)
     gfxImage = AddImage(UserPanelPicture::Load());
     setSize(layout.width, layout.height);
 
+    const auto& widgets = GetWidgets();
     for (std::size_t i = 0; i < widgets.size(); ++i)
     {
         if ((rows[i]->flags & front_panel::kSetsComponentId) != 0)
@@ -105,27 +103,26 @@ FrontPanelEditor::FrontPanelEditor(const front_panel::PanelLayout& layout)
 FrontPanelEditor::~FrontPanelEditor()
 {
     SetProcessor(nullptr);
-    for (auto& widget : widgets)
-        widget.reset();
+    DeleteWidgets();
 }
 
 void FrontPanelEditor::AddWidget(const WidgetRow& row, juce::Rectangle<int> bounds)
 {
-    auto widget = CreateWidget(row);
-    addAndMakeVisible(*widget);
+    auto& added = PanelEditorBase::AddWidget(CreateWidget(row));
+    auto* widget = &added;
 
-    if (auto* knob = dynamic_cast<juce::Slider*>(widget.get()))
+    if (auto* knob = dynamic_cast<juce::Slider*>(widget))
     {
         SetUpKnob(*knob, row);
         knob->addListener(this);
         if (row.control == front_panel::Control::levelKnob)
             levelKnob = knob;
     }
-    else if (auto* display = dynamic_cast<juce::TextEditor*>(widget.get()))
+    else if (auto* display = dynamic_cast<juce::TextEditor*>(widget))
     {
         SetUpDataDisplay(*display);
     }
-    else if (auto* button = dynamic_cast<juce::Button*>(widget.get()))
+    else if (auto* button = dynamic_cast<juce::Button*>(widget))
     {
         if (row.widgetClass == WidgetClass::key)
             button->setButtonText({});
@@ -138,36 +135,13 @@ void FrontPanelEditor::AddWidget(const WidgetRow& row, juce::Rectangle<int> boun
         button->addListener(this);
     }
     widget->setBounds(bounds);
-
-    widgets.push_back(std::move(widget));
     rows.push_back(&row);
 }
 
 const WidgetRow* FrontPanelEditor::RowOf(const juce::Component* widget) const
 {
-    for (std::size_t i = 0; i < widgets.size(); ++i)
-        if (widgets[i].get() == widget)
-            return rows[i];
-    return nullptr;
-}
-
-juce::Component* FrontPanelEditor::FindWidget(const juce::String& name) const
-{
-    for (const auto& widget : widgets)
-        if (widget->getName() == name)
-            return widget.get();
-    return nullptr;
-}
-
-void FrontPanelEditor::SetProcessor(PluginProcessor* newProcessor)
-{
-    if (newProcessor == processor)
-        return;
-    if (processor != nullptr)
-        processor->DetachDisplayView();
-    processor = newProcessor;
-    if (processor != nullptr)
-        processor->AttachDisplayView();
+    const int index = IndexOf(widget);
+    return index < 0 ? nullptr : rows[static_cast<std::size_t>(index)];
 }
 
 juce::Image FrontPanelEditor::AddImage(juce::Image picture)
@@ -187,24 +161,6 @@ void FrontPanelEditor::paint(juce::Graphics& g)
     if (gfxImage.isValid())
         g.drawImage(gfxImage, 0, 0, gfxImage.getWidth() / 2, gfxImage.getHeight() / 2, 0, 0, gfxImage.getWidth(),
                     gfxImage.getHeight());
-}
-
-void FrontPanelEditor::resized() {}
-
-void FrontPanelEditor::mouseDown(const juce::MouseEvent& e)
-{
-    dragStartX = static_cast<float>(e.x);
-    dragStartY = static_cast<float>(e.y);
-}
-
-void FrontPanelEditor::mouseDrag(const juce::MouseEvent& e)
-{
-    // The press point stays under the mouse: each drag event moves the editor by how far the
-    // mouse has gone from that point within the editor.
-    const int dx = static_cast<int>(static_cast<float>(e.x) - dragStartX);
-    const int dy = static_cast<int>(static_cast<float>(e.y) - dragStartY);
-    PanelTrace("mouseDrag bounds=%d,%d", e.getDistanceFromDragStartX(), e.getDistanceFromDragStartY());
-    setBounds(getX() + dx, getY() + dy, getWidth(), getHeight());
 }
 
 } // namespace vantrix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/FrontPanelLayout.h"
+#include "panels/PanelEditorBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -23,18 +24,15 @@ struct EngineDisplayView;
     "Adding image size=W,H" line for it (0,0 without one), and takes the panel's size. The panel
     picture behind the widgets is the subclass's (PaintBackground).
 
-    The editor window builds these editors with every window and keeps them off the screen, without
-    a processor: then every key and knob does nothing. An owner that shows one hands it a processor
-    first (SetProcessor). The callbacks then reach the engine only through the processor: they read
-    the engine through its display view at the moment of the click and change it through the
-    bridge's commands and the processor's operations; the editor keeps no copy of engine state.
-    The part modes (mute, solo, FX send) set the engine's panel flags, which only the panels read.
+    Without a processor every key and knob does nothing (see PanelEditorBase, which also moves the
+    editor with a drag on the panel itself). The part modes (mute, solo, FX send) set the engine's
+    panel flags, which only the panels read.
 
     Clicks, knob moves and drags print a line to standard output before they act (PanelTrace).
 
-    Message thread only. The processor, once set, must outlive the editor or be replaced first. */
+    Message thread only. */
 class FrontPanelEditor
-    : public juce::Component
+    : public PanelEditorBase
     , public juce::Slider::Listener
     , public juce::Button::Listener
 {
@@ -55,11 +53,6 @@ public:
 
     ~FrontPanelEditor() override;
 
-    /** Gives the callbacks a processor to work on (null: none, the callbacks do nothing); while it
-        has one the editor is attached to the processor's display view. */
-    void SetProcessor(PluginProcessor* newProcessor);
-    PluginProcessor* GetProcessor() const noexcept { return processor; }
-
     /** Appends a picture to the editor's pictures and prints "Adding image size=W,H" (0,0 for an
         invalid picture); returns it. */
     juce::Image AddImage(juce::Image picture);
@@ -69,20 +62,8 @@ public:
 
     const Modes& GetModes() const noexcept { return modes; }
 
-    /** Every widget, in construction order. */
-    const std::vector<std::unique_ptr<juce::Component>>& GetWidgets() const noexcept { return widgets; }
-
-    /** The first widget of that name, or null. */
-    juce::Component* FindWidget(const juce::String& name) const;
-
     /** Fills the panel colour, the subclass's picture, then the user's picture at half its size. */
     void paint(juce::Graphics& g) override;
-    /** Does nothing: every widget keeps its place. */
-    void resized() override;
-
-    /** A press on the panel itself starts a drag that moves the whole editor within its parent. */
-    void mouseDown(const juce::MouseEvent& e) override;
-    void mouseDrag(const juce::MouseEvent& e) override;
 
     void buttonClicked(juce::Button* button) override;
     void sliderValueChanged(juce::Slider* slider) override;
@@ -104,19 +85,11 @@ private:
     void HandleStepKey(int step);
     void HandleDataKnob(float value);
     void HandleLevelKnob(float value);
-    void PostKey(int code, int value = -1);
-    void SetHostParameter(int index, float value);
     void SelectCurrentPatternAgain();
-    /** The newest display view; false (nothing read) when the processor has none yet. */
-    bool ReadView(EngineDisplayView& view);
 
-    float dragStartX = 0.0f;
-    float dragStartY = 0.0f;
     juce::Image gfxImage;
     std::vector<juce::Image> images;
-    PluginProcessor* processor = nullptr;
     Modes modes;
-    std::vector<std::unique_ptr<juce::Component>> widgets;
     /** The layout row of each widget, by widget index. */
     std::vector<const front_panel::WidgetRow*> rows;
     /** RD505Editor's level knob; null on the other panels. */

@@ -1,7 +1,8 @@
 // The editor's budgets, measured as a host opens and closes it: how long an editor takes to open
-// (construction, and construction with its first full paint), cold (the skin's pictures decoded
-// for the first time in the process) and warm, and what 50 open/close cycles in one process do to
-// its resident memory. The framework's own start-up (the display connection and the default
+// (construction, and construction with its first full paint; the window builds the main panel and
+// the three front-panel editors with it), cold (the skin's and panels' pictures decoded for the
+// first time in the process) and warm, the resident memory an open window adds, and what 50
+// open/close cycles in one process do to its resident memory. The framework's own start-up (the display connection and the default
 // look-and-feel, which any JUCE window in the process needs once) is timed on its own first.
 //
 // Then the display timer at work: what one tick (and the skin panel's refresh within it) costs the
@@ -60,6 +61,8 @@ struct Opening
 {
     double constructMs;
     double withPaintMs;
+    /** Resident memory while the editor is open, in megabytes. */
+    double openMb;
 };
 
 /** Opens an editor, paints it whole once, and closes it. */
@@ -72,8 +75,9 @@ Opening OpenAndClose(vantrix::PluginProcessor& processor)
     const double withPaintMs = MillisecondsSince(start);
     if (!painted.isValid())
         std::fprintf(stderr, "the editor painted nothing\n");
+    const double openMb = ResidentMegabytes();
     editor.reset();
-    return { constructMs, withPaintMs };
+    return { constructMs, withPaintMs, openMb };
 }
 
 double Median(std::vector<double> values)
@@ -262,6 +266,9 @@ int main(int argc, char** argv)
         std::printf("Editor open (budget: under 250 ms), %d cycles\n", cycles);
         PrintTimes("first (pictures decoded)", { cold });
         PrintTimes("later (pictures cached)", warm);
+        std::printf("Resident memory one open window adds (budget: under 60 MB): %+.1f MB the first, %+.1f MB the "
+                    "last of the cycles\n",
+                    cold.openMb - before, warm.back().openMb - afterCycles);
         std::printf("Resident memory: %.1f MB before the first editor, %.1f MB after it closed, %.1f MB after %d more "
                     "open/close cycles (%+.1f MB over the cycles; budget: within 5 MB)\n",
                     before, afterFirst, afterCycles, cycles, afterCycles - afterFirst);

@@ -125,14 +125,15 @@ private:
 };
 
 /** A panel in a 1200 x 700 window on the desktop, clicked with real mouse events. Widgets beyond
-    the window (the right half of RD505Editor) are brought into it by sliding the panel left. */
+    the window (the right half of RD505Editor, the right edge of the main panel) are brought into
+    it by sliding the panel left. */
 class PanelOnScreen
 {
 public:
     static constexpr int kWindowWidth = 1200;
     static constexpr int kWindowHeight = 700;
 
-    explicit PanelOnScreen(FrontPanelEditor& panelToShow)
+    explicit PanelOnScreen(PanelEditorBase& panelToShow)
         : panel(panelToShow)
         , window(panel, { 0, 0, panel.getWidth(), panel.getHeight() }, kWindowWidth, kWindowHeight)
     {}
@@ -142,7 +143,13 @@ public:
     {
         auto* widget = panel.FindWidget(name);
         ASSERT_NE(widget, nullptr) << name;
-        const auto centre = widget->getBounds().getCentre();
+        Click(*widget, held);
+    }
+
+    /** Clicks `widget`, one of the panel's, with `held` held. */
+    void Click(juce::Component& widget, juce::ModifierKeys held = {})
+    {
+        const auto centre = widget.getBounds().getCentre();
         const int slide = centre.x < kWindowWidth - 100 ? 0 : kWindowWidth - 100 - centre.x;
         panel.setTopLeftPosition(slide, 0);
         const auto point = (panel.getPosition() + centre).toFloat();
@@ -157,7 +164,7 @@ public:
     DesktopWindow& Window() { return window; }
 
 private:
-    FrontPanelEditor& panel;
+    PanelEditorBase& panel;
     DesktopWindow window;
 };
 
