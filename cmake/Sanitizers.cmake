@@ -34,13 +34,19 @@ if(VANTRIX_TSAN)
     string(APPEND CMAKE_SHARED_LINKER_FLAGS " -fsanitize=thread")
 endif()
 
-# vantrix_add_fuzzer(name source...): a libFuzzer target, built only in the clang sanitizer build,
-# registered with CTest to run for a bounded time.
+# vantrix_add_fuzzer(name SECONDS s SOURCES ... LIBRARIES ... [DICTIONARY file] [OPTIONS ...]): a
+# libFuzzer target, built only in the clang sanitizer build, registered with CTest to run for s
+# seconds from its seeds in tests/fuzz/corpus/<name> (copied to a scratch folder in the build tree
+# first, so the run never writes into the sources), with the dictionary
+# tests/fuzz/dictionaries/<file> and any further libFuzzer options. An input that runs longer than
+# 30 seconds fails the run as a hang (the largest seeds take about a second in this build), and is
+# saved next to the scratch folder like a crashing one.
+set(VANTRIX_FUZZ_DIR ${PROJECT_SOURCE_DIR}/tests/fuzz)
 function(vantrix_add_fuzzer name)
     if(NOT VANTRIX_FUZZING)
         return()
     endif()
-    cmake_parse_arguments(FZ "" "SECONDS" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(FZ "" "SECONDS;DICTIONARY" "SOURCES;LIBRARIES;OPTIONS" ${ARGN})
     if(NOT FZ_SECONDS)
         set(FZ_SECONDS 20)
     endif()
@@ -48,8 +54,24 @@ function(vantrix_add_fuzzer name)
     target_link_libraries(${name} PRIVATE ${FZ_LIBRARIES})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     if(VANTRIX_TESTS)
+        set(seeds ${VANTRIX_FUZZ_DIR}/corpus/${name})
+        if(NOT IS_DIRECTORY ${seeds})
+            message(FATAL_ERROR "fuzz target ${name} has no seeds in ${seeds}")
+        endif()
+        set(options -max_total_time=${FZ_SECONDS} -timeout=30 -rss_limit_mb=2048 -print_final_stats=0
+                    -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}- ${FZ_OPTIONS})
+        if(FZ_DICTIONARY)
+            set(dictionary ${VANTRIX_FUZZ_DIR}/dictionaries/${FZ_DICTIONARY})
+            if(NOT EXISTS ${dictionary})
+                message(FATAL_ERROR "fuzz target ${name}: no dictionary ${dictionary}")
+            endif()
+            list(APPEND options -dict=${dictionary})
+        endif()
+        string(REPLACE ";" "|" options "${options}")
         add_test(NAME ${name}
-                 COMMAND ${name} -max_total_time=${FZ_SECONDS} -rss_limit_mb=2048 -print_final_stats=0)
+                 COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DSEEDS=${seeds}
+                         -DCORPUS=${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus "-DOPTIONS=${options}"
+                         -P ${VANTRIX_FUZZ_DIR}/RunFuzzer.cmake)
         set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
         add_dependencies(vantrix_tests ${name})
     endif()

@@ -1,6 +1,7 @@
 #include "editor/PluginEditor.h"
 
 #include "editor/CBitmapButton.h"
+#include "editor/FileCommands.h"
 #include "editor/SkinFileSource.h"
 #include "editor/SkinPictureLoader.h"
 #include "editor/SkinSettings.h"
@@ -44,6 +45,13 @@ juce::Rectangle<int> ToRectangle(const SkinRect& rect)
     return { rect.x, rect.y, rect.width, rect.height };
 }
 
+/** A colour of the settings: each int's low byte is one channel. */
+juce::Colour ToColour(const GuiColour& colour)
+{
+    const auto channel = [](int value) { return static_cast<juce::uint8>(value & 0xff); };
+    return juce::Colour(channel(colour.red), channel(colour.green), channel(colour.blue), channel(colour.alpha));
+}
+
 } // namespace
 
 PluginEditor::FileList::FileList(const juce::String& filePattern, const juce::String& description,
@@ -57,6 +65,7 @@ PluginEditor::PluginEditor(PluginProcessor& owner)
     : juce::AudioProcessorEditor(owner)
     , pluginProcessor(owner)
 {
+    pluginProcessor.AttachDisplayView();
     for (int i = 0; i < NumFileLists; ++i)
         fileLists[static_cast<std::size_t>(i)] =
             std::make_unique<FileList>(kFileLists[i].filePattern, kFileLists[i].description, kFileLists[i].threadName);
@@ -77,16 +86,33 @@ PluginEditor::PluginEditor(PluginProcessor& owner)
     StartFileLists();
     SetLookAndFeelColours(getLookAndFeel());
 
-    skinPanel = std::make_unique<VTX2Display>();
+    skinPanel = std::make_unique<VTX2Display>(pluginProcessor);
     skinPanel->setBounds(0, 0, kDefaultSkinPanelSize, kDefaultSkinPanelSize);
     addAndMakeVisible(*skinPanel);
     LoadSkin(*skinPanel, settings.skinFileName);
+
+    // The LCD line where the skin places it (nowhere, so unseen, when the skin does not).
+    lcdLine.SetColour(ToColour(textColour));
+    lcdLine.SetListener(this);
+    lcdLine.SetId(CPatchDisplay::kDefaultId);
+    lcdLine.SetScale(1.0f);
+    if (lcdLineBounds)
+        lcdLine.setBounds(*lcdLineBounds);
+    addAndMakeVisible(lcdLine);
+    lcdLine.SetText("Hello World");
+
+    // The value bubble has no size until a control is touched; its first showing replaces the text.
+    valueBubble.setText(juce::String("Version: ") + kVersionText, juce::dontSendNotification);
+    valueBubble.setColour(juce::Label::backgroundColourId, juce::Colour(0x80000000));
+    addAndMakeVisible(valueBubble);
+    bubbleParameter = -1;
 
     // The "Menu" button: no picture, answering clicks in the top-left corner.
     pictures.push_back(std::make_unique<juce::Image>());
     auto menuButton = std::make_unique<CBitmapButton>(pictures.back().get(), 1);
     menuButton->setBounds(0, 0, kMenuButtonSize, kMenuButtonSize);
     menuButton->setName("Menu");
+    menuButton->addListener(this);
     addAndMakeVisible(*menuButton);
     ownWidgets.push_back(std::move(menuButton));
 
@@ -99,6 +125,7 @@ PluginEditor::PluginEditor(PluginProcessor& owner)
 
     timerCallback();
     startTimer(kDisplayTimerPeriodMs);
+    updateCountdown = kVersionCheckDelayTicks;
 
     setSize(skinPanel->getWidth(), skinPanel->getHeight());
 }
@@ -107,7 +134,9 @@ PluginEditor::~PluginEditor()
 {
     WriteGuiIni(kGuiIniFileName);
     stopTimer();
+    CloseCommands();
     StopFileLists();
+    pluginProcessor.DetachDisplayView();
 
     // Everything that points at a picture goes before the pictures.
     skinPanel.reset();
@@ -186,8 +215,13 @@ bool PluginEditor::LoadSkin(VTX2Display& panel, const std::string& skinFileName)
     if (layout.panelBounds)
         panel.setBounds(ToRectangle(*layout.panelBounds));
     for (const SkinWidget& element : layout.widgets)
+    {
         if (auto widget = CreateSkinWidget(element, pictureAt(element.pictureIndex)))
+        {
+            widget->addListener(this);
             panel.AddWidget(std::move(widget));
+        }
+    }
     if (layout.lcdLine)
         lcdLineBounds = ToRectangle(*layout.lcdLine);
     return true;
@@ -196,12 +230,6 @@ bool PluginEditor::LoadSkin(VTX2Display& panel, const std::string& skinFileName)
 const juce::DirectoryContentsList& PluginEditor::GetFileList(FileListIndex index) const
 {
     return fileLists[static_cast<std::size_t>(index)]->list;
-}
-
-//==============================================================================
-void PluginEditor::timerCallback()
-{
-    ++tickCounter;
 }
 
 GuiSettings PluginEditor::CurrentGuiSettings() const

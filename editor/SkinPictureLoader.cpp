@@ -1,6 +1,6 @@
 #include "editor/SkinPictureLoader.h"
 
-#include "editor/PictureDecoder.h"
+#include "panels/PictureDecoder.h"
 #include "editor/SkinFileSource.h"
 #include "files/PictureHeader.h"
 

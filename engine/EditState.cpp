@@ -1,6 +1,7 @@
 // What the editors change besides patterns and parameters: the edit lane, the page of the step
 // keys, the edit modes, and the front panels' part modes. Engine owner's thread.
 
+#include "engine/PatternOperations.h"
 #include "engine/Synth808.h"
 
 #include <algorithm>
@@ -46,6 +47,19 @@ void Synth808::ToggleSoloGate(int part) noexcept
     const int gate = SoloGate[part];
     SoloGate[part] = 1 - gate;
     Solo[part] = gate;
+}
+
+void Synth808::ToggleSolo(int part) noexcept
+{
+    if (part >= 0 && part < kNumParts)
+        SetSolo(part, 1 - Solo[part]);
+}
+
+void Synth808::SetShuffleOn(int amount) noexcept
+{
+    PatternRecord& record = PatternStore[std::clamp(CurrentPattern, 0, kNumPatterns - 1)];
+    record.shuffle = static_cast<int8_t>(std::clamp(amount, 0, kMaxShuffle));
+    record.shuffleEnabled = 1;
 }
 
 } // namespace vantrix

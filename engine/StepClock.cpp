@@ -22,12 +22,6 @@ namespace vantrix
 namespace
 {
 
-/** Range of the samples per step the clock accepts. At the lower end a step at double speed
-    still lasts 8 samples, room for a delayed hit and its flam; the upper end (about 38 minutes at
-    44.1 kHz) keeps every position within a step far inside an int. */
-constexpr double kMinSamplesPerStep = 16.0;
-constexpr double kMaxSamplesPerStep = 1.0e8;
-
 /** Steps per page of the step keys. */
 constexpr int kPageSize = 16;
 
@@ -58,7 +52,7 @@ void Synth808::PrepareClock() noexcept
     // instead of reaching a division, a modulo or an array index.
     const double samplesPerStep = SamplesPerStep;
     if (std::isfinite(samplesPerStep) && samplesPerStep > 0.0)
-        ClockSamplesPerStep = std::clamp(samplesPerStep, kMinSamplesPerStep, kMaxSamplesPerStep);
+        ClockSamplesPerStep = std::clamp(samplesPerStep, kMinClockSamplesPerStep, kMaxClockSamplesPerStep);
 
     CurrentPattern = PlayingPatternIndex();
     QueuedPattern = std::clamp(QueuedPattern, 0, kNumPatterns - 1);
@@ -69,7 +63,7 @@ void Synth808::PrepareClock() noexcept
         CurrentStep = PositiveModulo(CurrentStep, GetLength(PatternStore[CurrentPattern]));
     if (!(StepPhase >= 0.0 && StepPhase < 1.0))
         StepPhase = std::isfinite(StepPhase) && StepPhase > 0.0 ? StepPhase - std::floor(StepPhase) : 0.0;
-    const int sampleLimit = static_cast<int>(kMaxSamplesPerStep);
+    const int sampleLimit = static_cast<int>(kMaxClockSamplesPerStep);
     SampleInStep = std::clamp(SampleInStep, -sampleLimit, sampleLimit);
     ClockFlamPosition = FlamPosition(PatternStore[CurrentPattern], ClockSamplesPerStep);
 }

@@ -61,6 +61,12 @@ namespace vantrix
 class Synth808 : public EngineDocument
 {
 public:
+    /** Range of the samples per step the clock accepts. At the lower end a step at double speed
+        still lasts 8 samples, room for a delayed hit and its flam; the upper end (about 38 minutes
+        at 44.1 kHz) keeps every position within a step far inside an int. */
+    static constexpr double kMinClockSamplesPerStep = 16.0;
+    static constexpr double kMaxClockSamplesPerStep = 1.0e8;
+
     Synth808();
     ~Synth808();
 
@@ -100,6 +106,9 @@ public:
     void LocateAtPhase(int step, double phase, double clockPhase) noexcept;
     /** Sets the phase within the current step, nothing else (a small correction toward a host). */
     void SetStepPhase(double phase) noexcept;
+    /** Moves to step `key` (0..15) of the step keys' page (`PageOffset` + key), nothing else: the
+        position within the step stays. A key outside 0..15 changes nothing. */
+    void MoveToPageStep(int key) noexcept;
     /** The queued pattern becomes the current one, as at the clock's own wrap. */
     void TakeQueuedPattern() noexcept;
 
@@ -125,6 +134,12 @@ public:
         solo flag takes the gate's previous value. An invalid part changes nothing. */
     void TogglePanelMute(int part) noexcept;
     void ToggleSoloGate(int part) noexcept;
+    /** `SetSolo`(part, 1 - Solo[part]): solos the part, or ends its solo. */
+    void ToggleSolo(int part) noexcept;
+
+    /** The front panels' data knob: the current pattern's shuffle amount := `amount` (clamped to
+        0..127) and its shuffle switched on. */
+    void SetShuffleOn(int amount) noexcept;
 
     /** Copies the sample folder path; a longer path than the slot holds is cut, never overflowed. */
     void SetEngineSampleFolder(const char* path) noexcept;

@@ -66,6 +66,8 @@ void Synth808::LocateAtPhase(int step, double phase, double clockPhase) noexcept
     double samplesPerStep = SamplesPerStep;
     if (!(std::isfinite(samplesPerStep) && samplesPerStep > 0.0))
         samplesPerStep = kFallbackSamplesPerStep;
+    // The step length the clock plays (any other would not fit the sample counts below).
+    samplesPerStep = std::clamp(samplesPerStep, kMinClockSamplesPerStep, kMaxClockSamplesPerStep);
 
     // The samples since the step began, at the speed this step runs; the main fire comes at sample
     // 0 of the step, or later by the shuffle delay on shuffled steps.
@@ -84,6 +86,13 @@ void Synth808::LocateAtPhase(int step, double phase, double clockPhase) noexcept
 void Synth808::SetStepPhase(double phase) noexcept
 {
     StepPhase = phase;
+}
+
+void Synth808::MoveToPageStep(int key) noexcept
+{
+    constexpr int kKeysPerPage = 16;
+    if (key >= 0 && key < kKeysPerPage)
+        CurrentStep = PageOffset + key;
 }
 
 void Synth808::TakeQueuedPattern() noexcept

@@ -167,6 +167,10 @@ void ParseConfigText(std::string_view text, ConfigSettings& settings)
             parsed.CheckForUpdates = ParseInteger(value);
         else if (std::strcmp(key, "EmulationEngine") == 0)
             parsed.EmulationEngine = ParseInteger(value);
+        else if (std::strcmp(key, "UpdateService") == 0)
+            parsed.UpdateService = value;
+        else if (std::strcmp(key, "ProductPage") == 0)
+            parsed.ProductPage = value;
         else if (std::strcmp(key, "Skin") == 0)
             SkipQuotedName(stream);
     }

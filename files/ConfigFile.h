@@ -47,6 +47,13 @@ struct ConfigSettings
 
     /** Stored only; nothing reads it. */
     int EmulationEngine = 4;
+
+    /** The update service's address the version check asks ("UpdateService"); empty: it asks
+        nobody. */
+    std::string UpdateService;
+
+    /** The product page the option menu's update item opens ("ProductPage"); empty: none. */
+    std::string ProductPage;
 };
 
 /** Applies the entries of a config text to settings; keys that do not appear keep their values.

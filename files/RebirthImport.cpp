@@ -137,7 +137,8 @@ void ConvertBlock(const uint8_t (&chunk)[N], std::size_t blockOffset, const std:
     edit.changed = true;
     edit.stepCount = stepCount;
     edit.values.length = static_cast<int8_t>(std::max(stepCount, 1));
-    edit.values.shuffle = static_cast<int8_t>(shuffle);
+    // A shuffle byte of 128 or more plays as the most a record holds, not as a negative amount.
+    edit.values.shuffle = static_cast<int8_t>(std::min<int>(shuffle, kMaxShuffle));
     for (int step = 0; step < stepCount; ++step)
     {
         const std::size_t stepOffset =

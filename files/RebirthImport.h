@@ -29,7 +29,7 @@ namespace vantrix
     a count above 16 reads its further steps from the bytes after the block.
 
     The 808 patterns 0..31 become engine patterns 0..31 and the 909 patterns become 32..63: length
-    n (1 when n is 0, at most 32), shuffle byte, and lanes 0..12 of the first n steps (at most 32);
+    n (1 when n is 0, at most 32), shuffle byte (at most 127), and lanes 0..12 of the first n steps (at most 32);
     the other header bytes, lane 13 and the later steps keep their contents. Step bytes map to
     lanes as
 

@@ -155,8 +155,12 @@ bool UnpackSysexDump(const uint8_t* data, std::size_t size, SysexImage& image) n
     if (data == nullptr)
         size = 0;
 
+    // Dumps in circulation may carry a damaged short message right after a data message; a start
+    // byte there that no Roland message follows is passed over, so the messages after it still
+    // count.
+    std::size_t afterDataMessage = size;
     std::size_t s = 0;
-    while (s < size)
+    while (s < size && image.fillCount < static_cast<int>(kSysexImageBytes))
     {
         if (data[s] != kSysexStart)
         {
@@ -164,7 +168,12 @@ bool UnpackSysexDump(const uint8_t* data, std::size_t size, SysexImage& image) n
             continue;
         }
         if (ByteAt(data, size, s + 1) != kRolandId)
-            return false;
+        {
+            if (s != afterDataMessage)
+                return false;
+            ++s;
+            continue;
+        }
 
         const int type = ByteAt(data, size, s + 2);
         const int fourth = ByteAt(data, size, s + 3);
@@ -180,6 +189,7 @@ bool UnpackSysexDump(const uint8_t* data, std::size_t size, SysexImage& image) n
                     image.bytes[image.fillCount++] = static_cast<uint8_t>((high << kNibbleBits) | (low & kNibbleMask));
             }
             s += kDataMessageBytes;
+            afterDataMessage = s;
         }
         else if (type == kShortMessageType && fourth == kSysexEnd)
         {

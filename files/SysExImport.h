@@ -22,12 +22,14 @@ namespace vantrix
     machine's own dump is 16 data messages, each followed by a short message: 16 x 523 = 8368
     bytes, and fills the whole memory.
 
-    Reading: the dump is scanned byte by byte. A byte F0 starts a message and must be followed by
-    41 (Roland), otherwise the file is refused. A data message appends its 256 bytes to the memory
-    image (bytes beyond the image's 4096 are dropped) and must end with F7 within the file,
-    otherwise the file is refused. F0 41 followed by anything else than a data or short message
-    header is passed over. The scan goes on right after the last byte of each data and short
-    message, so messages that follow each other directly are all read, whatever their order.
+    Reading: the dump is scanned byte by byte until the 4096-byte image is complete; whatever
+    follows a complete image (a stray byte, a second dump cut short) is not read. A byte F0 starts
+    a message and must be followed by 41 (Roland), otherwise the file is refused, except for an F0
+    right after a data message, which is passed over. A data message appends its 256 bytes to the
+    memory image and must end with F7 within the file, otherwise the file is refused. F0 41
+    followed by anything else than a data or short message header is passed over. The scan goes
+    on right after the last byte of each data and short message, so messages that follow each
+    other directly are all read, whatever their order.
 
     The memory image, for bank b = 0..2, pattern j = 0..15 of the bank and step s = 0..15:
 
@@ -70,10 +72,10 @@ struct SysexImage
     int fillCount = 0;
 };
 
-/** Scans a dump and unpacks its data messages into `image` (which is cleared first). False when
-    the dump is malformed (F0 not followed by 41, a data message that does not end with F7 within
-    `size` bytes); `image` then holds what was unpacked before the fault. Reads only
-    data[0..size-1]. Thread: any; no allocation. */
+/** Scans a dump and unpacks its data messages into `image` (which is cleared first), up to a
+    complete image. False when the dump is malformed before the image is complete (F0 not followed
+    by 41, a data message that does not end with F7 within `size` bytes); `image` then holds what
+    was unpacked before the fault. Reads only data[0..size-1]. Thread: any; no allocation. */
 bool UnpackSysexDump(const uint8_t* data, std::size_t size, SysexImage& image) noexcept;
 
 /** Adds the patterns of every bank that `image` holds completely to `result` (patterns 16 b + j).

@@ -20,6 +20,7 @@ public:
 
     /** Sets the state, clamped to 0..2; repaints only when it changes. */
     void SetState(int newState);
+    int GetState() const noexcept { return state; }
 
     void paint(juce::Graphics& g) override;
 

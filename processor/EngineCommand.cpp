@@ -45,6 +45,8 @@ void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
 
     case EngineCommandType::SetTransportPosition: engine.Locate(command.a, command.b); break;
 
+    case EngineCommandType::MoveToPageStep: engine.MoveToPageStep(command.a); break;
+
     case EngineCommandType::NoteOn: engine.NoteOn(command.a, command.b, command.c); break;
 
     case EngineCommandType::KeyCommand: ForwardKeyCommand(engine, command.a, command.b); break;
@@ -60,15 +62,20 @@ void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
         engine.SetEditState(static_cast<Synth808::EditState>(command.a), command.b);
         break;
 
+    case EngineCommandType::ResetKitPlayers: engine.ResetKitPlayers(); break;
+
     case EngineCommandType::PanelPart:
         switch (command.a)
         {
         case EngineCommand::TogglePanelMute: engine.TogglePanelMute(command.b); break;
         case EngineCommand::ToggleSoloGate: engine.ToggleSoloGate(command.b); break;
         case EngineCommand::SetSolo: engine.SetSolo(command.b, command.c != 0 ? 1 : 0); break;
+        case EngineCommand::ToggleSolo: engine.ToggleSolo(command.b); break;
         default: break;
         }
         break;
+
+    case EngineCommandType::SetShuffleOn: engine.SetShuffleOn(command.a); break;
 
     case EngineCommandType::None:
     case EngineCommandType::Client: break;

@@ -33,6 +33,8 @@ enum class EngineCommandType : int32_t
     /** Moves the sequencer: `CurrentStep` := a, `SampleInStep` := b, `StepPhase` := 0 and the
         sample count := 0. A step outside 0..31 becomes 0. */
     SetTransportPosition,
+    /** `MoveToPageStep` (key a): the play position moves to step a of the step keys' page. */
+    MoveToPageStep,
     /** `NoteOn` (note a, velocity b, MIDI channel c): an audition from an editor. */
     NoteOn,
     /** `HandleKey` (code a, value b): a front-panel key command. The clipboard keys are ignored
@@ -44,12 +46,16 @@ enum class EngineCommandType : int32_t
     SetOption,
     /** `SetEditState` (what a, value b). */
     SetEditState,
+    /** `ResetKitPlayers`: every kit player falls silent. */
+    ResetKitPlayers,
     /** The front panels' part modes of part b: a = 0 toggles its panel mute, 1 toggles its solo
-        gate, 2 sets its solo to c (`SetSolo`). */
+        gate, 2 sets its solo to c (`SetSolo`), 3 toggles its solo (`ToggleSolo`). */
     PanelPart,
     /** A command for whoever owns the bridge (the processor): code a, fields b, c and value are
         the owner's. The bridge hands it to its `EngineCommandHandler`. */
-    Client
+    Client,
+    /** `SetShuffleOn` (amount a): the current pattern's shuffle amount, with its shuffle on. */
+    SetShuffleOn
 };
 
 /** One small edit: a type, up to three integers and a number. Trivially copyable, 24 bytes. */
@@ -67,7 +73,8 @@ struct EngineCommand
     {
         TogglePanelMute = 0,
         ToggleSoloGate = 1,
-        SetSolo = 2
+        SetSolo = 2,
+        ToggleSolo = 3
     };
 
     static constexpr EngineCommand SetParameter(int index, float value) noexcept
@@ -93,6 +100,14 @@ struct EngineCommand
     static constexpr EngineCommand SetTransportPosition(int step, int sampleInStep) noexcept
     {
         return { EngineCommandType::SetTransportPosition, step, sampleInStep, 0, 0.0f };
+    }
+    static constexpr EngineCommand MoveToPageStep(int key) noexcept
+    {
+        return { EngineCommandType::MoveToPageStep, key, 0, 0, 0.0f };
+    }
+    static constexpr EngineCommand ResetKitPlayers() noexcept
+    {
+        return { EngineCommandType::ResetKitPlayers, 0, 0, 0, 0.0f };
     }
     static constexpr EngineCommand NoteOn(int note, int velocity, int channel) noexcept
     {
@@ -121,6 +136,10 @@ struct EngineCommand
     static constexpr EngineCommand PanelPart(PanelPartAction action, int part, int on = 0) noexcept
     {
         return { EngineCommandType::PanelPart, action, part, on, 0.0 };
+    }
+    static constexpr EngineCommand SetShuffleOn(int amount) noexcept
+    {
+        return { EngineCommandType::SetShuffleOn, amount, 0, 0, 0.0 };
     }
 };
 

@@ -10,6 +10,7 @@ void EngineSnapshot::Capture(const Synth808& engine) noexcept
     static_cast<EngineDocument&>(*this) = engine;
 
     CurrentPattern = engine.CurrentPattern;
+    ParameterPattern = engine.ParameterPattern;
     QueuedPattern = engine.QueuedPattern;
     PatternWriteMode = engine.PatternWriteMode;
     EditLane = engine.EditLane;

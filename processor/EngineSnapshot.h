@@ -18,6 +18,9 @@ struct EngineSnapshot : EngineDocument
 {
     // Sequencer and edit state
     int CurrentPattern = 0;
+    /** The pattern whose stored parameters were applied last (host values reach the engine only
+        while it is the current one). */
+    int ParameterPattern = 0;
     int QueuedPattern = 0;
     int PatternWriteMode = 1;
     int EditLane = 0;

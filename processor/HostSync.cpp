@@ -27,12 +27,14 @@ HostSyncResult HostSync::Process(Synth808& engine, const HostPosition* position,
         engine.Start();
 
     bool syncActive = false;
+    const double ticks = position != nullptr ? position->ppqPosition * kTicksPerQuarterNote : 0.0;
+    if (!std::isfinite(ticks))
+        position = nullptr;
     if (position != nullptr && syncMode == 1)
     {
         if (position->hasTempo && std::isfinite(position->bpm) && position->bpm > 0.0)
-            engine.SetTempo(position->bpm);
+            engine.SetTempo(std::clamp(position->bpm, kMinHostTempoBpm, kMaxHostTempoBpm));
 
-        const double ticks = position->ppqPosition * kTicksPerQuarterNote;
         if (position->isPlaying && ticks >= 0.0)
         {
             syncActive = true;

@@ -50,14 +50,20 @@ public:
     static constexpr double kRealignToleranceSteps = 0.001;
     /** The last synced position before any host has played: never equal to a real position. */
     static constexpr double kNoSyncedPosition = -1.0e8;
+    /** A host tempo is held to this range of beats per minute before anything is computed from
+        it: slower tempos would make a step longer than any count of samples holds. */
+    static constexpr double kMinHostTempoBpm = 0.001;
+    static constexpr double kMaxHostTempoBpm = 1.0e6;
 
     /** One block in pattern mode, before anything renders. `position` is null when there is no
         host position (no play head, or one without a musical position). `syncMode` 1 follows the
         host's tempo and transport, 0 runs free; `panelPlay` is the panel's own play.
 
         - Panel play keeps the sequencer running (starting it from step 0 when it was stopped).
-        - With sync on: the host's positive tempo becomes the engine's (a tempo at or below zero,
-          or none, keeps the previous one). A playing host at a position of 0 or more runs the
+        - With sync on: the host's positive tempo, held to kMinHostTempoBpm..kMaxHostTempoBpm,
+          becomes the engine's (a tempo at or below zero, not a number, or none, keeps the
+          previous one). A position so far out that it has no finite tick count counts as no host
+          position. A playing host at a position of 0 or more runs the
           sequencer locked to it; a host that starts on a step boundary plays that step at the
           block's first sample. When the sequencer's step and phase differ from the host's, the
           sequencer moves there, with the sample within the step following the host position

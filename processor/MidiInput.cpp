@@ -3,6 +3,7 @@
 #include "engine/EngineTypes.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace vantrix
 {
@@ -84,10 +85,10 @@ int MidiInput::GetKeyMapEntry(int note) const noexcept
     return (note >= 0 && note < kMapSize) ? keyMap[note].load(std::memory_order_relaxed) : -1;
 }
 
-void MidiInput::SetKeyMapEntry(int note, int parameter) noexcept
+void MidiInput::SetKeyMapEntry(int note, int value) noexcept
 {
     if (note >= 0 && note < kMapSize)
-        keyMap[note].store((parameter >= 0 && parameter < kNumParameters) ? parameter : -1, std::memory_order_relaxed);
+        keyMap[note].store(value, std::memory_order_relaxed);
 }
 
 void MidiInput::ClearMidiMaps() noexcept
@@ -96,6 +97,45 @@ void MidiInput::ClearMidiMaps() noexcept
     {
         ccMap[i].store(-1, std::memory_order_relaxed);
         keyMap[i].store(-1, std::memory_order_relaxed);
+    }
+}
+
+void MidiInput::BeginMapWrite() noexcept
+{
+    mapWrites.store(mapWrites.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+}
+
+void MidiInput::EndMapWrite() noexcept
+{
+    mapWrites.store(mapWrites.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
+void MidiInput::StoreMaps(const Maps& maps) noexcept
+{
+    BeginMapWrite();
+    for (int i = 0; i < kMapSize; ++i)
+    {
+        SetCCMapEntry(i, maps.controllers[static_cast<std::size_t>(i)]);
+        SetKeyMapEntry(i, maps.keys[static_cast<std::size_t>(i)]);
+    }
+    EndMapWrite();
+}
+
+void MidiInput::ReadMaps(Maps& maps) const noexcept
+{
+    for (;;)
+    {
+        const uint32_t before = mapWrites.load(std::memory_order_acquire);
+        for (int i = 0; i < kMapSize; ++i)
+        {
+            maps.controllers[static_cast<std::size_t>(i)] = ccMap[i].load(std::memory_order_relaxed);
+            maps.keys[static_cast<std::size_t>(i)] = keyMap[i].load(std::memory_order_relaxed);
+        }
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (before % 2 == 0 && mapWrites.load(std::memory_order_relaxed) == before)
+            return;
+        std::this_thread::yield();
     }
 }
 
@@ -190,6 +230,7 @@ void MidiInput::HandleController(int cc, int value, MidiInputTarget& target) noe
     if (IsLearning() && learnTarget >= 0)
     {
         // The parameter leaves its old controller (the first one bound to it) for this one.
+        BeginMapWrite();
         for (int c = 0; c < kMapSize; ++c)
         {
             if (ccMap[c].load(std::memory_order_relaxed) == learnTarget)
@@ -199,6 +240,7 @@ void MidiInput::HandleController(int cc, int value, MidiInputTarget& target) noe
             }
         }
         ccMap[cc].store(learnTarget, std::memory_order_relaxed);
+        EndMapWrite();
         parameter = learnTarget;
     }
     else

@@ -5,10 +5,13 @@
 // map, and the all-notes-off and all-sound-off controllers reset the sample players.
 //
 // Messages arrive as raw bytes on the audio thread. The maps and the learn flag are also read and
-// rewritten by the message thread (option menu, state restore, map file), so they are atomics: a
-// concurrent rewrite may interleave entry by entry but never tears an entry. The held-note table
-// belongs to the audio thread alone.
+// written by other threads, so they are atomics: a single entry written from any thread never
+// tears. A whole pair of maps (a map file, a restored state) is stored by the engine's owner (the
+// audio thread at the start of a block) with StoreMaps, never between two messages, and a reader
+// that wants both maps as one (a save) takes them with ReadMaps, which never sees a store or a
+// learn half done. The held-note table belongs to the audio thread alone.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -80,10 +83,29 @@ public:
     /** Sets controller `cc` to `parameter`; a parameter outside 0..165 stores -1, a controller
         outside 0..127 is ignored. */
     void SetCCMapEntry(int cc, int parameter) noexcept;
+    /** The value of note `note` in the key map, or -1; -1 for a note outside 0..127. */
     int GetKeyMapEntry(int note) const noexcept;
-    void SetKeyMapEntry(int note, int parameter) noexcept;
+    /** Sets note `note` to `value`, whatever it is (the map is note to value and nothing here
+        reads it); a note outside 0..127 is ignored. */
+    void SetKeyMapEntry(int note, int value) noexcept;
     /** Every entry of both maps := -1. */
     void ClearMidiMaps() noexcept;
+
+    /** Both maps whole. */
+    struct Maps
+    {
+        std::array<int, kMapSize> controllers;
+        std::array<int, kMapSize> keys;
+    };
+
+    /** Stores both maps (as SetCCMapEntry and SetKeyMapEntry would, entry by entry). The engine's
+        owner only (the thread that handles messages, or one that holds the engine while none
+        does); no allocation, no locks. */
+    void StoreMaps(const Maps& maps) noexcept;
+
+    /** Copies both maps as one: never half a StoreMaps or half a learn. Not for the audio thread
+        (it may try again while a store is under way). */
+    void ReadMaps(Maps& maps) const noexcept;
 
     void SetLearn(bool on) noexcept { learn.store(on ? 1 : 0, std::memory_order_relaxed); }
     bool IsLearning() const noexcept { return learn.load(std::memory_order_relaxed) != 0; }
@@ -101,8 +123,13 @@ private:
     void HandleNoteOff(int note, const MidiInputOptions& options, MidiInputTarget& target) noexcept;
     void HandleController(int cc, int value, MidiInputTarget& target) noexcept;
 
+    /** Wraps the map writes of StoreMaps and a learn: odd while one is under way. */
+    void BeginMapWrite() noexcept;
+    void EndMapWrite() noexcept;
+
     std::atomic<int> ccMap[kMapSize];
     std::atomic<int> keyMap[kMapSize];
+    std::atomic<uint32_t> mapWrites { 0 };
     std::atomic<int> learn { 0 };
     std::atomic<int> lastMidiNote { 0 };
     std::atomic<int> activity { 0 };

@@ -21,18 +21,21 @@ bool Import(PluginProcessor& processor, const std::string& path, Decoder decode)
     if (!decode(path, *import) || import->IsEmpty())
         return false;
 
-    // The host's select parameters first: the change reaches the engine at the next block, whose
-    // parameter poll then already reads the imported machines.
+    // The host's select parameters take the imported machines together with the import: no block
+    // hands them to the engine before it (they would land in the stored set, and the automation,
+    // of the pattern that was current). An import that selects a pattern then applies that
+    // pattern's stored parameters, as selecting it does, so knobs and host automation reach the
+    // engine again from the next block on.
+    PluginProcessor::HostValues values;
     for (int part = 0; part < kNumParts; ++part)
     {
         const int machine = import->machineTypes[static_cast<size_t>(part)];
-        if (machine == kMachineUnchanged)
-            continue;
-        if (auto* parameter = processor.GetHostParameter(ParamFirstSelect + part))
-            parameter->setValueNotifyingHost(static_cast<float>(machine) * kMachineSelectScale);
+        if (machine != kMachineUnchanged)
+            values.Set(ParamFirstSelect + part, static_cast<float>(machine) * kMachineSelectScale);
     }
-
-    processor.bridge.PostBulk(std::make_unique<PreparedChange<PatternImport>>(std::move(import), ApplyPatternImport));
+    const bool selectsPattern = import->currentPattern != kPatternSelectionUnchanged;
+    processor.PostChangeWithHostValues(
+        std::make_unique<PreparedChange<PatternImport>>(std::move(import), ApplyPatternImport), values, selectsPattern);
     return true;
 }
 } // namespace

@@ -16,7 +16,6 @@ namespace vantrix
 
 namespace
 {
-constexpr const char* kVersionText = "Vantrix 1.6.1.5 PC 64-bit ";
 constexpr int kNumOutputBuses = 25;
 constexpr int kMaxOutputBusesToAdd = 16;
 constexpr int kMaxPatternIndex = kNumPatterns - 1;
@@ -194,6 +193,8 @@ PluginProcessor::PluginProcessor()
         LockToPresetLengths = settings.LockToPresetLengths;
         CheckForUpdates = settings.CheckForUpdates;
         EmulationEngine = settings.EmulationEngine;
+        UpdateServiceAddress = juce::String::fromUTF8(settings.UpdateService.c_str());
+        ProductPageAddress = juce::String::fromUTF8(settings.ProductPage.c_str());
     }
     MidiActivity = 0;
 
@@ -273,12 +274,70 @@ void PluginProcessor::ApplyPatternParameters()
     bridge.Post(EngineCommand::Client(ClientApplyPatternParameters));
 }
 
+/** A bulk change with the host values that belong to it (see PostChangeWithHostValues). */
+class PluginProcessor::HostValueChange final : public BulkChange
+{
+public:
+    HostValueChange(PluginProcessor& owner, std::unique_ptr<BulkChange> change, const HostValues& hostValues,
+                    bool applyStoredParameters)
+        : processor(owner)
+        , inner(std::move(change))
+        , values(hostValues)
+        , applyPatternParameters(applyStoredParameters)
+    {}
+
+    void Apply(Synth808& target) noexcept override
+    {
+        if (inner != nullptr)
+            inner->Apply(target);
+        processor.FinishHostValueChange(target, values, applyPatternParameters);
+    }
+
+private:
+    PluginProcessor& processor;
+    std::unique_ptr<BulkChange> inner;
+    HostValues values;
+    bool applyPatternParameters;
+};
+
+void PluginProcessor::PostChangeWithHostValues(std::unique_ptr<BulkChange> change, const HostValues& values,
+                                               bool applyPatternParameters)
+{
+    // From here until the change is applied, no block hands host values to the engine (see
+    // RenderSegment): the values set below belong to the document the change brings.
+    hostValueHolds.fetch_add(1);
+    for (int i = 0; i < kNumParameters; ++i)
+        if (values.given.test(static_cast<size_t>(i)))
+            engineParameters[static_cast<size_t>(i)]->setValueNotifyingHost(values.value[static_cast<size_t>(i)]);
+    bridge.PostBulk(std::make_unique<HostValueChange>(*this, std::move(change), values, applyPatternParameters));
+}
+
+void PluginProcessor::FinishHostValueChange(Synth808& target, const HostValues& values,
+                                            bool applyPatternParameters) noexcept
+{
+    // Set again here: a pattern selected by a note in the meantime applied the old document's
+    // stored values over them.
+    for (int i = 0; i < kNumParameters; ++i)
+        if (values.given.test(static_cast<size_t>(i)))
+            engineParameters[static_cast<size_t>(i)]->setValue(
+                std::clamp(values.value[static_cast<size_t>(i)], 0.0f, 1.0f));
+    if (applyPatternParameters)
+        ApplyPatternParametersNow(target);
+    hostValueHolds.fetch_sub(1);
+}
+
+void PluginProcessor::ReselectCurrentPattern()
+{
+    bridge.Post(EngineCommand::Client(ClientReselectCurrentPattern));
+}
+
 void PluginProcessor::HandleClientCommand(Synth808& target, const EngineCommand& command) noexcept
 {
     switch (command.a)
     {
     case ClientSelectPattern: SelectPatternNow(target, command.b); break;
     case ClientApplyPatternParameters: ApplyPatternParametersNow(target); break;
+    case ClientReselectCurrentPattern: SelectPatternNow(target, target.CurrentPattern); break;
     default: break;
     }
 }
@@ -330,6 +389,7 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     // engine (it applies an edit directly after a long pause of the audio), this block is silent.
     if (!bridge.BeginBlock())
     {
+        KeepMidiForNextBlock(midi, numSamples);
         buffer.clear();
         midi.clear();
         return;
@@ -365,6 +425,11 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     const auto end = midi.cend();
     while (event != end && (*event).samplePosition < 0)
         ++event;
+
+    // Events of blocks that could not have the engine come first, as if at this block's sample 0.
+    for (int i = 0; i < heldMidiCount; ++i)
+        HandleMidiMessage(heldMidi[static_cast<size_t>(i)].bytes, heldMidi[static_cast<size_t>(i)].size);
+    heldMidiCount = 0;
 
     int start = 0;
     int remaining = numSamples;
@@ -424,6 +489,22 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
         PublishDisplayView(e);
 
     bridge.EndBlock();
+}
+
+void PluginProcessor::KeepMidiForNextBlock(const juce::MidiBuffer& midi, int numSamples) noexcept
+{
+    // The events a block would handle (stamped within it), as many as there is room for; the MIDI
+    // input reads at most a status and two data bytes.
+    for (const auto metadata : midi)
+    {
+        if (metadata.samplePosition < 0 || metadata.samplePosition >= numSamples || metadata.numBytes <= 0)
+            continue;
+        if (heldMidiCount >= kMaxHeldMidiEvents)
+            return;
+        HeldMidiEvent& held = heldMidi[static_cast<size_t>(heldMidiCount++)];
+        held.size = std::min(metadata.numBytes, static_cast<int>(sizeof(held.bytes)));
+        std::copy(metadata.data, metadata.data + held.size, held.bytes);
+    }
 }
 
 void PluginProcessor::PublishDisplayView(Synth808& e) noexcept
@@ -532,12 +613,15 @@ void PluginProcessor::RenderSegment(Synth808& e, int start, int length, bool mid
     // The host values reach the engine only once the playing pattern's stored values have been
     // applied to them; each value also lands in the pattern's set and, in automation write mode
     // on the filter lane, in the automation of the current step.
-    if (e.ParameterPattern == e.CurrentPattern)
+    // While a change with host values of its own is on its way, the host values belong to it: they
+    // are read only when no such change was posted before the read or during it.
+    if (e.ParameterPattern == e.CurrentPattern && hostValueHolds.load() == 0)
     {
         float values[kNumParameters];
         for (int i = 0; i < kNumParameters; ++i)
             values[i] = engineParameterValues.Read(i);
-        e.SetParametersFromHost(values);
+        if (hostValueHolds.load() == 0)
+            e.SetParametersFromHost(values);
     }
 
     std::array<float*, 2 * kMaxOutputPairs> pointers {};
@@ -567,6 +651,39 @@ void PluginProcessor::HandleMidiMessage(const uint8_t* data, int size) noexcept
 
     LastMidiNote.store(midiInput.GetLastMidiNote(), std::memory_order_relaxed);
     MidiActivity.store(midiInput.GetMidiActivity(), std::memory_order_relaxed);
+}
+
+namespace
+{
+
+/** Both MIDI maps, stored by the engine's owner between two messages. */
+class MidiMapsChange final : public BulkChange
+{
+public:
+    MidiMapsChange(MidiInput& target, const MidiInput::Maps& newMaps) noexcept
+        : input(target)
+        , maps(newMaps)
+    {}
+
+    void Apply(Synth808&) noexcept override { input.StoreMaps(maps); }
+
+private:
+    MidiInput& input;
+    MidiInput::Maps maps;
+};
+
+} // namespace
+
+void PluginProcessor::SetMidiMaps(const MidiInput::Maps& maps)
+{
+    bridge.PostBulk(std::make_unique<MidiMapsChange>(midiInput, maps));
+}
+
+MidiInput::Maps PluginProcessor::GetMidiMaps() const noexcept
+{
+    MidiInput::Maps maps;
+    midiInput.ReadMaps(maps);
+    return maps;
 }
 
 void PluginProcessor::TriggerNote(int note, int velocity, int channel) noexcept

@@ -8,6 +8,7 @@
 #include "processor/EngineBridge.h"
 #include "processor/EngineParameterReader.h"
 #include "processor/HostSync.h"
+#include "processor/KitSlotUpdate.h"
 #include "processor/MidiInput.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -15,14 +16,21 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace vantrix
 {
 
 struct InstrumentState;
+
+/** The instrument's version as the editor shows it (the trailing blank belongs to it). */
+inline constexpr const char* kVersionText = "Vantrix 1.6.1.5 PC 64-bit ";
 
 /** The audio processor that every deliverable (standalone, VST3, VST2) creates through
     createPluginFilter. It owns the sound engine, exposes the 278 host parameters and the 25 stereo
@@ -52,8 +60,8 @@ public:
             keys
         };
 
-        /** One entry: reads as the int it holds; assigning stores it (the input turns a value
-            outside 0..165 into -1). */
+        /** One entry: reads as the int it holds; assigning stores it (the controller map turns a
+            value outside 0..165 into -1, the key map keeps any value). */
         class Entry
         {
         public:
@@ -139,7 +147,20 @@ public:
     const juce::String getProgramName(int index) override;
     void changeProgramName(int index, const juce::String& newName) override;
 
+    /** Saves the whole state (see PluginState.h): the engine's share through a consistent
+        snapshot that holds every edit posted before the call, the host parameter values as they
+        stand on this thread (also as the current pattern's stored set when the blocks would put
+        them there), the processor's options, maps and names. When the engine cannot be read at
+        all (a block that never ends), the last state saved or restored is written instead, or
+        nothing when there is none, and a line says so. Any non-real-time thread; waits at most
+        for the end of the next block while audio runs. */
     void getStateInformation(juce::MemoryBlock& destData) override;
+
+    /** Restores a saved state (see PluginState.h); a block that does not read changes nothing.
+        The engine's share (patterns, parameter sets, automation, options, every kit slot with its
+        samples, decoded here first) and the MIDI maps reach the engine as one change at the start
+        of one block, together with the host parameter values, which are final when the call
+        returns. Never waits for a block. Any non-real-time thread. */
     void setStateInformation(const void* data, int sizeInBytes) override;
 
     // The classic per-index queries; hosts of today read the parameter objects instead.
@@ -172,6 +193,30 @@ public:
     /** The host parameter at a host index (0..277), or nullptr. */
     juce::RangedAudioParameter* GetHostParameter(int index) const;
 
+    /** Values for some of the host parameters that drive the engine (indices 0..165). */
+    struct HostValues
+    {
+        std::array<float, kNumParameters> value {};
+        std::bitset<kNumParameters> given;
+
+        void Set(int index, float v) noexcept
+        {
+            value[static_cast<std::size_t>(index)] = v;
+            given.set(static_cast<std::size_t>(index));
+        }
+    };
+
+    /** Hands `change` to the engine together with host parameter values that belong to it. The
+        values are set here, notifying the host, while the blocks stop handing host values to the
+        engine; the change is applied at the start of a block (or at once while no audio runs),
+        the values are set again there and, with `applyPatternParameters`, the current pattern's
+        stored parameters after them (ApplyPatternParameters); from then on the blocks hand host
+        values to the engine again. So no block gives the engine the new values before the change
+        (where a pattern's stored set or its automation would keep them), nor the old ones after
+        it. A null change carries the values alone. Any non-real-time thread. */
+    void PostChangeWithHostValues(std::unique_ptr<BulkChange> change, const HostValues& values,
+                                  bool applyPatternParameters);
+
     float GetHostParameterValue(int index) const;
     void SetHostParameterValue(int index, float value);
 
@@ -187,6 +232,10 @@ public:
     /** Selects a pattern (clamped to 0..127) and applies its stored parameters
         (ApplyPatternParameters). */
     void SelectPattern(int pattern);
+
+    /** SelectPattern of the pattern the engine plays when this reaches it: a pattern change still
+        pending is dropped and the current pattern's stored parameters are applied again. */
+    void ReselectCurrentPattern();
 
     /** With `UsePatternParameters` on, sets every host parameter but the master volume to the
         current pattern's stored value (without notifying the host); in every case the host values
@@ -222,10 +271,11 @@ public:
     uint32_t TakeFiredLanes() noexcept { return displayView.TakeFiredLanes(); }
 
     //==========================================================================
-    // Sample loading: the message thread (or a host's state thread), one loading thread at a
-    // time, while audio may play. New samples are decoded into fresh memory and published to the
-    // players atomically; a failed load changes nothing. See SampleDecoding.h for what a file
-    // must pass.
+    // Sample loading: any non-real-time thread while audio may play; loads from several threads
+    // (a host restoring on its thread while the editor loads a sample) take turns. New samples
+    // are decoded into fresh memory and published to the players atomically; a kit slot's sample
+    // and path change together at the start of one block. A failed load changes nothing. See
+    // SampleDecoding.h for what a file must pass.
 
     /** Loads a sample file into the kit player of `pattern` (0..127) and `part` (0..10), looking
         for it under the sample and patterns folders first (see PartSampleSearch.h), and on
@@ -238,8 +288,18 @@ public:
     bool LoadSampleForPart(int part, int pattern, const juce::String& path,
                            KitLoadMode mode = KitLoadMode::keepOnFailure);
 
-    /** LoadSampleForPart for parts 0..10 of `pattern` with `paths` (UTF-8). Returns true. */
+    /** LoadSampleForPart for parts 0..10 of `pattern` with `paths` (UTF-8), as one change: the
+        whole kit plays from one block on. Returns true. */
     bool LoadKitOfPattern(int pattern, const KitPathSet& paths, KitLoadMode mode = KitLoadMode::keepOnFailure);
+
+    /** A pattern's document with its kit, as one change: decodes the kit of `pattern` (0..127)
+        for `paths` (as LoadKitOfPattern; none when `paths` is null) before anything is posted,
+        then hands the engine `change` (may be null) with the kit's slots after it, and the host
+        values `values` with them when any is given (PostChangeWithHostValues, the pattern's
+        stored parameters left alone). So no block plays the new pattern with the old samples or
+        the other way round. Any non-real-time thread; waits for other sample loads. */
+    void PostChangeWithKit(std::unique_ptr<BulkChange> change, const HostValues& values, int pattern,
+                           const KitPathSet* paths, KitLoadMode mode = KitLoadMode::keepOnFailure);
 
     /** Decodes a WAV, AIFF, FLAC or Ogg Vorbis file into `player`'s records 0 and 1, at the file's
         rate and `SampleLoadGain`. False, nothing changed, when the file cannot be read. */
@@ -255,8 +315,8 @@ public:
     /** As above, into a 909 bass drum recording: before audio starts only (written in place). */
     bool LoadEmbeddedSampleChannel(BassDrum909::Recording& recording, const void* data, std::size_t size, int channel);
 
-    /** The folder the editor's sample choosers open (`SamplesFolder`); the search of
-        LoadSampleForPart keeps using `SampleFolderPath`. */
+    /** The folder the editor's sample choosers open (`SamplesFolder`), also the one a saved
+        state names; the search of LoadSampleForPart keeps using `SampleFolderPath`. */
     void SetSampleFolder(const juce::String& path);
 
     /** The gain the whole-file loaders give the players they load. */
@@ -274,6 +334,15 @@ public:
         held. Controllers drive host parameters through `MidiCCMap` (learning with `MidiLearn`
         on); controllers 120 and 123 silence the kit players. */
     void HandleMidiMessage(const uint8_t* data, int size) noexcept;
+
+    /** Replaces both MIDI maps as one change: the audio thread stores them at the start of a
+        block (at once while no audio runs), so no message meets half a map. Any non-real-time
+        thread. */
+    void SetMidiMaps(const MidiInput::Maps& maps);
+
+    /** Both MIDI maps as one consistent copy (never half a map change or a learn). Any
+        non-real-time thread. */
+    MidiInput::Maps GetMidiMaps() const noexcept;
 
     //==========================================================================
     // Members other parts of the instrument read and write by name.
@@ -313,6 +382,9 @@ public:
     int LockToPresetLengths = 0;
     int EmulationEngine = 4;
     int CheckForUpdates = 1;
+    /** The update service the version check asks and the product page the update item opens
+        ("Config.ini"; empty: none). */
+    juce::String UpdateServiceAddress, ProductPageAddress;
     int NumberOfParameters = kNumParameters;
     std::array<float, 256> DefaultParameterTable {};
     std::unique_ptr<juce::AudioFormatManager> formatManager;
@@ -332,11 +404,16 @@ private:
         thread. */
     void PublishDisplayView(Synth808& e) noexcept;
 
+    /** Keeps the events of a block that could not have the engine for the next one that has it
+        (audio thread). */
+    void KeepMidiForNextBlock(const juce::MidiBuffer& midi, int numSamples) noexcept;
+
     /** Client command codes of the bridge (see HandleClientCommand). */
     enum ClientCommand : int
     {
         ClientSelectPattern = 1,
-        ClientApplyPatternParameters = 2
+        ClientApplyPatternParameters = 2,
+        ClientReselectCurrentPattern = 3
     };
 
     /** Channel pointers of the output buses at the block's first sample: entries 2i and 2i + 1
@@ -353,8 +430,24 @@ private:
     void ResetKitPlayers() noexcept override;
 
     /** Fills a state with the instrument's current state: the engine's share through a consistent
-        snapshot, then the processor's own options, parameters, maps and names. Message thread. */
-    void CaptureState(InstrumentState& captured);
+        snapshot, then the processor's own share (CaptureProcessorShare). False, `captured` left
+        with the processor's share alone, when the engine could not be read. Non-real-time
+        thread. */
+    bool CaptureState(InstrumentState& captured);
+
+    /** The processor's own options, host parameter values, maps, names and samples folder. */
+    void CaptureProcessorShare(InstrumentState& captured);
+
+    /** The samples folder as a saved state names it. */
+    std::string SavedSamplesFolder() const;
+
+    /** Applies a restored state's processor share here and hands the engine share (with the kits
+        and the host parameter values) to the engine as one change. */
+    void RestoreState(std::unique_ptr<InstrumentState> restored);
+
+    /** The wrapper of `PostChangeWithHostValues`, and what it runs after the change. */
+    class HostValueChange;
+    void FinishHostValueChange(Synth808& engine, const HostValues& values, bool applyPatternParameters) noexcept;
 
     // Audio thread (or the engine's owner while no audio runs).
     void SyncToHost(Synth808& engine) noexcept;
@@ -373,9 +466,13 @@ private:
         load gains of their groups. Returns the number of loads that succeeded. Construction. */
     int LoadEmbeddedContent();
 
-    /** Hands the engine a kit slot's new text (and, after a load, the player's start index 0) in
-        the engine's own order of edits. */
-    void StoreKitSlot(int pattern, int part, const juce::String& path, bool loaded);
+    /** Decodes what kit slot (`pattern`, `part`) becomes for `path` into `slot` (see
+        KitSlotUpdate): true when a sample loaded. The caller holds `sampleLoadMutex`. */
+    bool PrepareKitSlot(int part, int pattern, const juce::String& path, KitLoadMode mode, KitSlotUpdate& slot);
+
+    /** Prepares the 11 parts of `pattern` into `slots` (the slots that change are appended).
+        The caller holds `sampleLoadMutex`. */
+    void PrepareKit(int pattern, const KitPathSet& paths, KitLoadMode mode, std::vector<KitSlotUpdate>& slots);
 
     /** The host parameters that drive the engine, by engine parameter index (0..165). */
     std::array<juce::AudioProcessorParameter*, kNumParameters> engineParameters {};
@@ -391,6 +488,29 @@ private:
 
     /** Views of the engine for the editors. */
     DisplayViewChannel displayView;
+
+    /** Changes posted with host values and not applied yet (see PostChangeWithHostValues); while
+        it is above 0 the blocks leave the host values alone. */
+    std::atomic<int> hostValueHolds { 0 };
+
+    /** One loading thread at a time (the players' loading side has one owner). */
+    std::mutex sampleLoadMutex;
+
+    /** State saves and restores take turns; guards `lastGoodState`. */
+    std::mutex stateMutex;
+    /** The last state saved or restored: what a save writes when the engine cannot be read. */
+    juce::MemoryBlock lastGoodState;
+
+    /** MIDI events of blocks that found the engine held by another thread, handled at the start
+        of the next block that has it (audio thread only). */
+    struct HeldMidiEvent
+    {
+        uint8_t bytes[3];
+        int size;
+    };
+    static constexpr int kMaxHeldMidiEvents = 512;
+    std::array<HeldMidiEvent, kMaxHeldMidiEvents> heldMidi {};
+    int heldMidiCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };

@@ -17,35 +17,6 @@ namespace vantrix
 namespace
 {
 
-/** A kit slot's new text, written by whoever owns the engine (the audio thread while audio runs:
-    it also copies the slots for state saves), so the slot never changes under a reader. */
-class KitSlotChange final : public BulkChange
-{
-public:
-    KitSlotChange(int patternIndex, int partIndex, std::string_view path, bool afterLoad) noexcept
-        : pattern(patternIndex)
-        , part(partIndex)
-        , resetStart(afterLoad)
-    {
-        // Callers pass storable paths (shorter than a slot); the copy is bounded all the same.
-        const std::size_t size = std::min(path.size(), static_cast<std::size_t>(kPathSlotSize - 1));
-        std::memcpy(slot, path.data(), size);
-    }
-
-    void Apply(Synth808& engine) noexcept override
-    {
-        std::memcpy(engine.KitPaths[pattern][part], slot, sizeof(slot));
-        if (resetStart)
-            engine.KitPlayers.Player(pattern, part).SetStartIndex(0);
-    }
-
-private:
-    int pattern;
-    int part;
-    bool resetStart;
-    char slot[kPathSlotSize] {};
-};
-
 /** Player `index` of a bank, or nullptr outside it. */
 template <std::size_t N>
 PCMPlayer* PlayerAt(PlayerBank<N>& bank, int index) noexcept
@@ -63,90 +34,131 @@ bool IsValidKitSlot(int part, int pattern) noexcept
 //==============================================================================
 bool PluginProcessor::LoadSampleFile(PCMPlayer& player, const juce::String& path)
 {
+    const std::lock_guard<std::mutex> lock(sampleLoadMutex);
     return vantrix::LoadSampleFile(*formatManager, player, path, SampleLoadGain);
 }
 
 bool PluginProcessor::LoadEmbeddedSample(PCMPlayer& player, const void* data, std::size_t size)
 {
+    const std::lock_guard<std::mutex> lock(sampleLoadMutex);
     return vantrix::LoadEmbeddedSample(*formatManager, player, data, size, SampleLoadGain);
 }
 
 bool PluginProcessor::LoadEmbeddedSampleChannel(PCMPlayer& player, int record, const void* data, std::size_t size,
                                                 int channel)
 {
+    const std::lock_guard<std::mutex> lock(sampleLoadMutex);
     return vantrix::LoadEmbeddedSampleChannel(*formatManager, player, record, data, size, channel);
 }
 
 bool PluginProcessor::LoadEmbeddedSampleChannel(BassDrum909::Recording& recording, const void* data, std::size_t size,
                                                 int channel)
 {
+    const std::lock_guard<std::mutex> lock(sampleLoadMutex);
     return vantrix::LoadEmbeddedSampleChannel(*formatManager, recording, data, size, channel);
 }
 
 void PluginProcessor::SetSampleFolder(const juce::String& path)
 {
+    const std::lock_guard<std::mutex> lock(stateMutex);
     SamplesFolder = juce::File(path);
 }
 
-void PluginProcessor::StoreKitSlot(int pattern, int part, const juce::String& path, bool loaded)
+bool PluginProcessor::PrepareKitSlot(int part, int pattern, const juce::String& path, KitLoadMode mode,
+                                     KitSlotUpdate& slot)
 {
-    const std::string_view text(path.toRawUTF8(), path.getNumBytesAsUTF8());
-    bridge.PostBulk(std::make_unique<KitSlotChange>(pattern, part, text, loaded));
-}
-
-bool PluginProcessor::LoadSampleForPart(int part, int pattern, const juce::String& path, KitLoadMode mode)
-{
-    if (!IsValidKitSlot(part, pattern))
-        return false;
+    slot.pattern = pattern;
+    slot.part = part;
     const bool restoring = mode == KitLoadMode::stateRestore;
     PCMPlayer& player = engine->KitPlayers.Player(pattern, part);
+    const std::string_view text(path.toRawUTF8(), path.getNumBytesAsUTF8());
 
     if (path.isEmpty())
     {
         if (restoring)
-        {
-            player.ClearSample(false);
-            StoreKitSlot(pattern, part, {}, false);
-        }
+            player.PrepareEmptySet(slot.samples, false);
         return false;
     }
     // The engine keeps a kit path in a fixed slot that a kit file must be able to carry: a path
     // that does not fit is refused, never cut to a different one.
-    if (!IsStorableKitPath(std::string_view(path.toRawUTF8(), path.getNumBytesAsUTF8())))
+    if (!IsStorableKitPath(text))
     {
         if (restoring)
-        {
-            player.ClearSample(true);
-            StoreKitSlot(pattern, part, {}, false);
-        }
+            player.PrepareEmptySet(slot.samples, true);
         return false;
     }
 
     const juce::StringArray candidates = PartSampleCandidates(path, SampleFolderPath, PatternsFolder.getFullPathName());
     for (const juce::String& candidate : candidates)
     {
-        if (LoadSampleFile(player, OpenablePath(candidate)))
+        if (PrepareSampleFile(*formatManager, player, OpenablePath(candidate), SampleLoadGain, slot.samples))
         {
             // The path as given, not the one that worked: saved again, the kit names what the
             // user picked.
-            StoreKitSlot(pattern, part, path, true);
+            slot.SetPath(text);
+            slot.loaded = true;
             return true;
         }
     }
 
     if (restoring)
     {
-        player.ClearSample(true);
-        StoreKitSlot(pattern, part, path, false);
+        player.PrepareEmptySet(slot.samples, true);
+        slot.SetPath(text);
     }
     return false;
 }
 
-bool PluginProcessor::LoadKitOfPattern(int pattern, const KitPathSet& paths, KitLoadMode mode)
+void PluginProcessor::PrepareKit(int pattern, const KitPathSet& paths, KitLoadMode mode,
+                                 std::vector<KitSlotUpdate>& slots)
 {
     for (int part = 0; part < kNumParts; ++part)
-        LoadSampleForPart(part, pattern, juce::String::fromUTF8(paths[static_cast<std::size_t>(part)].c_str()), mode);
+    {
+        KitSlotUpdate slot;
+        const bool loaded = PrepareKitSlot(
+            part, pattern, juce::String::fromUTF8(paths[static_cast<std::size_t>(part)].c_str()), mode, slot);
+        // Outside a restore a part that does not load keeps its sample and path.
+        if (loaded || mode == KitLoadMode::stateRestore)
+            slots.push_back(std::move(slot));
+    }
+}
+
+bool PluginProcessor::LoadSampleForPart(int part, int pattern, const juce::String& path, KitLoadMode mode)
+{
+    if (!IsValidKitSlot(part, pattern))
+        return false;
+    const std::lock_guard<std::mutex> lock(sampleLoadMutex);
+    KitSlotUpdate slot;
+    const bool loaded = PrepareKitSlot(part, pattern, path, mode, slot);
+    if (loaded || mode == KitLoadMode::stateRestore)
+    {
+        std::vector<KitSlotUpdate> slots;
+        slots.push_back(std::move(slot));
+        bridge.PostBulk(std::make_unique<KitSlotsChange>(std::move(slots)));
+    }
+    return loaded;
+}
+
+bool PluginProcessor::LoadKitOfPattern(int pattern, const KitPathSet& paths, KitLoadMode mode)
+{
+    PostChangeWithKit(nullptr, {}, pattern, &paths, mode);
     return true;
+}
+
+void PluginProcessor::PostChangeWithKit(std::unique_ptr<BulkChange> change, const HostValues& values, int pattern,
+                                        const KitPathSet* paths, KitLoadMode mode)
+{
+    const std::lock_guard<std::mutex> lock(sampleLoadMutex);
+    std::vector<KitSlotUpdate> slots;
+    if (paths != nullptr && pattern >= 0 && pattern < kNumPatterns)
+        PrepareKit(pattern, *paths, mode, slots);
+    if (!slots.empty())
+        change = std::make_unique<KitSlotsChange>(std::move(slots), std::move(change));
+    // Posted while the loads are held, so a sample load after this one reaches the players after it.
+    if (values.given.any())
+        PostChangeWithHostValues(std::move(change), values, false);
+    else
+        bridge.PostBulk(std::move(change));
 }
 
 //==============================================================================

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace vantrix
@@ -32,6 +33,7 @@ const char* const kPatternNamesTag = "PatternNames";
 const char* const kCCMapTag = "MidiCCMap";
 const char* const kKeyMapTag = "MidiKeyMap";
 const char* const kOlderCCMapTag = "midicc";
+const char* const kSpareParametersTag = "SpareParameters";
 const char* const kPatternParametersAttribute = "PatternParameters";
 const char* const kPatternsAttribute = "VTX2Patterns";
 const char* const kAutomationAttribute = "VTX2Automation";
@@ -169,6 +171,7 @@ void ReadOlderPatterns(const juce::XmlElement& engine, InstrumentState& state)
         const juce::XmlElement* element = engine.getChildByName(Numbered(kOlderPatternTagPrefix, pattern));
         if (element == nullptr)
             continue;
+        state.OlderPatterns[static_cast<std::size_t>(pattern)] = true;
         PatternRecord& record = state.PatternStore[pattern];
         int8_t* header[kOlderPatternHeaderBytes] = { &record.length, &record.shuffle, &record.prescale,
                                                      &record.shuffleEnabled };
@@ -181,6 +184,7 @@ void ReadOlderPatterns(const juce::XmlElement& engine, InstrumentState& state)
             const juce::XmlElement* stepElement = element->getChildByName(Numbered(kOlderStepTagPrefix, step));
             if (stepElement == nullptr)
                 continue;
+            state.OlderPatternSteps[static_cast<std::size_t>(pattern)] |= uint32_t { 1 } << step;
             for (int lane = 0; lane < kNumLanes; ++lane)
                 record.steps[step].lanes[lane] =
                     static_cast<uint8_t>(std::clamp(ReadInt(*stepElement, Numbered("Flags", lane), 0), 0, 255));
@@ -200,6 +204,13 @@ int SanitizeMapEntry(int entry)
     return (entry >= 0 && entry < kNumParameters) ? entry : -1;
 }
 
+/** A parameter value from a document: finite and within 0..1, else `fallback`. */
+float ReadParameterValue(const juce::XmlElement& element, const juce::String& name, float fallback)
+{
+    const double value = ReadDouble(element, name, fallback);
+    return std::isfinite(value) ? std::clamp(static_cast<float>(value), 0.0f, 1.0f) : fallback;
+}
+
 void ReadEngineSection(const juce::XmlElement& engine, InstrumentState& state)
 {
     state.HasEngineSection = true;
@@ -207,11 +218,8 @@ void ReadEngineSection(const juce::XmlElement& engine, InstrumentState& state)
     // States written here always hold 166; never read past the parameter table.
     state.ParameterCount = std::clamp(ReadInt(engine, "NumberOfParameters", 0), 0, kNumParameters);
     for (int i = 0; i < state.ParameterCount; ++i)
-    {
-        const float fallback = kInitialParameterValues[static_cast<std::size_t>(i)];
-        const double value = ReadDouble(engine, Numbered("Parameter", i), fallback);
-        state.Parameters[i] = std::isfinite(value) ? std::clamp(static_cast<float>(value), 0.0f, 1.0f) : fallback;
-    }
+        state.Parameters[i] =
+            ReadParameterValue(engine, Numbered("Parameter", i), kInitialParameterValues[static_cast<std::size_t>(i)]);
     state.PatternWriteMode = ReadInt(engine, "PatternWrite", 1);
     state.UsePatternParameters = ReadInt(engine, "UsePatternParameters", 1);
     state.UseMidiNoteTrigger = ReadInt(engine, "UseMidiNoteTrigger", 1);
@@ -219,15 +227,18 @@ void ReadEngineSection(const juce::XmlElement& engine, InstrumentState& state)
     state.UseLatchPitch = ReadInt(engine, "UseLatchPitch", 1);
     state.UseOutputLimiter = ReadInt(engine, "UseOutputLimiter", 1);
 
-    if (DecodeBlock(engine, kPatternParametersAttribute, state.PatternParameters, kPatternParametersBytes))
+    state.HasPatternParameters =
+        DecodeBlock(engine, kPatternParametersAttribute, state.PatternParameters, kPatternParametersBytes);
+    if (state.HasPatternParameters)
         SanitizeParameterValues(state);
     state.CurrentPattern = std::clamp(requestedPattern, 0, kNumPatterns - 1);
 
     // The automation and its clipboard travel as one block, read into a scratch pair so that a
     // block that fails leaves both tables alone.
     auto tables = std::make_unique<AutomationTable[]>(2);
-    DecodeBlock(engine, kPatternsAttribute, state.PatternStore, kPatternsBytes);
-    if (DecodeBlock(engine, kAutomationAttribute, tables.get(), kAutomationBytes))
+    state.HasPatterns = DecodeBlock(engine, kPatternsAttribute, state.PatternStore, kPatternsBytes);
+    state.HasAutomation = DecodeBlock(engine, kAutomationAttribute, tables.get(), kAutomationBytes);
+    if (state.HasAutomation)
     {
         state.Automation = tables[0];
         state.AutomationClipboard = tables[1];
@@ -259,9 +270,20 @@ void ReadMaps(const juce::XmlElement& root, InstrumentState& state)
     if (const juce::XmlElement* map = root.getChildByName(kCCMapTag))
         for (int cc = 0; cc < InstrumentState::kMidiMapSize; ++cc)
             state.MidiCCMap[cc] = SanitizeMapEntry(ReadInt(*map, Numbered("cc", cc), -1));
+    // The key map holds values that nothing reads: they are kept as the document has them.
     if (const juce::XmlElement* map = root.getChildByName(kKeyMapTag))
         for (int key = 0; key < InstrumentState::kMidiMapSize; ++key)
-            state.MidiKeyMap[key] = SanitizeMapEntry(ReadInt(*map, Numbered("key", key), -1));
+            state.MidiKeyMap[key] = ReadInt(*map, Numbered("key", key), -1);
+}
+
+/** The spare parameters: the element's values, or all at their default 0 without it (a state in
+    which none was set has no element). */
+void ReadSpareParameters(const juce::XmlElement& root, InstrumentState& state)
+{
+    const juce::XmlElement* spare = root.getChildByName(kSpareParametersTag);
+    for (int i = 0; i < InstrumentState::kNumSpareParameters; ++i)
+        state.SpareParameters[i] =
+            spare != nullptr ? ReadParameterValue(*spare, Numbered("Parameter", kNumParameters + i), 0.0f) : 0.0f;
 }
 
 /** True when `length` bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing
@@ -306,10 +328,28 @@ bool IsWellFormedUtf8(const uint8_t* text, std::size_t length) noexcept
     return true;
 }
 
+/** True when the text holds a processing instruction ("<?") anywhere but at its start, where the
+    XML declaration stands. The framework's parser never returns from a processing instruction
+    inside an element that text follows (its text reader stops at the '<' its white-space skipper
+    has just passed, and the two take turns for ever); a state holds none. */
+bool HasProcessingInstructionInside(std::string_view text) noexcept
+{
+    std::size_t from = 0;
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start != std::string_view::npos && text.compare(start, 2, "<?") == 0)
+    {
+        const std::size_t end = text.find("?>", start + 2);
+        if (end == std::string_view::npos)
+            return true;
+        from = end + 2;
+    }
+    return text.find("<?", from) != std::string_view::npos;
+}
+
 /** The framework's binary XML container: magic "VC2!", a little-endian uint32 text length L, the
     text, a zero byte. The text read is min(L, size - 8) bytes; null unless the size is above 8,
-    the magic matches, L is positive as an int, the text is well-formed UTF-8, ends with a '>'
-    and parses. */
+    the magic matches, L is positive as an int, the text is well-formed UTF-8 with no processing
+    instruction after the declaration, ends with a '>' and parses. */
 std::unique_ptr<juce::XmlElement> ParseContainer(const void* data, int sizeInBytes)
 {
     static constexpr int kHeaderBytes = 8;
@@ -323,7 +363,8 @@ std::unique_ptr<juce::XmlElement> ParseContainer(const void* data, int sizeInByt
         return nullptr;
     const int textBytes = std::min(length, sizeInBytes - kHeaderBytes);
     const uint8_t* text = bytes + kHeaderBytes;
-    if (!IsWellFormedUtf8(text, static_cast<std::size_t>(textBytes)))
+    if (!IsWellFormedUtf8(text, static_cast<std::size_t>(textBytes))
+        || HasProcessingInstructionInside({ reinterpret_cast<const char*>(text), static_cast<std::size_t>(textBytes) }))
         return nullptr;
     // The framework's parser takes a document cut off inside the root's start tag as a root
     // without children; a complete document always ends with the root's closing '>'.
@@ -406,6 +447,16 @@ void WriteInstrumentState(const InstrumentState& state, juce::MemoryBlock& desti
     for (int key = 0; key < InstrumentState::kMidiMapSize; ++key)
         keyMap->setAttribute(Numbered("key", key), state.MidiKeyMap[key]);
 
+    const float* spareBegin = std::begin(state.SpareParameters);
+    const float* spareEnd = std::end(state.SpareParameters);
+    if (std::any_of(spareBegin, spareEnd, [](float value) { return value != 0.0f; }))
+    {
+        auto* spare = root.createNewChildElement(kSpareParametersTag);
+        for (int i = 0; i < InstrumentState::kNumSpareParameters; ++i)
+            spare->setAttribute(Numbered("Parameter", kNumParameters + i),
+                                static_cast<double>(state.SpareParameters[i]));
+    }
+
     destination.reset();
     juce::AudioProcessor::copyXmlToBinary(root, destination);
 }
@@ -432,28 +483,56 @@ bool ReadInstrumentState(const void* data, int sizeInBytes, InstrumentState& out
     state->MultioutEnabled = ReadInt(*root, "MultioutEnabled", 0);
 
     state->HasEngineSection = false;
+    state->HasPatternParameters = false;
+    state->HasPatterns = false;
+    state->HasAutomation = false;
+    state->OlderPatterns.fill(false);
+    state->OlderPatternSteps.fill(0);
     state->KitsToLoad.fill(false);
     if (const juce::XmlElement* engine = root->getChildByName(kEngineTag))
         ReadEngineSection(*engine, *state);
     else
         state->ParameterCount = 0;
     ReadMaps(*root, *state);
+    ReadSpareParameters(*root, *state);
 
     out = std::move(*state);
     return true;
 }
 
-void CaptureEngineState(const EngineSnapshot& snapshot, InstrumentState& state)
+void CaptureEngineState(const EngineSnapshot& snapshot, InstrumentState& state) noexcept
 {
     static_cast<EngineDocument&>(state) = snapshot;
     state.CurrentPattern = std::clamp(snapshot.CurrentPattern, 0, kNumPatterns - 1);
     state.PatternWriteMode = snapshot.PatternWriteMode;
-    state.SamplesFolder.assign(snapshot.SampleFolder, strnlen(snapshot.SampleFolder, kPathSlotSize));
     state.HasEngineSection = true;
+    state.HasPatternParameters = true;
+    state.HasPatterns = true;
+    state.HasAutomation = true;
 }
+
+namespace
+{
+
+/** Writes what the older pattern form set (header bytes 0..3 and the steps it named) over the
+    engine's record. */
+void ApplyOlderPattern(const PatternRecord& read, uint32_t steps, PatternRecord& record) noexcept
+{
+    record.length = read.length;
+    record.shuffle = read.shuffle;
+    record.prescale = read.prescale;
+    record.shuffleEnabled = read.shuffleEnabled;
+    for (int step = 0; step < kMaxSteps; ++step)
+        if ((steps >> step) & 1U)
+            record.steps[step] = read.steps[step];
+    SanitizePatternRecord(record);
+}
+
+} // namespace
 
 void ApplyEngineState(const InstrumentState& state, Synth808& engine) noexcept
 {
+    engine.SetTempo(state.Tempo);
     if (!state.HasEngineSection)
     {
         // A state without its engine section carries the root options alone.
@@ -461,13 +540,27 @@ void ApplyEngineState(const InstrumentState& state, Synth808& engine) noexcept
         engine.Improved808 = state.Improved808;
         engine.Improved909 = state.Improved909;
         engine.MultioutEnabled = state.MultioutEnabled;
-        engine.SetTempo(state.Tempo);
         return;
     }
-    static_cast<EngineDocument&>(engine) = state;
-    engine.SetTempo(state.Tempo);
+    static_cast<EngineOptions&>(engine) = state;
+    if (state.HasPatternParameters)
+        std::memcpy(engine.PatternParameters, state.PatternParameters, sizeof(engine.PatternParameters));
+    if (state.HasPatterns)
+        std::memcpy(engine.PatternStore, state.PatternStore, sizeof(engine.PatternStore));
+    else
+        for (int p = 0; p < kNumPatterns; ++p)
+            if (state.OlderPatterns[static_cast<std::size_t>(p)])
+                ApplyOlderPattern(state.PatternStore[p], state.OlderPatternSteps[static_cast<std::size_t>(p)],
+                                  engine.PatternStore[p]);
+    if (state.HasAutomation)
+    {
+        engine.Automation = state.Automation;
+        engine.AutomationClipboard = state.AutomationClipboard;
+    }
+    for (int p = 0; p < kNumPatterns; ++p)
+        if (state.KitsToLoad[static_cast<std::size_t>(p)])
+            std::memcpy(engine.KitPaths[p], state.KitPaths[p], sizeof(engine.KitPaths[p]));
     engine.PatternWriteMode = state.PatternWriteMode;
-    engine.SetEngineSampleFolder(state.SamplesFolder.c_str());
     engine.QueuePattern(state.CurrentPattern);
 }
 

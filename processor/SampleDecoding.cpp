@@ -165,8 +165,8 @@ bool IsUsableBlock(const void* data, std::size_t size) noexcept
     return data != nullptr && size > 0;
 }
 
-/** Makes the pair the player's records 0 and 1 at the decoded rate and gain (one atomic swap). */
-bool PublishPair(PCMPlayer& player, DecodedChannels& decoded, float gain)
+/** Puts the pair into the player's staging records 0 and 1 at the decoded rate. */
+bool StagePair(PCMPlayer& player, DecodedChannels& decoded)
 {
     SampleBuffer* left = player.GetLoadedBuffer(0);
     SampleBuffer* right = player.GetLoadedBuffer(1);
@@ -175,10 +175,35 @@ bool PublishPair(PCMPlayer& player, DecodedChannels& decoded, float gain)
     *left = std::move(decoded.first);
     *right = std::move(decoded.second);
     player.SetSampleRate(static_cast<float>(decoded.sampleRateHz));
-    if (!player.SwapSampleBuffers())
+    return true;
+}
+
+/** Makes the pair the player's records 0 and 1 at the decoded rate and gain (one atomic swap). */
+bool PublishPair(PCMPlayer& player, DecodedChannels& decoded, float gain)
+{
+    if (!StagePair(player, decoded) || !player.SwapSampleBuffers())
         return false;
     player.SetGain(gain);
     return true;
+}
+
+/** Decodes channels 0 and 1 of the file at `path` (see LoadSampleFile). */
+bool DecodeFile(juce::AudioFormatManager& formats, const juce::String& path, DecodedChannels& decoded)
+{
+    if (path.isEmpty())
+        return false;
+    const juce::File file = juce::File::isAbsolutePath(path)
+                                ? juce::File(path)
+                                : juce::File::getCurrentWorkingDirectory().getChildFile(path);
+    if (!file.existsAsFile())
+        return false;
+    const StreamSource open = [&file]() -> std::unique_ptr<juce::InputStream> {
+        auto stream = std::make_unique<juce::FileInputStream>(file);
+        if (!stream->openedOk())
+            return nullptr;
+        return stream;
+    };
+    return DecodeSource(formats, open, &file, 0, 1, decoded);
 }
 
 } // namespace
@@ -226,22 +251,15 @@ bool ChunksFitStream(juce::InputStream& stream)
 
 bool LoadSampleFile(juce::AudioFormatManager& formats, PCMPlayer& player, const juce::String& path, float gain)
 {
-    if (path.isEmpty())
-        return false;
-    const juce::File file = juce::File::isAbsolutePath(path)
-                                ? juce::File(path)
-                                : juce::File::getCurrentWorkingDirectory().getChildFile(path);
-    if (!file.existsAsFile())
-        return false;
-    const StreamSource open = [&file]() -> std::unique_ptr<juce::InputStream> {
-        auto stream = std::make_unique<juce::FileInputStream>(file);
-        if (!stream->openedOk())
-            return nullptr;
-        return stream;
-    };
-
     DecodedChannels decoded;
-    return DecodeSource(formats, open, &file, 0, 1, decoded) && PublishPair(player, decoded, gain);
+    return DecodeFile(formats, path, decoded) && PublishPair(player, decoded, gain);
+}
+
+bool PrepareSampleFile(juce::AudioFormatManager& formats, PCMPlayer& player, const juce::String& path, float gain,
+                       PCMPlayer::PreparedSet& out)
+{
+    DecodedChannels decoded;
+    return DecodeFile(formats, path, decoded) && StagePair(player, decoded) && player.PrepareStagedSet(out, gain);
 }
 
 bool LoadEmbeddedSample(juce::AudioFormatManager& formats, PCMPlayer& player, const void* data, std::size_t size,

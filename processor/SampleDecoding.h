@@ -53,6 +53,11 @@ bool ChunksFitStream(juce::InputStream& stream);
     it, or when the file fails the checks above. */
 bool LoadSampleFile(juce::AudioFormatManager& formats, PCMPlayer& player, const juce::String& path, float gain);
 
+/** As LoadSampleFile, but the decoded pair is prepared for `PCMPlayer::InstallPrepared` (into
+    `out`) instead of published: it plays once whoever owns the engine installs it. */
+bool PrepareSampleFile(juce::AudioFormatManager& formats, PCMPlayer& player, const juce::String& path, float gain,
+                       PCMPlayer::PreparedSet& out);
+
 /** As LoadSampleFile, from `size` bytes at `data` (any registered format, found by content). */
 bool LoadEmbeddedSample(juce::AudioFormatManager& formats, PCMPlayer& player, const void* data, std::size_t size,
                         float gain);

@@ -66,6 +66,8 @@ enum class PanelPicture
     rockerUp,
     rockerRest,
     stepLamp,
+    // The glyph sheet of the editor's character display.
+    fontGlyphs,
     // Panel backgrounds.
     mainPanelBackground,
     rd9Panel,
@@ -111,6 +113,10 @@ inline constexpr std::uint32_t rockerHalfPressed = 0xff6d7889;
 inline constexpr std::uint32_t rockerMark = 0xff9aa3b5;
 
 inline constexpr std::uint32_t stepLamp = 0xffe8402a;
+
+/** The character display's glyph sheet: light dots on black. */
+inline constexpr std::uint32_t glyphDot = 0xffe6e6e6;
+inline constexpr std::uint32_t glyphGround = 0xff000000;
 
 /** Panel backgrounds: the face, the darker strips and the section fields drawn on it. */
 inline constexpr std::uint32_t panelFace = 0xff1f232a;
@@ -194,6 +200,7 @@ inline constexpr PanelPictureInfo kPanelPictures[] = {
     { P::rockerUp, "rocker_up.png", 38, 74 },
     { P::rockerRest, "rocker_rest.png", 38, 74 },
     { P::stepLamp, "step_lamp.png", 56, 56 },
+    { P::fontGlyphs, "font_glyphs.png", 128, 64 },
     { P::mainPanelBackground, "main_panel_background.png", 2560, 1440 },
     { P::rd9Panel, "rd9.png", 2000, 1323 },
     { P::rd6Panel, "rd6_panel.png", 1123, 556 },
@@ -253,6 +260,10 @@ inline constexpr PictureProbe kPictureProbes[] = {
     { P::rockerRest, 19, 62, c::rockerHalfRest },
     { P::stepLamp, 28, 28, c::stepLamp },
     { P::stepLamp, 0, 0, c::transparent },
+    // Glyph cells of 16 x 16 pixels, cell (code mod 16, code / 16), dots of 2 x 2 pixels from
+    // (3, 1) of the cell: the top dot of "1" (code 49) and the ground beside it.
+    { P::fontGlyphs, 23, 49, c::glyphDot },
+    { P::fontGlyphs, 17, 49, c::glyphGround },
     // Backgrounds: the face at a corner, the top strip, a section field.
     { P::mainPanelBackground, 8, 1430, c::panelFace },
     { P::mainPanelBackground, 1280, 20, c::panelStrip },

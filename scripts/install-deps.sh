@@ -8,6 +8,7 @@ packages=(
   libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev libcurl4-openssl-dev
   libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
+  libxtst-dev  # the host test moves the pointer through the X test extension
   libgl-dev
   fonts-paratype xvfb xauth x11-utils x11-apps  # x11-*: the standalone window test (xwininfo, xwd)
   libgtest-dev libgmock-dev googletest libbenchmark-dev

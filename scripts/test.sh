@@ -33,6 +33,7 @@ run_tests "$root/build/release"
 
 "$root/scripts/build.sh" sanitize
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
   run_tests "$root/build/sanitize"
 
 "$root/scripts/build.sh" tsan

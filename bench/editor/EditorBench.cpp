@@ -1,37 +1,40 @@
 // The editor's budgets, measured as a host opens and closes it: how long an editor takes to open
-// (construction, and construction with its first full paint), cold (the skin's pictures decoded
-// for the first time in the process) and warm, and what 50 open/close cycles in one process do to
-// its resident memory. The framework's own start-up (the display connection and the default
+// (construction, and construction with its first full paint; the window builds the main panel and
+// the three front-panel editors with it), cold (the skin's and panels' pictures decoded for the
+// first time in the process) and warm, the resident memory an open window adds, and what 50
+// open/close cycles in one process do to its resident memory. The framework's own start-up (the display connection and the default
 // look-and-feel, which any JUCE window in the process needs once) is timed on its own first.
+//
+// Then the display timer at work: what one tick (and the skin panel's refresh within it) costs the
+// message thread and which widgets it asks to repaint, with the sequencer stopped and no audio, and
+// with a pattern playing while an audio thread renders blocks in real time.
 //
 //   vantrix_editor_bench [--cycles N] [--quick]
 //
-// --quick runs 5 cycles and skips the last figure, resident memory once the image cache has let
-// the pictures go. Needs a display (run it under xvfb-run) and uses a data folder of its own in
-// the temporary folder. Prints figures only; it sets no limits.
+// --quick runs 5 cycles, fewer ticks, and skips resident memory once the image cache has let the
+// pictures go. Needs a display (run it under xvfb-run) and uses a data folder of its own in the
+// temporary folder. Prints figures only; it sets no limits.
 
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
+#include "tests/editor/EditorTestSupport.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
-
-namespace juce
-{
-// The framework's own message pump step (its modal loops are off in this build).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -43,14 +46,7 @@ double MillisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-/** Runs the message loop for a while, as a host's would between openings. */
-void PumpMessages(int milliseconds)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (Clock::now() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(1);
-}
+using vantrix::testing::PumpMessages;
 
 double ResidentMegabytes()
 {
@@ -65,6 +61,8 @@ struct Opening
 {
     double constructMs;
     double withPaintMs;
+    /** Resident memory while the editor is open, in megabytes. */
+    double openMb;
 };
 
 /** Opens an editor, paints it whole once, and closes it. */
@@ -77,16 +75,19 @@ Opening OpenAndClose(vantrix::PluginProcessor& processor)
     const double withPaintMs = MillisecondsSince(start);
     if (!painted.isValid())
         std::fprintf(stderr, "the editor painted nothing\n");
+    const double openMb = ResidentMegabytes();
     editor.reset();
-    return { constructMs, withPaintMs };
+    return { constructMs, withPaintMs, openMb };
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 void PrintTimes(const char* what, std::vector<Opening> openings)
 {
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
     std::vector<double> construct;
     std::vector<double> withPaint;
     for (const Opening& opening : openings)
@@ -95,8 +96,111 @@ void PrintTimes(const char* what, std::vector<Opening> openings)
         withPaint.push_back(opening.withPaintMs);
     }
     std::printf("%-28s construct %7.2f ms median %7.2f ms max | with first paint %7.2f ms median %7.2f ms max\n", what,
-                median(construct), *std::max_element(construct.begin(), construct.end()), median(withPaint),
+                Median(construct), *std::max_element(construct.begin(), construct.end()), Median(withPaint),
                 *std::max_element(withPaint.begin(), withPaint.end()));
+}
+
+/** Runs `ticks` display ticks of an open editor, 50 ms apart as the timer runs them, and prints
+    what they cost and which widgets they asked to repaint; then as many refreshes of the skin
+    panel alone, timed the same way. */
+void MeasureTicks(const char* what, vantrix::PluginEditor& editor, int ticks)
+{
+    const auto period = std::chrono::milliseconds(vantrix::PluginEditor::kDisplayTimerPeriodMs);
+    std::vector<double> tickMs;
+    std::map<juce::String, int> repainted;
+    int repaints = 0;
+    int mostInOneTick = 0;
+    {
+        vantrix::testing::RepaintRecorder recorder(editor);
+        for (int i = 0; i < ticks; ++i)
+        {
+            recorder.Clear();
+            const auto start = Clock::now();
+            editor.timerCallback();
+            tickMs.push_back(MillisecondsSince(start));
+            for (const auto& [component, count] : recorder.Requests())
+                repainted[component->getName().isEmpty() ? juce::String("(unnamed)") : component->getName()] += count;
+            repaints += recorder.Total();
+            mostInOneTick = std::max(mostInOneTick, recorder.Total());
+            std::this_thread::sleep_for(period);
+        }
+    }
+    std::vector<double> refreshMs;
+    for (int i = 0; i < ticks; ++i)
+    {
+        const auto start = Clock::now();
+        editor.GetSkinPanel()->RefreshFromEngine();
+        refreshMs.push_back(MillisecondsSince(start));
+        std::this_thread::sleep_for(period);
+    }
+
+    std::printf("%-8s tick %.3f ms median, %.3f ms max | refresh alone %.3f ms median, %.3f ms max | repaint "
+                "requests per tick %.2f (at most %d)\n",
+                what, Median(tickMs), *std::max_element(tickMs.begin(), tickMs.end()), Median(refreshMs),
+                *std::max_element(refreshMs.begin(), refreshMs.end()), static_cast<double>(repaints) / ticks,
+                mostInOneTick);
+    std::string names;
+    for (const auto& [name, count] : repainted)
+        names += " " + name.toStdString() + " x" + std::to_string(count);
+    std::printf("         asked to repaint over %d ticks:%s\n", ticks, names.empty() ? " nothing" : names.c_str());
+}
+
+/** Ticks enough for the lamps of a new editor to fade to what they show. */
+void SettleLamps(vantrix::PluginEditor& editor)
+{
+    constexpr int kSettleTicks = 40;
+    for (int i = 0; i < kSettleTicks; ++i)
+        editor.timerCallback();
+}
+
+/** The display timer with the sequencer stopped (no audio), then with a pattern playing while an
+    audio thread renders blocks in real time. */
+void MeasureDisplayTimer(vantrix::PluginProcessor& processor, int ticks)
+{
+    constexpr double kRate = 44100.0;
+    constexpr int kBlock = 512;
+    processor.setRateAndBufferSizeDetails(kRate, kBlock);
+    processor.prepareToPlay(kRate, kBlock);
+    processor.releaseResources();
+
+    std::printf("Display timer, default skin (budget: the refresh under 1 ms per tick)\n");
+    {
+        vantrix::PluginEditor editor(processor);
+        SettleLamps(editor);
+        MeasureTicks("stopped", editor, ticks);
+    }
+
+    // Hits on every lane of the first pattern, a few steps apart, and the sequencer on its own clock.
+    processor.bridge.RunOnIdleEngine([](vantrix::Synth808& engine) {
+        for (int step = 0; step < 16; ++step)
+            engine.PatternStore[0].steps[step].lanes[1 + step % 11] = 1;
+    });
+    processor.SetSyncMode(0);
+    processor.SetPlaying(true);
+
+    std::atomic<bool> stop { false };
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(processor.getTotalNumOutputChannels(), kBlock);
+        juce::MidiBuffer midi;
+        auto next = Clock::now();
+        while (!stop.load())
+        {
+            midi.clear();
+            processor.processBlock(buffer, midi);
+            next += std::chrono::microseconds(static_cast<int>(kBlock / kRate * 1e6));
+            std::this_thread::sleep_until(next);
+        }
+    });
+    {
+        vantrix::PluginEditor editor(processor);
+        PumpMessages(200);
+        SettleLamps(editor);
+        MeasureTicks("playing", editor, ticks);
+    }
+    stop = true;
+    audio.join();
+    processor.SetPlaying(false);
+    processor.releaseResources();
 }
 
 } // namespace
@@ -162,6 +266,9 @@ int main(int argc, char** argv)
         std::printf("Editor open (budget: under 250 ms), %d cycles\n", cycles);
         PrintTimes("first (pictures decoded)", { cold });
         PrintTimes("later (pictures cached)", warm);
+        std::printf("Resident memory one open window adds (budget: under 60 MB): %+.1f MB the first, %+.1f MB the "
+                    "last of the cycles\n",
+                    cold.openMb - before, warm.back().openMb - afterCycles);
         std::printf("Resident memory: %.1f MB before the first editor, %.1f MB after it closed, %.1f MB after %d more "
                     "open/close cycles (%+.1f MB over the cycles; budget: within 5 MB)\n",
                     before, afterFirst, afterCycles, cycles, afterCycles - afterFirst);
@@ -169,6 +276,8 @@ int main(int argc, char** argv)
             std::printf("Once the image cache let the pictures go: %.1f MB, %.1f MB after the allocator returned "
                         "what it keeps for reuse (%+.1f MB over the state before the first editor)\n",
                         afterRelease, afterTrim, afterTrim - before);
+
+        MeasureDisplayTimer(processor, quick ? 20 : 200);
     }
     data.deleteRecursively();
     return 0;

@@ -2,7 +2,8 @@
 // widgets and the three front panels' keys, so this constructs the same sets of widgets and prints
 // the construction time and the resident memory they take, with the shared typefaces the widgets
 // use and, for comparison, with one typeface made per widget that writes text (CustomTextButton,
-// CustomMultiStateButton, CustomKnobDigits) as a widget owning its own font would.
+// CustomMultiStateButton, CustomKnobDigits) as a widget owning its own font would; then the main
+// panel editor and the three front-panel editors as a window builds them.
 //
 //   vantrix_panel_bench            the table (each memory figure measured in a fresh process)
 //   vantrix_panel_bench --quick    fewer timing rounds (CI: it only has to run)
@@ -20,6 +21,10 @@
 #include "panels/CustomToggleButton.h"
 #include "panels/PanelFonts.h"
 #include "panels/PanelPictures.h"
+#include "panels/RD505Editor.h"
+#include "panels/RD6Editor.h"
+#include "panels/RD9Editor.h"
+#include "panels/VTX2Editor.h"
 
 #include "VantrixResources.h"
 
@@ -28,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
@@ -170,6 +176,67 @@ void PrintTimes(const char* label, const Mix& mix, bool perWidgetTypefaces, int 
                 build[build.size() / 2], first, destroy[destroy.size() / 2]);
 }
 
+/** Construction and destruction time of panel editors as an editor window builds them (the front
+    panels print their "Adding image" lines, which go to /dev/null here): the first of the process,
+    which decodes the panel pictures, and the median of the following rounds. `build` makes the
+    editors and returns them. */
+template <typename Build>
+void PrintEditorTimes(const char* label, int widgetCount, int rounds, Build build)
+{
+    std::fflush(stdout);
+    const int savedOutput = dup(STDOUT_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, STDOUT_FILENO);
+
+    std::vector<double> times;
+    std::vector<double> destroy;
+    double first = 0.0;
+    for (int round = 0; round <= rounds; ++round)
+    {
+        auto start = std::chrono::steady_clock::now();
+        auto editors = build();
+        const auto built = MillisecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        editors.clear();
+        const auto destroyed = MillisecondsSince(start);
+        if (round == 0)
+            first = built;
+        else
+        {
+            times.push_back(built);
+            destroy.push_back(destroyed);
+        }
+    }
+
+    std::fflush(stdout);
+    dup2(savedOutput, STDOUT_FILENO);
+    close(savedOutput);
+    close(nowhere);
+    std::sort(times.begin(), times.end());
+    std::sort(destroy.begin(), destroy.end());
+    std::printf("%-28s %4d widgets  build %7.2f ms (first %7.2f ms)  destroy %6.2f ms\n", label, widgetCount,
+                times[times.size() / 2], first, destroy[destroy.size() / 2]);
+}
+
+using Editors = std::vector<std::unique_ptr<juce::Component>>;
+
+/** The main panel editor, then the three front-panel editors, as an editor window builds them. */
+Editors BuildMainPanel()
+{
+    Editors editors;
+    editors.push_back(std::make_unique<VTX2Editor>());
+    return editors;
+}
+
+Editors BuildFrontPanels()
+{
+    Editors editors;
+    editors.push_back(std::make_unique<RD9Editor>());
+    editors.push_back(std::make_unique<RD6Editor>());
+    editors.push_back(std::make_unique<RD505Editor>());
+    return editors;
+}
+
 /** The resident memory a set adds to this process. One widget of each class is built first and
     kept, so the process's shared state (the system font list, the shared typefaces, the decoded
     pictures, the default look-and-feel) is made before the first reading. */
@@ -229,6 +296,10 @@ int Run(int argc, char** argv)
     PrintTimes("editor window (4 panels)", kWindow, false, rounds);
     PrintTimes("main panel, own typefaces", kMainPanel, true, rounds);
     PrintTimes("window, own typefaces", kWindow, true, rounds);
+    // The main panel first, as a window builds it: its first build decodes the main panel's
+    // pictures, the front panels' first build theirs.
+    PrintEditorTimes("main panel editor", 177, rounds, BuildMainPanel);
+    PrintEditorTimes("three front-panel editors", 95 + 95 + 98, rounds, BuildFrontPanels);
 
     const juce::String self = juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName();
     for (const char* set : { "main", "window" })

@@ -405,16 +405,24 @@ void PCMPlayer::SetSampleRate(float rateHz) noexcept
     stagingRateHz = std::clamp(static_cast<double>(rateHz), kMinSampleRateHz, kMaxSampleRateHz);
 }
 
-bool PCMPlayer::SwapSampleBuffers()
+std::unique_ptr<PCMPlayer::SampleSet> PCMPlayer::TakeStagedSet() noexcept
 {
     std::unique_ptr<SampleSet> next = NewSet(latest);
     if (next == nullptr || !EnsureStaging())
-        return false;
+        return nullptr;
     for (int i = 0; i < kSwappedRecords; ++i)
         std::swap(next->records[i], staging->records[i]);
     if (stagingRateHz > 0.0)
         next->sampleRateHz = stagingRateHz;
     stagingRateHz = 0.0;
+    return next;
+}
+
+bool PCMPlayer::SwapSampleBuffers()
+{
+    std::unique_ptr<SampleSet> next = TakeStagedSet();
+    if (next == nullptr)
+        return false;
     Publish(std::move(next));
     sampleMissing.store(false, std::memory_order_relaxed);
     return true;
@@ -428,6 +436,53 @@ bool PCMPlayer::ClearSample(bool markMissing)
     Publish(std::move(empty));
     sampleMissing.store(markMissing, std::memory_order_relaxed);
     return true;
+}
+
+PCMPlayer::PreparedSet::PreparedSet() noexcept = default;
+PCMPlayer::PreparedSet::~PreparedSet() = default;
+PCMPlayer::PreparedSet::PreparedSet(PreparedSet&&) noexcept = default;
+PCMPlayer::PreparedSet& PCMPlayer::PreparedSet::operator=(PreparedSet&&) noexcept = default;
+
+void PCMPlayer::Prepare(std::unique_ptr<SampleSet> set, PreparedSet& out, bool markMissing, float setGain) noexcept
+{
+    CollectRetiredSamples();
+    // A set published before this one and never played would take over after the install: the
+    // prepared set is newer, so that one goes now (the audio thread never saw it).
+    delete incoming.exchange(nullptr, std::memory_order_acq_rel);
+    latest = set.get();
+    out.set = std::move(set);
+    out.replaced.reset();
+    out.missing = markMissing;
+    out.gain = setGain;
+}
+
+bool PCMPlayer::PrepareStagedSet(PreparedSet& out, float setGain)
+{
+    std::unique_ptr<SampleSet> next = TakeStagedSet();
+    if (next == nullptr)
+        return false;
+    Prepare(std::move(next), out, false, setGain);
+    return true;
+}
+
+bool PCMPlayer::PrepareEmptySet(PreparedSet& out, bool markMissing)
+{
+    std::unique_ptr<SampleSet> empty = NewSet(nullptr);
+    if (empty == nullptr)
+        return false;
+    Prepare(std::move(empty), out, markMissing, -1.0f);
+    return true;
+}
+
+void PCMPlayer::InstallPrepared(PreparedSet& prepared) noexcept
+{
+    if (prepared.set == nullptr)
+        return;
+    prepared.replaced.reset(playing);
+    playing = prepared.set.release();
+    sampleMissing.store(prepared.missing, std::memory_order_relaxed);
+    if (prepared.gain >= 0.0f)
+        SetGain(prepared.gain);
 }
 
 double PCMPlayer::GetSampleRate() const noexcept

@@ -58,6 +58,13 @@ namespace vantrix
     `SetSampleRate` before `SwapSampleBuffers`; loading a single record (`SetBuffer`) leaves it,
     so records filled that way play at the 44.1 kHz a new player starts with.
 
+    A load can also be prepared and installed later (`PrepareStagedSet`, `PrepareEmptySet`,
+    `InstallPrepared`): the loading thread builds the set, and whoever owns the engine at the time
+    (the audio thread between two renders) makes it play, so a whole kit, or a whole restored
+    state with its kits, starts playing at one block. The set it replaces goes back with the
+    prepared object and is freed wherever that is destroyed, never on the audio thread. A set
+    published after the preparation is newer and still takes over at the next render.
+
     Threads. Rendering, the sound setters and `SetPosition` belong to the audio thread. `Trigger`,
     `Silence` and `SetGain` may be called from any thread (atomics). The loading operations run
     on one loading thread at a time (the message thread, or a host's state thread); the caller
@@ -264,6 +271,53 @@ public:
         call it now and then so old samples go sooner. */
     void CollectRetiredSamples() noexcept;
 
+private:
+    /** The records and the rate that playback reads; immutable once published. */
+    struct SampleSet
+    {
+        SampleBuffer records[kRecordCount];
+        double sampleRateHz = kDefaultSampleRateHz;
+    };
+
+public:
+    /** A sample set built by the loading thread for `InstallPrepared`, and afterwards the set it
+        replaced. Destroy it off the audio thread. */
+    class PreparedSet
+    {
+    public:
+        PreparedSet() noexcept;
+        ~PreparedSet();
+        PreparedSet(PreparedSet&&) noexcept;
+        PreparedSet& operator=(PreparedSet&&) noexcept;
+
+        /** True while it holds a set not installed yet. */
+        bool IsPending() const noexcept { return set != nullptr; }
+
+    private:
+        friend class PCMPlayer;
+        std::unique_ptr<SampleSet> set;
+        std::unique_ptr<SampleSet> replaced;
+        bool missing = false;
+        /** The gain the player takes with the set; below 0: keep its gain. */
+        float gain = -1.0f;
+    };
+
+    /** Builds what `SwapSampleBuffers` would publish (staging records 0..7 with the staged rate,
+        the others shared with the newest set) into `out` without publishing it, and makes it the
+        newest set of this loading thread (`GetBuffer` reads it). The set gets `gain` when it is
+        installed (below 0: the gain stays). A set published earlier and never played is dropped.
+        False, nothing changed, when memory runs out. Loading thread. */
+    bool PrepareStagedSet(PreparedSet& out, float gain = -1.0f);
+
+    /** As PrepareStagedSet for an empty set (`ClearSample`); `markMissing` as there. */
+    bool PrepareEmptySet(PreparedSet& out, bool markMissing);
+
+    /** Makes a prepared set the one that plays, with its missing mark and gain; the set played
+        so far goes into `prepared`, to be freed with it. A set that is not pending changes
+        nothing. The thread that owns the engine (the audio thread between renders, or any thread
+        while no audio runs); no allocation, no freeing, no locks. */
+    void InstallPrepared(PreparedSet& prepared) noexcept;
+
     // Read-only views of the playing state, for tests and displays (audio thread).
     int GetStage() const noexcept { return stage; }
     double GetEnvelope() const noexcept { return envelope.y; }
@@ -299,13 +353,6 @@ private:
     static constexpr float kPitchLimitOctaves = 8.0f;
     static constexpr float kDepthLimit = 16.0f;
     static constexpr float kHoldLimitSamples = 1.0e9f;
-
-    /** The records and the rate that playback reads; immutable once published. */
-    struct SampleSet
-    {
-        SampleBuffer records[kRecordCount];
-        double sampleRateHz = kDefaultSampleRateHz;
-    };
 
     /** A one-pole coefficient per output sample for a coefficient b per 44.1 kHz sample, kept
         until b or the engine's rate changes. */
@@ -355,6 +402,11 @@ private:
     static std::unique_ptr<SampleSet> NewSet(const SampleSet* original) noexcept;
     void Publish(std::unique_ptr<SampleSet> set) noexcept;
     bool EnsureStaging() noexcept;
+    /** The set that `SwapSampleBuffers` publishes: the newest set with the staged records 0..7
+        and rate; the staging set takes the newest set's records. Null without memory. */
+    std::unique_ptr<SampleSet> TakeStagedSet() noexcept;
+    /** Takes `set` as the newest set of the loading thread for a later install. */
+    void Prepare(std::unique_ptr<SampleSet> set, PreparedSet& out, bool markMissing, float setGain) noexcept;
 
     // Controls
     float pan = 0.5f;

@@ -1,13 +1,22 @@
 #pragma once
 
+#include "editor/CBitmapSlider.h"
+#include "editor/FilmStrip.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace juce
 {
@@ -117,5 +126,120 @@ inline int FrameOfPixel(juce::Colour pixel, int frames)
             return i;
     return -1;
 }
+
+/** Writes a steady tone as a mono 16-bit WAV file at `path` (made with its folders). */
+inline bool WriteToneWav(const juce::File& path, double seconds, double sampleRate = 44100.0)
+{
+    path.getParentDirectory().createDirectory();
+    path.deleteFile();
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        format.createWriterFor(path.createOutputStream().release(), sampleRate, 1, 16, {}, 0));
+    if (writer == nullptr)
+        return false;
+    constexpr double kHz = 440.0;
+    juce::AudioBuffer<float> tone(1, static_cast<int>(seconds * sampleRate));
+    for (int i = 0; i < tone.getNumSamples(); ++i)
+        tone.setSample(
+            0, i, 0.5f * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * kHz * i / sampleRate)));
+    return writer->writeFromAudioSampleBuffer(tone, 0, tone.getNumSamples());
+}
+
+/** The frame of its own strip a skin widget shows: the frame whose drawing, stretched onto the
+    whole widget, equals what the widget paints pixel for pixel; -1 when none does. */
+inline int MatchingFrame(vantrix::CBitmapSlider& widget)
+{
+    const juce::Image* strip = widget.GetPicture();
+    const int frames = widget.GetFrames();
+    if (strip == nullptr || !strip->isValid() || frames < 1)
+        return -1;
+    const juce::Rectangle<int> bounds = widget.getLocalBounds();
+    const juce::Image shown = widget.createComponentSnapshot(bounds, true, 1.0f);
+    const int frameHeight = strip->getHeight() / frames;
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        juce::Image expected(juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
+        {
+            juce::Graphics g(expected);
+            vantrix::DrawPictureRows(g, *strip, frame * frameHeight, strip->getWidth(), frameHeight, bounds);
+        }
+        bool same = true;
+        for (int y = 0; y < bounds.getHeight() && same; ++y)
+            for (int x = 0; x < bounds.getWidth() && same; ++x)
+                same = shown.getPixelAt(x, y) == expected.getPixelAt(x, y);
+        if (same)
+            return frame;
+    }
+    return -1;
+}
+
+/** Counts the repaints every component of a tree asks for, without painting anything: each
+    component gets a cached image of its own that records what is invalidated and passes nothing
+    on. Removed again with the recorder. Message thread. */
+class RepaintRecorder
+{
+public:
+    explicit RepaintRecorder(juce::Component& root)
+    {
+        Install(root);
+        requests.clear(); // installing a cached image repaints the component once
+    }
+
+    ~RepaintRecorder()
+    {
+        for (juce::Component* component : components)
+            component->setCachedComponentImage(nullptr);
+    }
+
+    RepaintRecorder(const RepaintRecorder&) = delete;
+    RepaintRecorder& operator=(const RepaintRecorder&) = delete;
+
+    /** Repaint requests since the last Clear, by component. */
+    const std::map<juce::Component*, int>& Requests() const noexcept { return requests; }
+
+    int Total() const noexcept
+    {
+        int total = 0;
+        for (const auto& entry : requests)
+            total += entry.second;
+        return total;
+    }
+
+    void Clear() noexcept { requests.clear(); }
+
+private:
+    class Recording final : public juce::CachedComponentImage
+    {
+    public:
+        Recording(RepaintRecorder& owner, juce::Component& target)
+            : recorder(owner)
+            , component(target)
+        {}
+        void paint(juce::Graphics&) override {}
+        bool invalidateAll() override { return Record(); }
+        bool invalidate(const juce::Rectangle<int>&) override { return Record(); }
+        void releaseResources() override {}
+
+    private:
+        bool Record()
+        {
+            ++recorder.requests[&component];
+            return false;
+        }
+        RepaintRecorder& recorder;
+        juce::Component& component;
+    };
+
+    void Install(juce::Component& component)
+    {
+        component.setCachedComponentImage(new Recording(*this, component));
+        components.push_back(&component);
+        for (juce::Component* child : component.getChildren())
+            Install(*child);
+    }
+
+    std::vector<juce::Component*> components;
+    std::map<juce::Component*, int> requests;
+};
 
 } // namespace vantrix::testing

@@ -2,7 +2,7 @@
 // framework would show them, broken ones as empty pictures (the framework's own readers do not
 // survive them with the system's libpng and libjpeg).
 
-#include "editor/PictureDecoder.h"
+#include "panels/PictureDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -38,9 +38,17 @@ for _ in $(seq 1 300); do
 done
 [ -n "$window" ] || { echo "no window named Vantrix appeared"; exit 1; }
 
-# Let it paint, then take the window's pixels.
+# Let it paint, then take the window's pixels. The X server refuses to read a window that is not
+# mapped and on the screen yet, which a loaded machine can make take longer: try again meanwhile.
 sleep 2
-xwd -id "$window" -silent > "$work/window.xwd"
+for attempt in $(seq 1 20); do
+  if xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+     xwd -id "$window" -silent > "$work/window.xwd" 2> "$work/xwd.log"; then
+    break
+  fi
+  [ "$attempt" -lt 20 ] || { echo "the window could not be read:"; cat "$work/xwd.log"; exit 1; }
+  sleep 0.5
+done
 
 python3 - "$work/window.xwd" "$background" <<'PY'
 import struct

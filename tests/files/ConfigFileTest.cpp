@@ -32,6 +32,23 @@ TEST(ConfigFile, DefaultsAreThoseOfAFreshProcessor)
     EXPECT_EQ(settings.EmulationEngine, 4);
 }
 
+TEST(ConfigFile, UpdateServiceAndProductPageAreWordsAndEmptyByDefault)
+{
+    ConfigSettings settings;
+    EXPECT_EQ(settings.UpdateService, "");
+    EXPECT_EQ(settings.ProductPage, "");
+    ParseConfigText("UpdateService = https://updates.example.org\nProductPage = http://example.org/vantrix\n"
+                    "CheckForUpdates = 0\n",
+                    settings);
+    EXPECT_EQ(settings.UpdateService, "https://updates.example.org");
+    EXPECT_EQ(settings.ProductPage, "http://example.org/vantrix");
+    EXPECT_EQ(settings.CheckForUpdates, 0);
+
+    // A longer word is cut at 79 characters, as every value is.
+    ParseConfigText("UpdateService = " + std::string(100, 'a') + "\n", settings);
+    EXPECT_EQ(settings.UpdateService, std::string(79, 'a'));
+}
+
 TEST(ConfigFile, ReadsEntriesWordByWord)
 {
     const std::string long79Zeros(79, '0');

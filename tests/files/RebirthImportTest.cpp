@@ -196,6 +196,25 @@ TEST(RebirthImport, StepCountSetsTheLengthAndTheStepsCopied)
     }
 }
 
+TEST(RebirthImport, ShuffleBytesAboveTheRecordsRangeBecomeItsTop)
+{
+    // The record holds shuffle amounts 0..127; a larger byte is the nearest amount it can hold.
+    const struct
+    {
+        int byte, shuffle;
+    } cases[] = { { 0, 0 }, { 100, 100 }, { 127, 127 }, { 128, 127 }, { 200, 127 }, { 255, 127 } };
+    for (const auto& c : cases)
+    {
+        MachineChunk m808 = Busy808();
+        MachineChunk m909 = Busy909();
+        m808.Shuffle(4) = static_cast<uint8_t>(c.byte);
+        m909.Shuffle(7) = static_cast<uint8_t>(c.byte);
+        const auto engine = EngineAfterImport(Song(m808, m909));
+        EXPECT_EQ(engine->PatternStore[4].shuffle, c.shuffle) << c.byte;
+        EXPECT_EQ(engine->PatternStore[32 + 7].shuffle, c.shuffle) << c.byte;
+    }
+}
+
 TEST(RebirthImport, StepsPastTheChunkReadZero)
 {
     // Block 31 with 32 steps: its steps 16..31 lie past the end of the 808 chunk, which the 909

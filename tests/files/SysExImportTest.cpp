@@ -1,6 +1,7 @@
 #include "files/SysExImport.h"
 
 #include "tests/files/ImportTestEngine.h"
+#include "tests/files/SysExDumpBuilder.h"
 #include "tests/files/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,99 +20,14 @@ using vantrix::testing::MakeMarkedEngine;
 using vantrix::testing::MarkedLane;
 using vantrix::testing::SameRecord;
 using vantrix::testing::TempFolder;
+using namespace vantrix::testing::sysex;
 
 namespace
 {
 
-using Bytes = std::vector<uint8_t>;
-
-constexpr int kMessages = 16;         // data messages in a whole dump
-constexpr std::size_t kPayload = 256; // memory bytes per data message
-
-/** A 4096-byte TR-909 pattern memory. */
-using Memory = std::vector<uint8_t>;
-
-Memory EmptyMemory()
-{
-    return Memory(4096, 0);
-}
-
-/** A data message carrying memory[first .. first + 255]. The bytes the reader does not examine
-    (s+4, s+517) and the upper bits of each low-nibble byte hold junk that must be ignored. */
-Bytes DataMessage(const Memory& memory, std::size_t first)
-{
-    Bytes message = { 0xF0, 0x41, 0x52, 0x01, 0x7E };
-    for (std::size_t i = 0; i < kPayload; ++i)
-    {
-        const uint8_t byte = first + i < memory.size() ? memory[first + i] : 0;
-        message.push_back(static_cast<uint8_t>(0x30 | (byte & 0x0F))); // low nibble first
-        message.push_back(static_cast<uint8_t>(byte >> 4));
-    }
-    message.push_back(0x5A);
-    message.push_back(0xF7);
-    return message;
-}
-
-Bytes ShortMessage()
-{
-    return { 0xF0, 0x41, 0x54, 0xF7 };
-}
-
 void Append(Bytes& to, const Bytes& what)
 {
     to.insert(to.end(), what.begin(), what.end());
-}
-
-/** How the 16 data messages of a dump are laid out. */
-enum class Layout
-{
-    Standard,      // each data message followed by a short message (the machine's own dump)
-    BackToBack,    // data messages only
-    ShortFirst,    // each data message directly after a short message
-    Mixed,         // data, data, short, data, short, data, ...
-    WithStrangers, // standard, with filler bytes and an unknown Roland message between messages
-};
-
-Bytes Dump(const Memory& memory, Layout layout, int messages = kMessages)
-{
-    Bytes dump;
-    for (int m = 0; m < messages; ++m)
-    {
-        const Bytes data = DataMessage(memory, kPayload * static_cast<std::size_t>(m));
-        switch (layout)
-        {
-        case Layout::Standard:
-            Append(dump, data);
-            Append(dump, ShortMessage());
-            break;
-        case Layout::BackToBack: Append(dump, data); break;
-        case Layout::ShortFirst:
-            Append(dump, ShortMessage());
-            Append(dump, data);
-            break;
-        case Layout::Mixed:
-            if (m > 1)
-                Append(dump, ShortMessage());
-            Append(dump, data);
-            break;
-        case Layout::WithStrangers:
-            Append(dump, { 0x00, 0x7F, 0x41 });
-            Append(dump, { 0xF0, 0x41, 0x10, 0x16, 0x12, 0x00, 0xF7 }); // another Roland message
-            Append(dump, data);
-            Append(dump, ShortMessage());
-            break;
-        }
-    }
-    return dump;
-}
-
-/** A memory image in which every used byte is different from its neighbours. */
-Memory BusyMemory()
-{
-    Memory memory = EmptyMemory();
-    for (std::size_t i = 0; i < memory.size(); ++i)
-        memory[i] = static_cast<uint8_t>((i * 37 + i / 256) & 0xFF);
-    return memory;
 }
 
 std::unique_ptr<PatternImport> Import(const Bytes& dump, bool* ok = nullptr)
@@ -352,7 +268,7 @@ TEST(SysExImport, BadDumpsImportNothingAndChangeNothing)
     noClosingByte[523 * 5 + 518] = 0x00;
     Bytes foreignMessageFirst = { 0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7 }; // a universal message
     Append(foreignMessageFirst, good);
-    Bytes loneStartAtEnd = good;
+    Bytes loneStartAtEnd = cut(523 * 15);
     loneStartAtEnd.push_back(0xF0);
 
     std::vector<std::pair<std::string, Bytes>> cases = {
@@ -361,7 +277,7 @@ TEST(SysExImport, BadDumpsImportNothingAndChangeNothing)
         { "short messages only", Dump(memory, Layout::Standard, 0) },
         { "data message without its closing F7", noClosingByte },
         { "a message of another maker", foreignMessageFirst },
-        { "F0 as the last byte", loneStartAtEnd },
+        { "F0 as the last byte of a dump cut short", loneStartAtEnd },
         { "cut one byte short", cut(good.size() - 5) }, // the last data message loses its F7
         { "cut inside a data message", cut(523 * 7 + 300) },
         { "cut between messages: 8 of 16", cut(523 * 8) },
@@ -387,6 +303,41 @@ TEST(SysExImport, BadDumpsImportNothingAndChangeNothing)
         EXPECT_TRUE(result->IsEmpty()) << name;
         ApplyPatternImport(*result, *engine);
         EXPECT_TRUE(ImportState(*engine) == *before) << name;
+    }
+}
+
+TEST(SysExImport, AWholeDumpIsNotUndoneByWhatFollowsIt)
+{
+    const Memory memory = BusyMemory();
+    const Bytes good = Dump(memory, Layout::Standard);
+    auto reference = MakeMarkedEngine();
+    ApplyPatternImport(*Import(good), *reference);
+
+    Bytes strayStart = good;
+    strayStart.push_back(0xF0);
+    Bytes secondDumpCutShort = good;
+    Append(secondDumpCutShort, Bytes(good.begin(), good.begin() + 700));
+    Bytes foreignMessageAfter = good;
+    Append(foreignMessageAfter, { 0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7 });
+    // The byte right after the first data message starts no Roland message: it is stepped over.
+    Bytes otherMakerAfterData = good;
+    otherMakerAfterData[520] = 0x42;
+
+    const std::pair<const char*, Bytes> cases[] = {
+        { "one stray F0 after the dump", strayStart },
+        { "a second dump cut short", secondDumpCutShort },
+        { "a message of another maker after the dump", foreignMessageAfter },
+        { "F0 42 right after the first data message", otherMakerAfterData },
+    };
+    for (const auto& [name, dump] : cases)
+    {
+        auto engine = MakeMarkedEngine();
+        bool ok = false;
+        const auto result = Import(dump, &ok);
+        EXPECT_TRUE(ok) << name;
+        EXPECT_EQ(result->ChangedPatternCount(), 48) << name;
+        ApplyPatternImport(*result, *engine);
+        EXPECT_TRUE(ImportState(*engine) == ImportState(*reference)) << name;
     }
 }
 

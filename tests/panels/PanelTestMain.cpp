@@ -1,4 +1,5 @@
-// GoogleTest entry point of the panel widget tests: JUCE's GUI set up for the whole run.
+// GoogleTest entry point of the GUI tests (panel widgets, editor): JUCE's GUI set up for the whole
+// run, on an X server that may have no window manager.
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>

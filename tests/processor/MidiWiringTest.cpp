@@ -103,10 +103,10 @@ TEST(MidiWiring, LearnedControllerDrivesItsParameterAndIsSavedWithTheState)
     ProcessorRig restored;
     restored.Block();
     restored->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    restored.Block(); // the maps arrive with the restored state, at the start of a block
     EXPECT_EQ(restored->MidiCCMap[7], kMasterVolume);
     EXPECT_EQ(restored->MidiCCMap[1], -1);
     EXPECT_EQ(restored->MidiCCMap[20], kBassDrumMute);
-    restored.Block();
     Send(restored, juce::MidiMessage::controllerEvent(1, 7, 0));
     EXPECT_FLOAT_EQ(restored->GetHostParameterValue(kMasterVolume), 0.0f);
 }

@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace vantrix;
@@ -43,6 +44,16 @@ bool SameState(const InstrumentState& a, const InstrumentState& b)
            && std::memcmp(a.MidiCCMap, b.MidiCCMap, sizeof(a.MidiCCMap)) == 0
            && std::memcmp(a.MidiKeyMap, b.MidiKeyMap, sizeof(a.MidiKeyMap)) == 0 && a.SamplesFolder == b.SamplesFolder
            && a.PatternNames == b.PatternNames;
+}
+
+/** A container around raw document text: magic, the text's length, the text. */
+juce::MemoryBlock ContainerBlock(std::string_view text)
+{
+    juce::MemoryBlock block("VC2!", 4);
+    const auto length = static_cast<uint32_t>(text.size());
+    block.append(&length, 4);
+    block.append(text.data(), text.size());
+    return block;
 }
 
 class PluginStateTest : public ::testing::Test
@@ -238,11 +249,7 @@ TEST_F(PluginStateTest, DamagedBlocksChangeNothing)
                               "<MYPLUGINSETTINGS uiWidth=\"5\"" })
     {
         // Broken UTF-8 (a multi-byte sequence cut off at the end of the text) and broken XML.
-        juce::MemoryBlock b("VC2!", 4);
-        const auto length = static_cast<uint32_t>(std::strlen(text));
-        b.append(&length, 4);
-        b.append(text, length);
-        damaged.emplace_back(std::string("text ") + text, b);
+        damaged.emplace_back(std::string("text ") + text, ContainerBlock(text));
     }
 
     auto state = std::make_unique<InstrumentState>();
@@ -255,6 +262,40 @@ TEST_F(PluginStateTest, DamagedBlocksChangeNothing)
         EXPECT_TRUE(SameState(*state, *before)) << name;
     }
     EXPECT_FALSE(ReadInstrumentState(nullptr, 100, *state));
+}
+
+// The framework's XML parser never returns from a processing instruction inside an element that
+// text follows; such a state is refused before it reaches the parser. The first case is the input
+// the state fuzzer found; without the check each of these reads runs for ever.
+TEST_F(PluginStateTest, ProcessingInstructionsInsideTheDocumentAreRefused)
+{
+    static constexpr std::string_view kTexts[] = {
+        R"x(<?xml version="1.0" encoding="UTF-8"?> <2YPLUGINSETTINGS><VTX2 VTX~Patterns="2000000200.......)x"
+        R"x(.................PatternNames.................uiWidth................<?xml version="1.0" encod)x"
+        R"x(ing="UTF-8"?>                   ."/></MYPLUGINSETTINGS>)x",
+        "<MYPLUGINSETTINGS><?pi?>text</MYPLUGINSETTINGS>",
+        "<?xml version=\"1.0\"?><MYPLUGINSETTINGS><VTX2><?pi a?> <!-- c --> text</VTX2></MYPLUGINSETTINGS>",
+        "<?xml version=\"1.0\"?><MYPLUGINSETTINGS uiWidth=\"5\"/><?pi?>",
+        "<?xml version=\"1.0\"<MYPLUGINSETTINGS uiWidth=\"5\"/>",
+    };
+    auto state = PopulatedState(FolderPath());
+    const auto before = std::make_unique<InstrumentState>(*state);
+    for (const std::string_view text : kTexts)
+    {
+        const juce::MemoryBlock block = ContainerBlock(text);
+        EXPECT_FALSE(ReadInstrumentState(block.getData(), static_cast<int>(block.getSize()), *state)) << text;
+        EXPECT_TRUE(SameState(*state, *before)) << text;
+    }
+
+    // A declaration at the start, with or without white space in front, is read as before.
+    for (const std::string_view text :
+         { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<MYPLUGINSETTINGS uiWidth=\"640\"/>",
+           " \n<?xml version=\"1.0\"?><MYPLUGINSETTINGS uiWidth=\"640\"/>" })
+    {
+        const juce::MemoryBlock block = ContainerBlock(text);
+        ASSERT_TRUE(ReadInstrumentState(block.getData(), static_cast<int>(block.getSize()), *state)) << text;
+        EXPECT_EQ(state->uiWidth, 640);
+    }
 }
 
 TEST_F(PluginStateTest, BadBlocksInsideAGoodDocumentAreIgnored)
@@ -322,7 +363,7 @@ TEST_F(PluginStateTest, ValuesInsideGoodBlocksAreSanitised)
     EXPECT_EQ(state->PatternParameters[1][2], 0.0f);
     EXPECT_EQ(state->PatternParameters[1][3], 1.0f);
     EXPECT_EQ(state->MidiCCMap[1], -1);
-    EXPECT_EQ(state->MidiKeyMap[2], -1);
+    EXPECT_EQ(state->MidiKeyMap[2], -9); // the key map maps notes to values nothing reads: kept
     EXPECT_EQ(std::strlen(state->KitPaths[0][0]), static_cast<std::size_t>(kPathSlotSize - 1));
     EXPECT_EQ(state->Tempo, 120.0);
 }
@@ -339,13 +380,14 @@ TEST_F(PluginStateTest, EngineShareGoesThroughTheEngineAndBack)
     ApplyEngineState(*saved, *engine);
     EXPECT_EQ(engine->CurrentPattern, 77);
     EXPECT_EQ(engine->Tempo, 133.25);
+    // The samples folder a state names is the user's, not the engine's own.
+    EXPECT_STREQ(engine->SampleFolder, "");
 
     auto snapshot = std::make_unique<EngineSnapshot>();
     snapshot->Capture(*engine);
     auto captured = std::make_unique<InstrumentState>(*saved);
     std::memset(captured->PatternStore, 0, sizeof(captured->PatternStore));
     std::memset(captured->KitPaths, 0, sizeof(captured->KitPaths));
-    captured->SamplesFolder.clear();
     CaptureEngineState(*snapshot, *captured);
     EXPECT_TRUE(SameState(*saved, *captured));
 }

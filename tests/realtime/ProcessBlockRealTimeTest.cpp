@@ -1,15 +1,24 @@
 // processBlock on the audio thread's terms: over thousands of blocks with MIDI in and out, host
 // parameter changes, pattern changes, transport moves and a message thread posting edits, bulk
-// changes and state reads at the same time, the audio thread allocates nothing and takes no lock.
+// changes and state reads at the same time, the audio thread allocates nothing and takes no lock;
+// nor while a host thread saves and restores states (with kits of samples) and a message thread
+// imports songs and dumps, loads samples, patterns with their kits and MIDI maps.
 //
 // The binary counts what the audio thread does (tests/support/AudioThreadCounters.h).
 
+#include "processor/PatternImportCommands.h"
 #include "processor/PluginProcessor.h"
+#include "processor/PluginState.h"
+#include "processor/ProcessorPatchTarget.h"
+#include "tests/engine/TempDirectory.h"
+#include "tests/files/RebirthSongBuilder.h"
+#include "tests/processor/WavFixture.h"
 #include "tests/support/AudioThreadCounters.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -59,6 +68,47 @@ private:
     PatternRecord record {};
 };
 
+constexpr double kRate = 44100.0;
+constexpr int kBlock = 256;
+
+/** Every output bus on, the play head, the rate and block size, prepared. */
+void Prepare(PluginProcessor& processor, MovingPlayHead& head)
+{
+    auto layout = processor.getBusesLayout();
+    for (auto& bus : layout.outputBuses)
+        bus = juce::AudioChannelSet::stereo();
+    ASSERT_TRUE(processor.setBusesLayout(layout));
+    processor.setPlayHead(&head);
+    processor.setRateAndBufferSizeDetails(kRate, kBlock);
+    processor.prepareToPlay(kRate, kBlock);
+}
+
+/** Busy patterns `first`..`first` + 2: every lane, flams, shuffle, automation on the filter lane. */
+void WriteBusyPatterns(Synth808& engine, int first)
+{
+    for (int pattern = 0; pattern < 3; ++pattern)
+    {
+        auto& record = engine.PatternStore[first + pattern];
+        record.length = static_cast<int8_t>(16 - 3 * pattern);
+        record.shuffle = 40;
+        record.shuffleEnabled = 1;
+        record.flam = 50;
+        record.prescale = static_cast<int8_t>(pattern + 1);
+        for (int step = 0; step < kMaxSteps; ++step)
+            for (int lane = 0; lane < kNumEditLanes; ++lane)
+                record.steps[step].lanes[lane] = static_cast<uint8_t>((step + lane) % 3 | ((step % 4 == 0) ? 0x04 : 0));
+    }
+}
+
+/** The audio thread's counts since the last reset, all zero. */
+void ExpectNothingCounted()
+{
+    const auto counts = test::GetAudioThreadCounts();
+    EXPECT_EQ(counts.allocations, 0);
+    EXPECT_EQ(counts.frees, 0);
+    EXPECT_EQ(counts.locks, 0);
+}
+
 } // namespace
 
 TEST(RealTime, TheCountersSeeAllocationsAndLocks)
@@ -81,34 +131,12 @@ TEST(RealTime, TheCountersSeeAllocationsAndLocks)
 
 TEST(RealTime, ProcessBlockNeitherAllocatesNorLocks)
 {
-    constexpr double kRate = 44100.0;
-    constexpr int kBlock = 256;
     constexpr int kBlocks = 6000;
 
     PluginProcessor processor;
-    auto layout = processor.getBusesLayout();
-    for (auto& bus : layout.outputBuses)
-        bus = juce::AudioChannelSet::stereo();
-    ASSERT_TRUE(processor.setBusesLayout(layout));
     MovingPlayHead head;
-    processor.setPlayHead(&head);
-    processor.setRateAndBufferSizeDetails(kRate, kBlock);
-    processor.prepareToPlay(kRate, kBlock);
-
-    // Busy patterns: every lane, flams, shuffle, automation on the filter lane.
-    auto& engine = processor.GetEngine();
-    for (int pattern = 0; pattern < 3; ++pattern)
-    {
-        auto& record = engine.PatternStore[pattern];
-        record.length = static_cast<int8_t>(16 - 3 * pattern);
-        record.shuffle = 40;
-        record.shuffleEnabled = 1;
-        record.flam = 50;
-        record.prescale = static_cast<int8_t>(pattern + 1);
-        for (int step = 0; step < kMaxSteps; ++step)
-            for (int lane = 0; lane < kNumEditLanes; ++lane)
-                record.steps[step].lanes[lane] = static_cast<uint8_t>((step + lane) % 3 | ((step % 4 == 0) ? 0x04 : 0));
-    }
+    Prepare(processor, head);
+    WriteBusyPatterns(processor.GetEngine(), 0);
     processor.MidiOutput = 1;
     processor.SetOption(EngineOption::MultioutEnabled, true);
 
@@ -188,14 +216,136 @@ TEST(RealTime, ProcessBlockNeitherAllocatesNorLocks)
     message.join();
     processor.releaseResources();
 
-    const auto counts = test::GetAudioThreadCounts();
-    EXPECT_EQ(counts.allocations, 0);
-    EXPECT_EQ(counts.frees, 0);
-    EXPECT_EQ(counts.locks, 0);
+    ExpectNothingCounted();
     EXPECT_GT(midiOut, 1000) << "the sequencer ran and sent notes";
     EXPECT_GT(reads.load(), 0);
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < kBlock; ++i)
             ASSERT_TRUE(std::isfinite(buffer.getSample(channel, i)));
     std::printf("%d blocks, %d MIDI out events, %d reads served\n", kBlocks, midiOut, reads.load());
+}
+
+TEST(RealTime, ProcessBlockNeitherAllocatesNorLocksWhileStatesImportsAndSamplesArrive)
+{
+    // The busy patterns are past the patterns the imports write (0..63).
+    constexpr int kFirstBusyPattern = 64;
+    constexpr int kBlocks = 2000;
+
+    vantrix::enginetest::TempDirectory folder;
+    const std::string sample = folder.Write("kick.wav", vantrix::test::ToneWav(2000, 2));
+    const vantrix::testing::Bytes songBytes =
+        vantrix::testing::Song(vantrix::testing::Busy808(), vantrix::testing::Busy909());
+    const std::string song = folder.Write("song.rbs", std::string(songBytes.begin(), songBytes.end()));
+    std::string dumpBytes;
+    for (int message = 0; message < 16; ++message)
+    {
+        dumpBytes += std::string { '\xF0', '\x41', '\x52', '\x01', '\x00' };
+        dumpBytes += std::string(512, '\x01');
+        dumpBytes += std::string { '\x00', '\xF7', '\xF0', '\x41', '\x54', '\xF7' };
+    }
+    const std::string dump = folder.Write("dump.syx", dumpBytes);
+
+    PluginProcessor processor;
+    MovingPlayHead head; // playing: the sequencer follows it
+    Prepare(processor, head);
+    WriteBusyPatterns(processor.GetEngine(), kFirstBusyPattern);
+    processor.MidiOutput = 1;
+    processor.SelectPattern(kFirstBusyPattern);
+
+    // A state of this instance with a kit of real samples in the second busy pattern.
+    juce::MemoryBlock kitState;
+    {
+        juce::MemoryBlock current;
+        processor.getStateInformation(current);
+        auto state = std::make_unique<InstrumentState>();
+        ASSERT_TRUE(ReadInstrumentState(current.getData(), static_cast<int>(current.getSize()), *state));
+        for (int part = 0; part < kNumParts; ++part)
+            std::snprintf(state->KitPaths[kFirstBusyPattern + 1][part], kPathSlotSize, "%s", sample.c_str());
+        WriteInstrumentState(*state, kitState);
+    }
+
+    // A host thread saving and restoring, a message thread importing, loading samples and
+    // selecting the busy patterns again, while the blocks run.
+    std::atomic<bool> done { false };
+    std::atomic<int> restores { 0 };
+    std::atomic<int> imports { 0 };
+    std::atomic<int> loads { 0 };
+    std::atomic<int> kitLoads { 0 };
+    std::atomic<int> mapLoads { 0 };
+    std::thread host([&] {
+        for (int i = 0; !done.load(); ++i)
+        {
+            juce::MemoryBlock saved;
+            processor.getStateInformation(saved);
+            const juce::MemoryBlock& restored = i % 2 == 0 ? kitState : saved;
+            processor.setStateInformation(restored.getData(), static_cast<int>(restored.getSize()));
+            restores.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    std::thread message([&] {
+        for (int i = 0; !done.load(); ++i)
+        {
+            if (i % 2 == 0 ? ImportRebirthSongFile(processor, song) : ImportSysExDumpFile(processor, dump))
+                imports.fetch_add(1);
+            if (processor.LoadSampleForPart(i % kNumParts, kFirstBusyPattern + i % 3, juce::String(sample)))
+                loads.fetch_add(1);
+            // A pattern with its kit and its parameters, and a pair of MIDI maps, each one change.
+            ProcessorPatchTarget patch(processor, kFirstBusyPattern + 2);
+            if (patch.Valid())
+            {
+                KitPathSet kit;
+                kit.fill(sample);
+                patch.LoadKit(kFirstBusyPattern + 2, kit);
+                patch.SetParameter(ParamBdDecay, static_cast<float>(i % 10) / 10.0f);
+                patch.Commit();
+                kitLoads.fetch_add(1);
+            }
+            MidiInput::Maps maps;
+            maps.controllers.fill(i % kNumParameters);
+            maps.keys.fill(i);
+            processor.SetMidiMaps(maps);
+            mapLoads.fetch_add(1);
+            processor.SelectPattern(kFirstBusyPattern + i % 3);
+            processor.bridge.CollectGarbage();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    });
+
+    juce::AudioBuffer<float> buffer(processor.getTotalNumOutputChannels(), kBlock);
+    juce::MidiBuffer midi;
+    midi.ensureSize(8192);
+    test::ResetAudioThreadCounts();
+    int midiOut = 0;
+    for (int block = 0; block < kBlocks; ++block)
+    {
+        midi.clear();
+        midi.addEvent(juce::MidiMessage::noteOn(1, 36 + block % 16, static_cast<juce::uint8>(100)), block % kBlock);
+        if (block % 5 == 0)
+            midi.addEvent(juce::MidiMessage::controllerEvent(1, 20 + block % 8, block % 128), 3);
+        processor.GetHostParameter(block % kNumParameters)->setValue(static_cast<float>(block % 10) / 10.0f);
+        head.ppq += kBlock / kRate * head.bpm / 60.0;
+        {
+            AudioThreadScope scope;
+            processor.processBlock(buffer, midi);
+        }
+        midiOut += midi.getNumEvents();
+        // Blocks at about four times the pace of real time, so the other threads keep up.
+        std::this_thread::sleep_for(std::chrono::microseconds(1500));
+    }
+    done = true;
+    host.join();
+    message.join();
+    processor.releaseResources();
+
+    ExpectNothingCounted();
+    EXPECT_GT(restores.load(), 10);
+    EXPECT_GT(imports.load(), 10);
+    EXPECT_GT(loads.load(), 10);
+    EXPECT_GT(kitLoads.load(), 10);
+    EXPECT_GT(mapLoads.load(), 10);
+    EXPECT_GT(midiOut, 100) << "the sequencer ran and sent notes";
+    std::printf("%d blocks, %d MIDI out events, %d restores, %d imports, %d sample loads, %d kit loads, %d map "
+                "loads\n",
+                kBlocks, midiOut, restores.load(), imports.load(), loads.load(), kitLoads.load(), mapLoads.load());
 }

@@ -159,6 +159,49 @@ juce::Image DrawStepLamp()
     return image;
 }
 
+/** A dot-matrix glyph sheet of 16 x 16 cells, cell (code mod 16, code / 16) for character code
+    `code`, in the sheet's two colours. The sheet holds the codes whose cells fit (0..7, 16..23,
+    32..39, 48..55); of those, the blank, the signs ! " # $ % & ' and the digits 0..7 have dots,
+    5 x 7 of them, 2 x 2 pixels each, from (3, 1) of their cell. */
+juce::Image DrawFontGlyphs()
+{
+    struct Glyph
+    {
+        int code;
+        std::uint8_t rows[7]; // five dots a row, the leftmost in bit 4
+    };
+    static constexpr Glyph kGlyphs[] = {
+        { '!', { 0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04 } },  { '"', { 0x0a, 0x0a, 0x0a, 0x00, 0x00, 0x00, 0x00 } },
+        { '#', { 0x0a, 0x0a, 0x1f, 0x0a, 0x1f, 0x0a, 0x0a } },  { '$', { 0x04, 0x0f, 0x14, 0x0e, 0x05, 0x1e, 0x04 } },
+        { '%', { 0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03 } },  { '&', { 0x0c, 0x12, 0x14, 0x08, 0x15, 0x12, 0x0d } },
+        { '\'', { 0x0c, 0x04, 0x08, 0x00, 0x00, 0x00, 0x00 } }, { '0', { 0x0e, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0e } },
+        { '1', { 0x04, 0x0c, 0x04, 0x04, 0x04, 0x04, 0x0e } },  { '2', { 0x0e, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1f } },
+        { '3', { 0x1f, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0e } },  { '4', { 0x02, 0x06, 0x0a, 0x12, 0x1f, 0x02, 0x02 } },
+        { '5', { 0x1f, 0x10, 0x1e, 0x01, 0x01, 0x11, 0x0e } },  { '6', { 0x06, 0x08, 0x10, 0x1e, 0x11, 0x11, 0x0e } },
+        { '7', { 0x1f, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08 } },
+    };
+    constexpr int kCell = 16;
+    constexpr int kDot = 2;
+    constexpr int kDotsPerRow = 5;
+    constexpr int kLeft = 3;
+    constexpr int kTop = 1;
+
+    auto image = PictureOfTableSize(PanelPicture::fontGlyphs);
+    juce::Graphics g(image);
+    g.fillAll(Argb(c::glyphGround));
+    g.setColour(Argb(c::glyphDot));
+    for (const Glyph& glyph : kGlyphs)
+    {
+        const int cellX = glyph.code % kCell * kCell;
+        const int cellY = glyph.code / kCell * kCell;
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < kDotsPerRow; ++column)
+                if ((glyph.rows[row] >> (kDotsPerRow - 1 - column)) & 1)
+                    g.fillRect(cellX + kLeft + column * kDot, cellY + kTop + row * kDot, kDot, kDot);
+    }
+    return image;
+}
+
 /** The name on a part's select key, in the order of the parts. */
 const char* PartLabel(int part)
 {
@@ -207,6 +250,7 @@ juce::Image DrawPanelPicture(PanelPicture picture, const juce::Typeface::Ptr& la
     case P::rockerUp: return DrawRocker(picture, 0);
     case P::rockerRest: return DrawRocker(picture, -1);
     case P::stepLamp: return DrawStepLamp();
+    case P::fontGlyphs: return DrawFontGlyphs();
     default: return DrawPanelBackground(picture);
     }
 }

@@ -1,4 +1,4 @@
-#include "editor/PictureDecoder.h"
+#include "panels/PictureDecoder.h"
 
 #include "files/PictureHeader.h"
 

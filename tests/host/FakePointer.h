@@ -1,0 +1,32 @@
+#pragma once
+
+// The pointer of the X server, moved and pressed through its test extension as a user's hand
+// would: the events reach whichever window lies under it, the plug-in's own included. The X
+// headers stay in FakePointer.cpp (their macros clash with the test framework's names).
+
+namespace vantrix::host_test
+{
+
+class FakePointer
+{
+public:
+    /** Opens its own connection to the display of $DISPLAY. */
+    FakePointer();
+    ~FakePointer();
+    FakePointer(const FakePointer&) = delete;
+    FakePointer& operator=(const FakePointer&) = delete;
+
+    /** A display was opened and it offers the test extension. */
+    bool Available() const;
+
+    /** Moves the pointer to a screen position. */
+    void MoveTo(int x, int y);
+
+    /** Presses or releases the left button where the pointer is. */
+    void Button(bool down);
+
+private:
+    void* display;
+};
+
+} // namespace vantrix::host_test
