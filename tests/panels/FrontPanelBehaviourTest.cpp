@@ -3,7 +3,7 @@
 // fresh processor and panel, and run on all three panels. Then the RD505Editor's own widgets, a
 // panel without a processor, and the drag that moves a panel.
 
-#include "FrontPanelTestSupport.h"
+#include "PanelActions.h"
 #include "engine/EngineDisplayView.h"
 #include "engine/KeyCode.h"
 #include "engine/ParameterIndex.h"
@@ -21,44 +21,6 @@ namespace vantrix
 namespace
 {
 using namespace panel_test;
-
-/** One thing a user does on a panel. */
-struct Action
-{
-    enum Kind
-    {
-        click,
-        shiftClick,
-        ctrlClick,
-        knob,
-        /** Runs the message loop, so asynchronous notifications arrive. */
-        wait
-    };
-    Kind kind;
-    const char* widget = "";
-    double value = 0.0;
-};
-
-Action Click(const char* widget)
-{
-    return { Action::click, widget };
-}
-Action Shift(const char* widget)
-{
-    return { Action::shiftClick, widget };
-}
-Action Ctrl(const char* widget)
-{
-    return { Action::ctrlClick, widget };
-}
-Action Knob(const char* widget, double value)
-{
-    return { Action::knob, widget, value };
-}
-Action Wait()
-{
-    return { Action::wait };
-}
 
 /** What a case sees after its actions, and before them. */
 struct Observed
@@ -86,7 +48,7 @@ struct BehaviourCase
 {
     const char* what;
     std::function<void(PluginProcessor&)> prepare;
-    std::vector<Action> actions;
+    std::vector<PanelAction> actions;
     std::function<void(const Observed&)> expect;
 };
 
@@ -232,19 +194,19 @@ std::vector<BehaviourCase> SharedCases()
           } },
         { "the data knob at 0.4 sets 120 beats per minute",
           Nothing,
-          { Knob("knob_data", 0.4) },
+          { SetValue("knob_data", 0.4) },
           [](const Observed& o) { EXPECT_NEAR(o.view.Tempo, 120.0, 1e-4); } },
         { "the data knob at 0 sets 30 beats per minute, never 0",
           Nothing,
-          { Knob("knob_data", 0.5), Knob("knob_data", 0.0) },
+          { SetValue("knob_data", 0.5), SetValue("knob_data", 0.0) },
           [](const Observed& o) { EXPECT_EQ(o.view.Tempo, 30.0); } },
         { "the data knob at 1 sets 300 beats per minute",
           Nothing,
-          { Knob("knob_data", 1.0) },
+          { SetValue("knob_data", 1.0) },
           [](const Observed& o) { EXPECT_EQ(o.view.Tempo, 300.0); } },
         { "in data mode 1 the data knob sets the shuffle and switches it on",
           Nothing,
-          { Click("button_datamode"), Knob("knob_data", 0.4) },
+          { Click("button_datamode"), SetValue("knob_data", 0.4) },
           [](const Observed& o) {
               EXPECT_EQ(o.Modes().data, 1);
               EXPECT_EQ(o.view.Pattern.shuffle, 50);
@@ -253,7 +215,7 @@ std::vector<BehaviourCase> SharedCases()
           } },
         { "in data mode 2 the data knob does nothing",
           Nothing,
-          { Click("button_datamode"), Click("button_datamode"), Knob("knob_data", 0.4) },
+          { Click("button_datamode"), Click("button_datamode"), SetValue("knob_data", 0.4) },
           [](const Observed& o) {
               EXPECT_EQ(o.view.Tempo, o.before.Tempo);
               EXPECT_EQ(o.view.Pattern.shuffle, o.before.Pattern.shuffle);
@@ -262,12 +224,12 @@ std::vector<BehaviourCase> SharedCases()
           } },
         { "in data mode 3 the data knob sets the flam",
           Nothing,
-          { Click("button_datamode"), Click("button_datamode"), Click("button_datamode"), Knob("knob_data", 0.4) },
+          { Click("button_datamode"), Click("button_datamode"), Click("button_datamode"), SetValue("knob_data", 0.4) },
           [](const Observed& o) { EXPECT_EQ(o.view.Pattern.flam, 50); } },
         { "four presses of the data mode key come back to the tempo",
           Nothing,
           { Click("button_datamode"), Click("button_datamode"), Click("button_datamode"), Click("button_datamode"),
-            Knob("knob_data", 0.5) },
+            SetValue("knob_data", 0.5) },
           [](const Observed& o) { EXPECT_NEAR(o.view.Tempo, 150.0, 1e-4); } },
         { "page right twice stays on the second page",
           Nothing,
@@ -389,7 +351,7 @@ std::vector<BehaviourCase> SharedCases()
           [](const Observed& o) { EXPECT_EQ(o.Host(ParamPcfMode), 0.0f); } },
         { "the BD tuning, hi-hat tuning and hi-hat level knobs",
           Nothing,
-          { Knob("knob_bd_tune", 0.3), Knob("knob_hh_tune", 0.6), Knob("knob_hh_level", 0.7) },
+          { SetValue("knob_bd_tune", 0.3), SetValue("knob_hh_tune", 0.6), SetValue("knob_hh_level", 0.7) },
           [](const Observed& o) {
               EXPECT_NEAR(o.Host(ParamBdTuning), 0.3f, kTolerance);
               EXPECT_NEAR(o.Host(ParamOhTuning), 0.6f, kTolerance);
@@ -397,8 +359,8 @@ std::vector<BehaviourCase> SharedCases()
           } },
         { "the other knobs do nothing",
           Nothing,
-          { Knob("knob_accent", 5.0), Knob("knob_bd_level", 0.3), Knob("knob_master_level", 0.2),
-            Knob("knob_cutoff", 0.8) },
+          { SetValue("knob_accent", 5.0), SetValue("knob_bd_level", 0.3), SetValue("knob_master_level", 0.2),
+            SetValue("knob_cutoff", 0.8) },
           [](const Observed& o) { EXPECT_TRUE(o.HostUnchanged()); } },
         { "a step key edits its step of the edit lane",
           Nothing,
@@ -428,7 +390,7 @@ std::vector<BehaviourCase> RD505Cases()
           } },
         { "step 10 selects the SD lane; the level knob then sets the SD level",
           [](PluginProcessor& p) { StoredAndHostValue(p, ParamSdLevel, 0.2f); },
-          { Click("Ins Select"), Click("button_step10"), Wait(), Knob("knob level", 0.7) },
+          { Click("Ins Select"), Click("button_step10"), Wait(), SetValue("knob level", 0.7) },
           [](const Observed& o) {
               EXPECT_EQ(o.view.EditLane, 2);
               EXPECT_NEAR(o.Host(ParamSdLevel), 0.7f, kTolerance);
@@ -454,34 +416,17 @@ std::vector<BehaviourCase> RD505Cases()
           } },
         { "the level knob sets the accent level on the accent lane",
           Nothing,
-          { Knob("knob level", 0.6) },
+          { SetValue("knob level", 0.6) },
           [](const Observed& o) { EXPECT_NEAR(o.Host(ParamAccentLevel), 0.6f, kTolerance); } },
         { "the level knob does nothing on the filter lane",
           [](PluginProcessor& p) { p.bridge.Post(EngineCommand::SetEditState(Synth808::EditState::EditLane, 12)); },
-          { Knob("knob level", 0.6) },
+          { SetValue("knob level", 0.6) },
           [](const Observed& o) { EXPECT_TRUE(o.HostUnchanged()); } },
         { "the close key hides the panel",
           Nothing,
           { Click("button_close") },
           [](const Observed& o) { EXPECT_FALSE(o.panel->isVisible()); } },
     };
-}
-
-void Play(PanelOnScreen& screen, FrontPanelEditor& panel, const Action& action)
-{
-    switch (action.kind)
-    {
-    case Action::click: screen.Click(action.widget); break;
-    case Action::shiftClick: screen.Click(action.widget, juce::ModifierKeys::shiftModifier); break;
-    case Action::ctrlClick: screen.Click(action.widget, juce::ModifierKeys::ctrlModifier); break;
-    case Action::knob:
-        if (auto* knob = dynamic_cast<juce::Slider*>(panel.FindWidget(action.widget)))
-            knob->setValue(action.value, juce::sendNotificationSync);
-        else
-            ADD_FAILURE() << action.widget << " is no knob";
-        break;
-    case Action::wait: vantrix::testing::PumpMessages(50); break;
-    }
 }
 
 void RunCases(PanelKind kind, const std::vector<BehaviourCase>& cases)

@@ -4,7 +4,7 @@
 // each mode, the flash of fired lanes, knob values that outlast the next block, the menus, the
 // lines printed, and a panel without a processor.
 
-#include "FrontPanelTestSupport.h"
+#include "PanelActions.h"
 #include "editor/PluginEditor.h"
 #include "engine/EngineDisplayView.h"
 #include "engine/KeyCode.h"
@@ -28,37 +28,6 @@ namespace
 {
 using namespace panel_test;
 
-struct Action
-{
-    enum Kind
-    {
-        click,
-        shiftClick,
-        ctrlClick,
-        slider
-    };
-    Kind kind;
-    const char* widget;
-    double value = 0.0;
-};
-
-Action Click(const char* widget)
-{
-    return { Action::click, widget };
-}
-Action Shift(const char* widget)
-{
-    return { Action::shiftClick, widget };
-}
-Action Ctrl(const char* widget)
-{
-    return { Action::ctrlClick, widget };
-}
-Action Slide(const char* widget, double value)
-{
-    return { Action::slider, widget, value };
-}
-
 struct Observed
 {
     EngineDisplayView view;
@@ -81,7 +50,7 @@ struct BehaviourCase
 {
     const char* what;
     std::function<void(PluginProcessor&)> prepare;
-    std::vector<Action> actions;
+    std::vector<PanelAction> actions;
     std::function<void(const Observed&)> expect;
 };
 
@@ -245,15 +214,15 @@ std::vector<BehaviourCase> Cases()
           [](const Observed& o) { EXPECT_FALSE(o.panel->isVisible()); } },
         { "PRESCALE 3 sends prescale 0",
           Nothing,
-          { Slide("PRESCALE", 3.0) },
+          { SetValue("PRESCALE", 3.0) },
           [](const Observed& o) { EXPECT_EQ(o.view.Pattern.prescale, 0); } },
         { "PRESCALE 0 sends prescale 3",
           Nothing,
-          { Slide("PRESCALE", 3.0), Slide("PRESCALE", 0.0) },
+          { SetValue("PRESCALE", 3.0), SetValue("PRESCALE", 0.0) },
           [](const Observed& o) { EXPECT_EQ(o.view.Pattern.prescale, 3); } },
         { "the digits set tempo, pattern and length",
           Nothing,
-          { Slide("TEMPODIGITS", 140.0), Slide("PATTERNLENGTH", 12.0), Slide("PATTERNDIGITS", 9.0) },
+          { SetValue("TEMPODIGITS", 140.0), SetValue("PATTERNLENGTH", 12.0), SetValue("PATTERNDIGITS", 9.0) },
           [](const Observed& o) {
               EXPECT_EQ(o.view.Tempo, 140.0);
               EXPECT_EQ(o.view.CurrentPattern, 8);
@@ -261,18 +230,19 @@ std::vector<BehaviourCase> Cases()
           } },
         { "PATTERNLENGTH sets the length",
           Nothing,
-          { Slide("PATTERNLENGTH", 12.0) },
+          { SetValue("PATTERNLENGTH", 12.0) },
           [](const Observed& o) { EXPECT_EQ(o.view.Pattern.length, 12); } },
         { "shuffle and flam amounts",
           Nothing,
-          { Slide("SHIUFFLEAMOUNT", 0.5), Slide("FLAMAMOUNT", 1.0) },
+          { SetValue("SHIUFFLEAMOUNT", 0.5), SetValue("FLAMAMOUNT", 1.0) },
           [](const Observed& o) {
               EXPECT_EQ(o.view.Pattern.shuffle, 63);
               EXPECT_EQ(o.view.Pattern.flam, 127);
           } },
         { "the page, sync and MIDI switches",
           Nothing,
-          { Slide("EDITSTEPS", 1.0), Slide("SYNCMODE", 1.0), Slide("SYNCMODE", 0.0), Slide("MIDIMODE", 1.0) },
+          { SetValue("EDITSTEPS", 1.0), SetValue("SYNCMODE", 1.0), SetValue("SYNCMODE", 0.0),
+            SetValue("MIDIMODE", 1.0) },
           [](const Observed& o) {
               EXPECT_EQ(o.view.PageOffset, 16);
               EXPECT_EQ(o.view.Host.SyncMode, 0);
@@ -280,7 +250,7 @@ std::vector<BehaviourCase> Cases()
           } },
         { "knobs set their parameter, RSTUNING the rim shot's attack",
           Nothing,
-          { Slide("BDTUNING", 0.3), Slide("PCFSWITCH", 1.0), Slide("RSTUNING", 0.7) },
+          { SetValue("BDTUNING", 0.3), SetValue("PCFSWITCH", 1.0), SetValue("RSTUNING", 0.7) },
           [](const Observed& o) {
               EXPECT_NEAR(o.Host(ParamBdTuning), 0.3f, kTolerance);
               EXPECT_NEAR(o.view.LiveTarget[ParamBdTuning], 0.3f, kTolerance);
@@ -309,21 +279,6 @@ juce::Component* Widget(VTX2Editor& panel, const juce::String& name)
     }
     return panel.FindWidget(name);
 }
-void Play(PanelOnScreen& screen, VTX2Editor& panel, const Action& action)
-{
-    switch (action.kind)
-    {
-    case Action::click: screen.Click(*Widget(panel, action.widget)); break;
-    case Action::shiftClick: screen.Click(*Widget(panel, action.widget), juce::ModifierKeys::shiftModifier); break;
-    case Action::ctrlClick: screen.Click(*Widget(panel, action.widget), juce::ModifierKeys::ctrlModifier); break;
-    case Action::slider:
-        if (auto* slider = dynamic_cast<juce::Slider*>(panel.FindWidget(action.widget)))
-            slider->setValue(action.value, juce::sendNotificationSync);
-        else
-            ADD_FAILURE() << action.widget << " is no slider";
-        break;
-    }
-}
 
 TEST(VTX2EditorBehaviour, ButtonsAndSliders)
 {
@@ -338,7 +293,7 @@ TEST(VTX2EditorBehaviour, ButtonsAndSliders)
         {
             PanelOnScreen screen(panel);
             for (const auto& action : c.actions)
-                Play(screen, panel, action);
+                Play(screen, action, [&panel](const juce::String& name) { return Widget(panel, name); });
         }
         Observed observed;
         observed.processor = &processor;
