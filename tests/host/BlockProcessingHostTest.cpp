@@ -1,6 +1,7 @@
 // Block processing as a host sees it: the built VST3 and VST2 loaded through JUCE's hosting, fed
 // MIDI and host parameters, with a play head of our own.
 
+#include "tests/host/HostPlayHead.h"
 #include "tests/host/PluginLoading.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -14,41 +15,11 @@
 namespace
 {
 
+using vantrix::test::HostPlayHead;
 using vantrix::test::PluginFormatCase;
 
 constexpr double kRate = 44100.0;
 constexpr int kBlock = 512;
-
-class HostPlayHead final : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setTimeInSamples(timeInSamples);
-        if (hasPosition)
-        {
-            info.setPpqPosition(ppq);
-            info.setBpm(bpm);
-            info.setIsPlaying(playing);
-            info.setTimeSignature(juce::AudioPlayHead::TimeSignature { 4, 4 });
-        }
-        return info;
-    }
-
-    void Advance(int samples)
-    {
-        timeInSamples += samples;
-        if (playing)
-            ppq += samples / kRate * bpm / 60.0;
-    }
-
-    bool hasPosition = true;
-    bool playing = false;
-    double ppq = 0.0;
-    double bpm = 120.0;
-    int64_t timeInSamples = 0;
-};
 
 /** One loaded instance with its own play head, processing blocks and collecting channel 0 and 1. */
 class HostedInstance

@@ -3,6 +3,7 @@
 // hears what a host hears: the parameter's gesture begins, its value changes, the gesture ends.
 
 #include "FakePointer.h"
+#include "PluginLoading.h"
 #include "files/SkinFile.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -31,22 +32,7 @@ void IgnoreXErrors();
 namespace
 {
 
-struct HostedFormat
-{
-    const char* name;
-    const char* path;
-    bool isVst3;
-};
-
-void PrintTo(const HostedFormat& format, std::ostream* os)
-{
-    *os << format.name;
-}
-
-const HostedFormat kHostedFormats[] = {
-    { "VST3", VANTRIX_VST3_PATH, true },
-    { "VST2", VANTRIX_VST2_PATH, false },
-};
+using vantrix::test::PluginFormatCase;
 
 /** Runs the host's message loop (and with it the plug-in's window events) for a while. */
 void Pump(int milliseconds)
@@ -101,7 +87,7 @@ std::optional<juce::Rectangle<int>> SkinControlBounds(const std::string& id)
     return std::nullopt;
 }
 
-class EditorHostTest : public ::testing::TestWithParam<HostedFormat>
+class EditorHostTest : public ::testing::TestWithParam<PluginFormatCase>
 {};
 
 } // namespace
@@ -113,18 +99,9 @@ TEST_P(EditorHostTest, AKnobDraggedInTheEditorReachesTheHostAsAParameterChangeWi
     if (!pointer.Available())
         GTEST_SKIP() << "no X server with the test extension";
 
-    std::unique_ptr<juce::AudioPluginFormat> format;
-    if (GetParam().isVst3)
-        format = std::make_unique<juce::VST3PluginFormat>();
-    else
-        format = std::make_unique<juce::VSTPluginFormat>();
-    juce::OwnedArray<juce::PluginDescription> found;
-    format->findAllTypesForFile(found, GetParam().path);
-    ASSERT_FALSE(found.isEmpty()) << GetParam().path;
-    juce::String error;
-    std::unique_ptr<juce::AudioPluginInstance> instance =
-        format->createInstanceFromDescription(*found[0], 44100.0, 512, error);
-    ASSERT_NE(instance, nullptr) << error;
+    auto loaded = vantrix::test::LoadPlugin(GetParam());
+    auto& instance = loaded.instance;
+    ASSERT_NE(instance, nullptr) << GetParam().path;
 
     juce::AudioProcessorParameter* level = nullptr;
     for (auto* parameter : instance->getParameters())
@@ -174,5 +151,5 @@ TEST_P(EditorHostTest, AKnobDraggedInTheEditorReachesTheHostAsAParameterChangeWi
     EXPECT_EQ(level->getValue(), log.Last());
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, EditorHostTest, ::testing::ValuesIn(kHostedFormats),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, EditorHostTest, ::testing::ValuesIn(vantrix::test::kPluginFormats),
+                         vantrix::test::PluginFormatName());

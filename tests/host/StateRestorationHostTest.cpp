@@ -3,6 +3,7 @@
 // random values, restore, and every parameter reads again what it read after the save (a switch
 // as the host rounds it). Some rounds start on an instance that has already played, some on one
 // that never has: a host may save and restore with or without a block in between.
+#include "PluginLoading.h"
 #include "engine/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -17,33 +18,11 @@
 
 namespace
 {
-struct Format
-{
-    const char* name;
-    const char* path;
-    bool isVst3;
-};
-
-void PrintTo(const Format& f, std::ostream* os)
-{
-    *os << f.name;
-}
-
-const Format kFormats[] = { { "VST3", VANTRIX_VST3_PATH, true }, { "VST2", VANTRIX_VST2_PATH, false } };
+using Format = vantrix::test::PluginFormatCase;
 
 std::unique_ptr<juce::AudioPluginInstance> Load(const Format& which)
 {
-    std::unique_ptr<juce::AudioPluginFormat> format;
-    if (which.isVst3)
-        format = std::make_unique<juce::VST3PluginFormat>();
-    else
-        format = std::make_unique<juce::VSTPluginFormat>();
-    juce::OwnedArray<juce::PluginDescription> found;
-    format->findAllTypesForFile(found, which.path);
-    if (found.isEmpty())
-        return nullptr;
-    juce::String error;
-    return format->createInstanceFromDescription(*found[0], 44100.0, 512, error);
+    return vantrix::test::LoadPlugin(which).instance;
 }
 
 /** A switch parameter (a 0..1 integer): the value it holds is its nearest end. */
@@ -122,5 +101,5 @@ TEST_P(StateRestorationHostTest, EveryParameterComesBackAfterAValidatorsRoundTri
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, StateRestorationHostTest, ::testing::ValuesIn(kFormats),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, StateRestorationHostTest, ::testing::ValuesIn(vantrix::test::kPluginFormats),
+                         vantrix::test::PluginFormatName());

@@ -11,6 +11,7 @@
 
 #include "engine/EngineTypes.h"
 #include "processor/PluginState.h"
+#include "tests/host/HostPlayHead.h"
 #include "tests/host/PluginLoading.h"
 #include "tests/support/AudioThreadCounters.h"
 
@@ -27,38 +28,12 @@ namespace
 {
 
 using vantrix::test::AudioThreadScope;
+using vantrix::test::HostPlayHead;
 using vantrix::test::PluginFormatCase;
 
 constexpr double kRate = 44100.0;
 constexpr int kBlock = 256;
 constexpr int kBuses = 25;
-
-class MovingPlayHead final : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setTimeInSamples(samples);
-        info.setPpqPosition(ppq);
-        info.setBpm(bpm);
-        info.setIsPlaying(playing);
-        info.setTimeSignature(juce::AudioPlayHead::TimeSignature { 4, 4 });
-        return info;
-    }
-
-    void Advance(int numSamples)
-    {
-        samples += numSamples;
-        if (playing)
-            ppq += numSamples / kRate * bpm / 60.0;
-    }
-
-    bool playing = true;
-    double ppq = 0.0;
-    double bpm = 120.0;
-    int64_t samples = 0;
-};
 
 /** Multi-output and MIDI output on, following the host; pattern 0 plays every part on every step,
     with accents and flams. */
@@ -135,7 +110,8 @@ TEST_P(HostedRealTimeTest, TheAudioPathAllocatesNothingWithEveryBusOn)
     ASSERT_EQ(plugin.getTotalNumOutputChannels(), 2 * kBuses);
 
     vantrix::test::RestorePluginState(plugin, GetParam().isVst3, BusyState());
-    MovingPlayHead head;
+    HostPlayHead head;
+    head.playing = true;
     plugin.setPlayHead(&head);
     plugin.prepareToPlay(kRate, kBlock);
 
