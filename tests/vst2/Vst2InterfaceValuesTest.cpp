@@ -18,11 +18,10 @@ struct InterfaceValue
     long long expected;
 };
 
-#define VANTRIX_VST2_VALUE(identifier, value)                                                                          \
-    InterfaceValue                                                                                                     \
-    {                                                                                                                  \
-#identifier, static_cast < long long>(identifier), value                                                       \
-    }
+// clang-format off
+#define VANTRIX_VST2_VALUE(identifier, value) \
+    InterfaceValue { #identifier, static_cast<long long>(identifier), value }
+// clang-format on
 
 const InterfaceValue kInterfaceValues[] = {
     // Plug-in opcodes.
