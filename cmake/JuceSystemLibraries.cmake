@@ -21,6 +21,12 @@ if(MINGW)
         ${CMAKE_CURRENT_LIST_DIR}/mingw-include ${VANTRIX_WINDOWS_DEPS}/include)
     # FLAC's headers declare the DLL's imports unless told the library is static.
     target_compile_definitions(vantrix_juce_system INTERFACE FLAC__NO_DLL JUCE_USE_CURL=0)
+    # The VST2 interface is Debian's FST headers (app/vst2), which the cross compiler does not find
+    # among the build machine's headers: a copy of that one folder goes on every include path.
+    find_path(VANTRIX_FST_INCLUDE_DIR pluginterfaces/fst/aeffectx.h PATHS /usr/include
+        NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    file(COPY ${VANTRIX_FST_INCLUDE_DIR}/pluginterfaces/fst DESTINATION ${CMAKE_BINARY_DIR}/fst-include/pluginterfaces)
+    include_directories(SYSTEM ${CMAKE_BINARY_DIR}/fst-include)
 else()
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(VANTRIX_CODECS REQUIRED IMPORTED_TARGET

@@ -3,7 +3,9 @@
 #   1. the release build with all tests (engine, processor, the test host loading the built VST3 and VST2);
 #   2. the clang build with AddressSanitizer + UndefinedBehaviourSanitizer, its tests and fuzz targets;
 #   3. the ThreadSanitizer build of the engine, the processor and JUCE, with the tests that start
-#      threads (the processor's tests of host threads against the audio thread among them).
+#      threads (the processor's tests of host threads against the audio thread among them);
+#   4. the Windows cross build, its tests under Wine, and its reference renders compared byte for
+#      byte with the release build's (scripts/windows-test.sh).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${VANTRIX_JOBS:-$(nproc)}
@@ -38,5 +40,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 "$root/scripts/build.sh" tsan
 TSAN_OPTIONS=halt_on_error=1 run_tests "$root/build/tsan"
+
+windows_start=$(date +%s)
+"$root/scripts/windows-test.sh"
+echo "The Windows stage took $(( $(date +%s) - windows_start )) s."
 
 echo "All test builds passed in $(( $(date +%s) - start )) s."

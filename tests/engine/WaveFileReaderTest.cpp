@@ -395,14 +395,14 @@ TEST(WaveFileReader, ReadsFilesByPath)
     }
 
     DecodedSample decoded;
-    EXPECT_TRUE(ReadWaveFile(decoded, file.c_str(), 1, nullptr));
+    EXPECT_TRUE(ReadWaveFile(decoded, file.string().c_str(), 1, nullptr));
     EXPECT_EQ(decoded.sampleRate, 48000);
     ASSERT_EQ(decoded.samples.size(), 4u);
     EXPECT_FLOAT_EQ(decoded.samples[2], 7.0f / 32767.0f);
 
-    EXPECT_FALSE(ReadWaveFile(decoded, (folder / "missing.wav").c_str(), 0, nullptr));
+    EXPECT_FALSE(ReadWaveFile(decoded, (folder / "missing.wav").string().c_str(), 0, nullptr));
     EXPECT_TRUE(decoded.samples.empty());
-    EXPECT_FALSE(ReadWaveFile(decoded, folder.c_str(), 0, nullptr)); // a folder
+    EXPECT_FALSE(ReadWaveFile(decoded, folder.string().c_str(), 0, nullptr)); // a folder
     EXPECT_FALSE(ReadWaveFile(decoded, nullptr, 0, nullptr));
 
     std::filesystem::remove_all(folder.parent_path().parent_path());
@@ -423,6 +423,6 @@ TEST(WaveFileReader, RefusesFilesItCouldNotHoldWithoutReadingThem)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::filesystem::resize_file(file, kMaxWaveFileBytes + 1);
-    EXPECT_FALSE(ReadWaveFile(decoded, file.c_str(), 0, nullptr));
+    EXPECT_FALSE(ReadWaveFile(decoded, file.string().c_str(), 0, nullptr));
     std::filesystem::remove(file);
 }
