@@ -42,7 +42,7 @@ namespace vantrix
     so a candidate that would take 1024 characters or more with its separator (leaving no room
     for the terminating zero) is refused and the next source is tried; nothing is ever cut. The
     folder is neither created nor checked: when it is missing, readers of files in it simply find
-    nothing. Paths are UTF-8. */
+    nothing. The result is UTF-8. */
 
 /** Capacity of the processor's data-folder path buffer, terminating zero included. */
 static constexpr std::size_t kDataFolderPathCapacity = 1024;
