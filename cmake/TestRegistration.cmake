@@ -53,3 +53,11 @@ function(vantrix_register_gtest target)
             ${REG_PROPERTIES})
     endforeach()
 endfunction()
+
+# VANTRIX_EMULATOR_DEFINITION: "-DEMULATOR=<program>" for the check scripts (cmake -P) that start a
+# program of the build, in a cross build (Wine for Windows); empty otherwise. CMake puts the
+# emulator only before commands that name a program's target, not before the scripts' own.
+set(VANTRIX_EMULATOR_DEFINITION)
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(VANTRIX_EMULATOR_DEFINITION "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}")
+endif()

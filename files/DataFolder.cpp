@@ -115,22 +115,6 @@ void ForEachEntry(std::string_view text, Visitor&& visit)
     }
 }
 
-bool EndsInSeparator(std::string_view path)
-{
-    return !path.empty() && (path.back() == '/' || path.back() == '\\');
-}
-
-/** The path with a separator appended when it ends in none; nothing when the result would not
-    fit the processor's path buffer. */
-std::optional<std::string> AsFolder(std::string path)
-{
-    if (!EndsInSeparator(path))
-        path += '/';
-    if (path.size() >= kDataFolderPathCapacity)
-        return std::nullopt;
-    return path;
-}
-
 std::string WithoutTrailingSlashes(std::string path)
 {
     while (path.size() > 1 && path.back() == '/')
@@ -244,12 +228,12 @@ std::string FindDocumentsFolder(const DataFolderEnvironment& environment)
 std::string FindDataFolder(const DataFolderEnvironment& environment)
 {
     if (!environment.dataDirOverride.empty())
-        if (auto folder = AsFolder(environment.dataDirOverride))
+        if (auto folder = AsDataFolderPath(environment.dataDirOverride, '/'))
             return *folder;
 
     for (const std::string* settingsFile : { &environment.systemSettingsFile, &environment.userSettingsFile })
         if (auto installPath = ReadInstallPath(*settingsFile))
-            if (auto folder = AsFolder(*installPath))
+            if (auto folder = AsDataFolderPath(*installPath, '/'))
                 return *folder;
 
     const std::optional<std::string> documentsCandidates[] = { DocumentsFromUserDirs(environment),

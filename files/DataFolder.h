@@ -14,6 +14,17 @@ namespace vantrix
     in this order:
 
       1. $VANTRIX_DATA_DIR, when it is set and not empty;
+
+    on Windows (DataFolderWindows.cpp):
+
+      2. the string value "InstallPath" of the registry key "SOFTWARE\Kestrune\Vantrix\Settings",
+         under HKEY_LOCAL_MACHINE, then under HKEY_CURRENT_USER; "\" is appended when the value
+         ends in neither "\" nor "/";
+      3. the user's documents folder (the shell's "Personal" folder) followed by
+         "\Kestrune\Vantrix\";
+
+    elsewhere (DataFolder.cpp):
+
       2. the value "InstallPath" of the system settings file
          ("/etc/Kestrune/Vantrix/Settings.ini"), then of the user's
          ("$XDG_CONFIG_HOME/Kestrune/Vantrix/Settings.ini", the config home defaulting to
@@ -22,17 +33,72 @@ namespace vantrix
          XDG_DOCUMENTS_DIR from "<config home>/user-dirs.dirs" ("$HOME" expanded), else
          "$HOME/Documents".
 
-    The settings files take the place of a registry key, so they may have been written on
-    Windows: a value may use "\" as its separator. The result always ends in a separator; "/" is
-    appended only when the path ends in neither "/" nor "\".
+    The settings files take the place of the registry key, so they may have been written on
+    Windows: a value may use "\" as its separator. The result always ends in a separator; the
+    platform's ("\" on Windows, "/" elsewhere) is appended only when the path ends in neither
+    "/" nor "\".
 
     An empty value counts as no value. The processor keeps the folder in a 1024-byte path buffer,
     so a candidate that would take 1024 characters or more with its separator (leaving no room
-    for the terminating zero) is refused and the next source is tried; nothing is ever cut. The folder is neither created nor checked: when it is missing,
-    readers of files in it simply find nothing. */
+    for the terminating zero) is refused and the next source is tried; nothing is ever cut. The
+    folder is neither created nor checked: when it is missing, readers of files in it simply find
+    nothing. The result is UTF-8. */
 
 /** Capacity of the processor's data-folder path buffer, terminating zero included. */
 static constexpr std::size_t kDataFolderPathCapacity = 1024;
+
+/** Finds the data folder from the real environment of this process. */
+std::string FindDataFolder();
+
+/** The path as a folder: with the separator appended when it ends in neither "/" nor "\";
+    nothing when the result would not fit the processor's path buffer. */
+inline std::optional<std::string> AsDataFolderPath(std::string path, char separator)
+{
+    if (path.empty() || (path.back() != '/' && path.back() != '\\'))
+        path += separator;
+    if (path.size() >= kDataFolderPathCapacity)
+        return std::nullopt;
+    return path;
+}
+
+#if defined(_WIN32)
+
+/** Everything the Windows data-folder lookup reads from the outside world, so that tests can point
+    it at a registry key and a documents folder of their own.
+
+    Empty strings mean "not set". FromProcess() fills it from the real environment. */
+struct DataFolderEnvironment
+{
+    /** $VANTRIX_DATA_DIR: the folder to use, overriding everything else. */
+    std::string dataDirOverride;
+
+    /** The registry key, under HKEY_LOCAL_MACHINE and then HKEY_CURRENT_USER, whose string value
+        "InstallPath" names the folder. */
+    std::wstring registryKey;
+
+    /** The user's documents folder, without a trailing separator. */
+    std::string documentsFolder;
+
+    /** Reads VANTRIX_DATA_DIR, takes "SOFTWARE\Kestrune\Vantrix\Settings" as the key and asks the
+        shell for the documents folder. */
+    static DataFolderEnvironment FromProcess();
+};
+
+/** Finds the data folder from the given environment (see above). Always succeeds; the result
+    ends in "\" or "/" and is shorter than kDataFolderPathCapacity.
+
+    Thread: message thread (it reads the registry); not for the audio thread. */
+std::string FindDataFolder(const DataFolderEnvironment& environment);
+
+/** The string value "InstallPath" of a registry key under one hive (an HKEY), in UTF-8. Returns
+    nothing when the key or the value is missing, not a string, or empty. */
+std::optional<std::string> ReadInstallPath(void* hive, const std::wstring& key);
+
+/** The user's documents folder from the shell, without a trailing separator; empty when the
+    shell knows none. */
+std::string FindDocumentsFolder();
+
+#else
 
 /** Everything the data-folder lookup reads from the outside world, so that tests can point it at
     a temporary directory instead of the real /etc and home folder.
@@ -72,9 +138,6 @@ struct DataFolderEnvironment
     Thread: message thread (it reads files); not for the audio thread. */
 std::string FindDataFolder(const DataFolderEnvironment& environment);
 
-/** Finds the data folder from the real environment of this process. */
-std::string FindDataFolder();
-
 /** The value of "InstallPath" in a settings file of "key = value" lines: blanks around the key,
     the "=" and the value are optional, a value may be wrapped in double quotes, lines starting
     with ";" or "#" are comments and "[section]" lines are ignored. The key is matched without
@@ -87,5 +150,7 @@ std::optional<std::string> ReadInstallPath(const std::string& settingsFile);
     names an absolute path (a leading "$HOME" is expanded), else home + "/Documents". No trailing
     separator. */
 std::string FindDocumentsFolder(const DataFolderEnvironment& environment);
+
+#endif
 
 } // namespace vantrix

@@ -11,6 +11,13 @@
 #include <limits>
 #include <vector>
 
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace vantrix
 {
 namespace
@@ -134,6 +141,22 @@ bool ReadGuiSettingsFile(const std::string& path, GuiSettings& settings, GuiSett
     return true;
 }
 
+namespace
+{
+
+/** Moves `source` over `target`, replacing it when it exists. */
+bool ReplaceWithFile(const std::string& source, const std::string& target)
+{
+#if defined(_WIN32)
+    // The C library's rename refuses an existing target on Windows.
+    return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(source.c_str(), target.c_str()) == 0;
+#endif
+}
+
+} // namespace
+
 bool WriteGuiIniFile(const std::string& path, const GuiSettings& settings)
 {
     const std::string text = MakeGuiIniText(settings);
@@ -143,7 +166,7 @@ bool WriteGuiIniFile(const std::string& path, const GuiSettings& settings)
         return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
+    if (!written || !closed || !ReplaceWithFile(temporary, path))
     {
         std::remove(temporary.c_str());
         return false;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree.
-#   scripts/build.sh [release|sanitize|tsan] [build-dir]
+#   scripts/build.sh [release|sanitize|tsan|windows] [build-dir]
 set -euo pipefail
 
 kind=${1:-release}
@@ -29,6 +29,16 @@ case "$kind" in
       -DVANTRIX_TSAN=ON -DVANTRIX_BENCH=OFF "-DVANTRIX_PLUGIN_FORMATS=VST3;VST"
     cmake --build "$dir" -j "$jobs" --target vantrix_tests
     exit 0 ;;
+  windows)
+    # The Windows x86-64 deliverables (Vantrix.exe, Vantrix.vst3, Vantrix.dll), cross-built with
+    # MinGW-w64 against Debian's JUCE; the build's own generators run under Wine. The codecs come
+    # from scripts/windows-deps.sh. With tests on (the default), the test binaries that
+    # scripts/test.sh runs under Wine are built too.
+    "$root/scripts/install-deps.sh" windows
+    "$root/scripts/windows-deps.sh" "$root/build/windows-deps"
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DVANTRIX_WINDOWS_DEPS="$root/build/windows-deps" \
+      -DVANTRIX_BENCH=OFF ;;
   *)
     echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac

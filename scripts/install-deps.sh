@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Vantrix needs to build, run and test, when missing.
+#   scripts/install-deps.sh            the Linux build and its tests
+#   scripts/install-deps.sh windows    the Windows cross build and its tests under Wine
 set -euo pipefail
 
+if [ "${1:-}" = windows ]; then
+  packages=(
+    build-essential cmake ninja-build ccache dpkg-dev  # dpkg-dev: apt-get source unpacks with it
+    juce-modules-source googletest  # built for Windows from their sources
+    mingw-w64 libz-mingw-w64-dev
+    wine wine64 xvfb xauth x11-apps imagemagick  # x11-apps, imagemagick: the standalone's screenshot
+    fonts-paratype
+  )
+else
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang lld patch
   juce-modules-source fst-dev
@@ -15,6 +26,7 @@ packages=(
   python3 locales
   ardour  # the DAW tests: ardour7-lua and its plug-in scanners
 )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 #include "engine/PatternOperations.h"
 
 #include "tests/engine/TempDirectory.h"
+#include "tests/support/PlatformText.h"
 
 #include <gtest/gtest.h>
 
@@ -102,10 +103,10 @@ TEST(PatternText, WriterWritesHeaderAndStepsBelowLength)
     ASSERT_TRUE(WritePatternTextFile(record, folder.File("p.vtx").c_str()));
 
     // Header, then exactly three step lines of lanes 0..12: no shuffle switch, flam or lane 13.
-    EXPECT_EQ(folder.Read("p.vtx"), "101 3 5 3\n"
-                                    "0 1 2 3 4 5 6 7 0 1 2 3 4\n"
-                                    "1 2 3 4 5 6 7 0 1 2 3 4 6\n"
-                                    "2 3 4 5 6 7 0 1 2 3 4 5 6\n");
+    EXPECT_EQ(folder.Read("p.vtx"), test::WithPlatformLineEnds("101 3 5 3\n"
+                                                               "0 1 2 3 4 5 6 7 0 1 2 3 4\n"
+                                                               "1 2 3 4 5 6 7 0 1 2 3 4 6\n"
+                                                               "2 3 4 5 6 7 0 1 2 3 4 5 6\n"));
 }
 
 TEST(PatternText, WriterFailsWhereTheFileCannotBeCreated)

@@ -382,12 +382,20 @@ TEST(WaveFileReader, TracesWhatItFinds)
 
 TEST(WaveFileReader, ReadsFilesByPath)
 {
-    // Two folders of 150 characters: a path well past 256 characters.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path()
-                                         / ("vantrix-wave-" + std::to_string(::getpid())) / std::string(150, 'p')
-                                         / std::string(150, 'q');
+    // Two long folder names: a path past 256 characters. Windows refuses paths of 260 characters or
+    // more outside its extended-length form, so there the file's path takes 257 or 258.
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("vantrix-wave-" + std::to_string(::getpid()));
+#if defined(_WIN32)
+    // base, three separators and "stereo.wav" take base.size() + 13 characters.
+    const std::size_t nameLength = (258 - base.string().size() - 13) / 2;
+#else
+    const std::size_t nameLength = 150;
+#endif
+    const std::filesystem::path folder = base / std::string(nameLength, 'p') / std::string(nameLength, 'q');
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "stereo.wav";
+    ASSERT_GT(file.string().size(), 256u);
     {
         const Bytes bytes = MakeFile("WAVE", { Fmt(2, 16, 48000), Data(kStereo16, 16) });
         std::ofstream(file, std::ios::binary)
@@ -395,17 +403,17 @@ TEST(WaveFileReader, ReadsFilesByPath)
     }
 
     DecodedSample decoded;
-    EXPECT_TRUE(ReadWaveFile(decoded, file.c_str(), 1, nullptr));
+    EXPECT_TRUE(ReadWaveFile(decoded, file.string().c_str(), 1, nullptr));
     EXPECT_EQ(decoded.sampleRate, 48000);
     ASSERT_EQ(decoded.samples.size(), 4u);
     EXPECT_FLOAT_EQ(decoded.samples[2], 7.0f / 32767.0f);
 
-    EXPECT_FALSE(ReadWaveFile(decoded, (folder / "missing.wav").c_str(), 0, nullptr));
+    EXPECT_FALSE(ReadWaveFile(decoded, (folder / "missing.wav").string().c_str(), 0, nullptr));
     EXPECT_TRUE(decoded.samples.empty());
-    EXPECT_FALSE(ReadWaveFile(decoded, folder.c_str(), 0, nullptr)); // a folder
+    EXPECT_FALSE(ReadWaveFile(decoded, folder.string().c_str(), 0, nullptr)); // a folder
     EXPECT_FALSE(ReadWaveFile(decoded, nullptr, 0, nullptr));
 
-    std::filesystem::remove_all(folder.parent_path().parent_path());
+    std::filesystem::remove_all(base);
 }
 
 TEST(WaveFileReader, RefusesFilesItCouldNotHoldWithoutReadingThem)
@@ -423,6 +431,6 @@ TEST(WaveFileReader, RefusesFilesItCouldNotHoldWithoutReadingThem)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::filesystem::resize_file(file, kMaxWaveFileBytes + 1);
-    EXPECT_FALSE(ReadWaveFile(decoded, file.c_str(), 0, nullptr));
+    EXPECT_FALSE(ReadWaveFile(decoded, file.string().c_str(), 0, nullptr));
     std::filesystem::remove(file);
 }

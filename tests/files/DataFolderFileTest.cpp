@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <optional>
 #include <string>
 
@@ -53,10 +55,20 @@ TEST(DataFolderFile, FindsTheExactFileThenOneSpelledInAnotherCase)
     folder.Write("outside.png", "o");
     folder.Write("Skins/dir.png/inner", "d");
 
-    EXPECT_EQ(FindDataFolderFile(data, "Coal/knob.png"), exact);
-    EXPECT_EQ(FindDataFolderFile(data, "Coal\\knob.png"), data + "Coal/knob.png");
-    EXPECT_EQ(FindDataFolderFile(data, "skins\\wood\\big knob.png"), mixed);
-    EXPECT_EQ(FindDataFolderFile(data, "SKINS/WOOD/BIG KNOB.png"), mixed);
+    // The file found is the one on disk; on a file system that ignores case (Windows) the name as
+    // given already reaches it, and the path may keep that spelling.
+    const auto expectFile = [](const std::optional<std::string>& found, const std::string& file) {
+        ASSERT_TRUE(found.has_value()) << file;
+#if defined(_WIN32)
+        EXPECT_TRUE(std::filesystem::equivalent(*found, file)) << *found << " is not " << file;
+#else
+        EXPECT_EQ(*found, file);
+#endif
+    };
+    expectFile(FindDataFolderFile(data, "Coal/knob.png"), exact);
+    expectFile(FindDataFolderFile(data, "Coal\\knob.png"), data + "Coal/knob.png");
+    expectFile(FindDataFolderFile(data, "skins\\wood\\big knob.png"), mixed);
+    expectFile(FindDataFolderFile(data, "SKINS/WOOD/BIG KNOB.png"), mixed);
 
     EXPECT_EQ(FindDataFolderFile(data, "Coal/missing.png"), std::nullopt);
     EXPECT_EQ(FindDataFolderFile(data, "Skins/dir.png"), std::nullopt); // a folder is no picture

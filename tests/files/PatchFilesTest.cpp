@@ -6,6 +6,7 @@
 #include "files/ParameterTextFile.h"
 #include "tests/files/EnginePatchTarget.h"
 #include "tests/files/TempFolder.h"
+#include "tests/support/PlatformText.h"
 
 #include <gtest/gtest.h>
 
@@ -134,14 +135,17 @@ TEST(PatchFiles, SavesAndOpensAsThePatchRulesSay)
               for (const char* member : { "song.vtx", "song.vtp", "song.pcm", "song.pcf" })
                   EXPECT_TRUE(fs::is_regular_file(w.Path(member))) << member;
               EXPECT_EQ(w.target.patternNames[PatchWorld::kSavedPattern], w.Path("song.vtx"));
-              EXPECT_EQ(ReadWholeFile(w.Path("song.pcf")), "2\n28 7 0 0.250000\n34 7 5 0.750000\n");
-              EXPECT_EQ(ReadWholeFile(w.Path("song.pcm")).rfind("\"Kits/Set B/0.wav\"\n\"Kits/Set B/1.wav\"\n", 0), 0u);
+              EXPECT_EQ(ReadWholeFile(w.Path("song.pcf")),
+                        test::WithPlatformLineEnds("2\n28 7 0 0.250000\n34 7 5 0.750000\n"));
+              EXPECT_EQ(ReadWholeFile(w.Path("song.pcm"))
+                            .rfind(test::WithPlatformLineEnds("\"Kits/Set B/0.wav\"\n\"Kits/Set B/1.wav\"\n"), 0),
+                        0u);
           } },
         { "a pattern without automation (cleared) saves a .pcf holding the single line 0",
           [](PatchWorld& w) {
               ClearPatternAutomation(w.engine.Automation, PatchWorld::kSavedPattern);
               ASSERT_TRUE(SavePatch(w.Path("quiet.vtx"), w.target));
-              EXPECT_EQ(ReadWholeFile(w.Path("quiet.pcf")), "0\n");
+              EXPECT_EQ(ReadWholeFile(w.Path("quiet.pcf")), test::WithPlatformLineEnds("0\n"));
           } },
         { "opening restores steps, kit, automation and every parameter but the master volume",
           [](PatchWorld& w) {

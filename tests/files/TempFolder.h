@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -18,10 +18,19 @@ class TempFolder
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantrix-files-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
+        // A name no other folder has, made without mkdtemp, which Windows lacks: tests running in
+        // parallel processes draw different random numbers.
+        std::random_device random;
+        const auto base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100 && path.empty(); ++attempt)
+        {
+            const auto candidate = base / ("vantrix-files-" + std::to_string(random()) + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error))
+                path = candidate;
+        }
+        if (path.empty())
             ADD_FAILURE() << "cannot create a temporary folder";
-        path = pattern;
     }
 
     ~TempFolder()

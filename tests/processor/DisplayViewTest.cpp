@@ -164,13 +164,16 @@ TEST(DisplayView, EveryViewIsWholeWhileBlocksRenderAndEditsArrive)
     while (blocks.load() < 10)
         std::this_thread::yield();
 
-    // The editor's timer, at 1 kHz.
+    // The editor's timer, at 1 kHz, for 600 ms and at least 150 reads: Windows sleeps in steps of
+    // its timer tick (about 16 ms), so there the reads take longer.
     int reads = 0;
     int torn = 0;
     uint64_t lastSerial = 0;
     EngineDisplayView view;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-    while (std::chrono::steady_clock::now() < end)
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::milliseconds(600);
+    const auto limit = start + std::chrono::seconds(20);
+    while ((std::chrono::steady_clock::now() < end || reads < 150) && std::chrono::steady_clock::now() < limit)
     {
         if (processor.ReadDisplayView(view))
         {

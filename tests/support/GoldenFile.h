@@ -52,11 +52,14 @@ private:
 
 /** The compiler's own folder for values that depend on it: GCC and clang agree on every float
     operation, but not on every library call they fold at compile time, so the last bit of some
-    rendered samples differs between them. Each keeps its own rendered values. */
+    rendered samples differs between them. Each keeps its own rendered values. So does the Windows
+    build: MinGW-w64's math library rounds some transcendental functions differently from glibc's. */
 inline std::string CompilerFolder()
 {
 #if defined(__clang__)
     return "clang";
+#elif defined(__MINGW32__)
+    return "mingw";
 #else
     return "gcc";
 #endif

@@ -1,9 +1,10 @@
 # Runs the panel artwork generator twice into two folders and fails unless every picture comes out
 # with the same bytes both times.
-#   cmake -DGENERATOR=<vantrix_panelart> -DFONT=<ttf> -DWORK=<folder> -P CheckDeterministic.cmake
+#   cmake -DGENERATOR=<vantrix_panelart> [-DEMULATOR=<what runs it>] -DFONT=<ttf> -DWORK=<folder>
+#         -P CheckDeterministic.cmake
 file(REMOVE_RECURSE ${WORK})
 foreach(run a b)
-    execute_process(COMMAND ${GENERATOR} --out ${WORK}/${run} --font ${FONT} RESULT_VARIABLE result)
+    execute_process(COMMAND ${EMULATOR} ${GENERATOR} --out ${WORK}/${run} --font ${FONT} RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
         message(FATAL_ERROR "run ${run} of the generator failed: ${result}")
     endif()

@@ -1,6 +1,7 @@
 # Renders a busy pattern with every part on one machine type and checks, from the renderer's
 # per-part report, that each part's own bus sounded or stayed silent as expected.
-#   cmake -DRENDER=<vantrix_render> -DOUT=<file.wav> -DMACHINE=<code> -DIMPROVED=<0|1>
+#   cmake -DRENDER=<vantrix_render> [-DEMULATOR=<what runs it>] -DOUT=<file.wav> -DMACHINE=<code>
+#         -DIMPROVED=<0|1>
 #         [-DPARAMS=<INDEX=VALUE;...>] [-DSAMPLES=<folder of the built-in recordings>]
 #         -DSOUNDING=<BD;SD;...> [-DSILENT=<MT;RS;...>]
 #         -P CheckMachineRender.cmake
@@ -32,7 +33,7 @@ foreach(parameter IN LISTS PARAMS)
 endforeach()
 
 file(REMOVE "${OUT}")
-execute_process(COMMAND "${RENDER}" ${args} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+execute_process(COMMAND ${EMULATOR} "${RENDER}" ${args} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "vantrix_render failed (${result}): ${errors}")
 endif()

@@ -1,9 +1,10 @@
 # Runs the offline renderer into OUT and checks what it wrote: a 16-bit stereo WAV whose data
 # chunk has the expected size and is not silent.
-#   cmake -DRENDER=<vantrix_render> -DOUT=<file.wav> -DRATE=<Hz> -DSECONDS=<s> -P CheckRender.cmake
+#   cmake -DRENDER=<vantrix_render> [-DEMULATOR=<what runs it>] -DOUT=<file.wav> -DRATE=<Hz> -DSECONDS=<s>
+#         -P CheckRender.cmake
 
 file(REMOVE "${OUT}")
-execute_process(COMMAND "${RENDER}" --out "${OUT}" --rate "${RATE}" --seconds "${SECONDS}"
+execute_process(COMMAND ${EMULATOR} "${RENDER}" --out "${OUT}" --rate "${RATE}" --seconds "${SECONDS}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "vantrix_render failed (${result}): ${errors}")

@@ -1,6 +1,7 @@
-# Draws the skin again into OUT and compares every file of FILES with the one in REFERENCE.
+# Draws the skin again into OUT and compares every file of FILES with the one in REFERENCE
+# (EMULATOR, when given, runs SKINGEN).
 file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${SKINGEN} --out ${OUT} RESULT_VARIABLE result)
+execute_process(COMMAND ${EMULATOR} ${SKINGEN} --out ${OUT} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "the skin generator failed (${result})")
 endif()
