@@ -138,7 +138,7 @@ enum class StepKind
 
 } // namespace
 
-/** What the samples of a stretch read, taken once (`PCMPlayer::TakeStretch`). Every member is set
+/** What the samples of a stretch read, taken once (`PCMPlayer::TakeStretch`). Every plain member is set
     before a step reads it, so none has a default (no zero fill per run).
 
     Inside a run's steady range the read position stays below 2^32 (an int index minus an int
