@@ -88,7 +88,8 @@ struct RecordView
 
 /** Records `left` and `right` at index i >= 0; `Bounded`: both reads are known to lie inside. */
 template <bool Bounded>
-StereoLanes ReadPair(const RecordView& left, const RecordView& right, std::int64_t i, float fraction) noexcept
+[[gnu::always_inline]] inline StereoLanes ReadPair(const RecordView& left, const RecordView& right, std::int64_t i,
+                                                   float fraction) noexcept
 {
     if constexpr (Bounded)
         return InterpolateBoth(left.samples, right.samples, i, fraction);
@@ -138,22 +139,15 @@ enum class StepKind
 
 } // namespace
 
-/** What the samples of a stretch read, taken once (`PCMPlayer::TakeStretch`). Every plain member is set
-    before a step reads it, so none has a default (no zero fill per run).
-
-    Inside a run's steady range the read position stays below 2^32 (an int index minus an int
-    start) and one step adds at most 96 (rate ratio) x 256 (pitch factor) x 3089 (bend) < 2^27, so
-    the hold at kMaxPosition (2^40) never acts there and only the one-sample render applies it. */
+/** What every step of a stretch reads, taken once (`PCMPlayer::TakeStretch`): the one-sample
+    render fills it for its one sample, a run for many (`PCMPlayerKernel::RunStretch` adds what
+    only a run reads). Every plain member is set before a step reads it, so none has a default (no
+    zero fill per sample). */
 struct PCMPlayer::Stretch
 {
-    // The note: its records (first pair, then the layered mode's second pair) and index range.
+    // The note: its records (first pair, then the layered mode's second pair) and first index.
     RecordView records[4];
     std::int64_t first;
-    std::int64_t steadyEnd;
-    /** The read positions of the steady range: first + trunc(at) lies in 0..steadyEnd - 1 exactly
-        when atBegin <= at < atEnd, since the bounds are whole numbers. */
-    double atBegin;
-    double atEnd;
     double firstShare;
     double mix;
     double gain1;
@@ -192,29 +186,6 @@ struct PCMPlayer::Stretch
     bool recompute;
     /** The one-sample render's loop restart, after the sample is read. */
     bool restart;
-
-    // Settled values by the parity of a sample within the stretch (`Settle`).
-    double advance[2];
-    double gainOffset[2];
-    StereoLanes panGain[2];
-    double glidedOdd;
-    double levelOdd;
-    double panOdd;
-    bool smoothingSettled;
-    /** No noise burst, no brightening, no pitch envelope depth and a read position that only moves
-        forward: then the position is the only test a sample needs. */
-    bool plain;
-
-    void SetRange(std::int64_t firstIndex, std::int64_t end) noexcept
-    {
-        first = firstIndex;
-        steadyEnd = end;
-        atBegin = std::max(0.0, static_cast<double>(-first));
-        atEnd = static_cast<double>(steadyEnd - first);
-    }
-
-    /** True when the read position `at` lies in the steady range (false for NaN). */
-    bool SteadyAt(double at) const noexcept { return at >= atBegin && at < atEnd; }
 };
 
 /** The step of a note's sample and the loops that take it over a stretch. */
@@ -223,10 +194,48 @@ struct PCMPlayerKernel
     using Note = PCMPlayer::Note;
     using Stretch = PCMPlayer::Stretch;
 
+    /** A stretch of a run: its steady range and, once settled, the values by the parity of a
+        sample within it (`Settle`).
+
+        Inside the steady range the read position stays below 2^32 (an int index minus an int
+        start) and one step adds at most 96 (rate ratio) x 256 (pitch factor) x 3089 (bend) < 2^27,
+        so the hold at kMaxPosition (2^40) never acts there and only the one-sample render applies
+        it. */
+    struct RunStretch : Stretch
+    {
+        std::int64_t steadyEnd;
+        /** The read positions of the steady range: first + trunc(at) lies in 0..steadyEnd - 1
+            exactly when atBegin <= at < atEnd, since the bounds are whole numbers. */
+        double atBegin;
+        double atEnd;
+
+        double advance[2];
+        double gainOffset[2];
+        StereoLanes panGain[2];
+        double glidedOdd;
+        double levelOdd;
+        double panOdd;
+        bool smoothingSettled;
+        /** No noise burst, no brightening, no pitch envelope depth and a read position that only
+            moves forward: then the position is the only test a sample needs. */
+        bool plain;
+
+        void SetRange(std::int64_t firstIndex, std::int64_t end) noexcept
+        {
+            first = firstIndex;
+            steadyEnd = end;
+            atBegin = std::max(0.0, static_cast<double>(-first));
+            atEnd = static_cast<double>(steadyEnd - first);
+        }
+
+        /** True when the read position `at` lies in the steady range (false for NaN). */
+        bool SteadyAt(double at) const noexcept { return at >= atBegin && at < atEnd; }
+    };
+
     /** Renders one sample of parity P at the read position (which lies in the note's range) and
         adds it to pair[0] (left) and pair[1] (right). */
-    template <StepKind Kind, bool Layered, bool Bounded, bool Plain, int P>
-    static void Step(Note& n, const Stretch& c, VoiceContext& context, int s, float* pair) noexcept
+    template <StepKind Kind, bool Layered, bool Bounded, bool Plain, int P, typename S>
+    static void Step(Note& n, const S& c, VoiceContext& context, int s, float* pair) noexcept
     {
         // The pitch glide, the level and the pan (before this sample's envelope step).
         const double d = AtParity<P>(static_cast<double>(c.d));
@@ -320,7 +329,10 @@ struct PCMPlayerKernel
 
         // Output glide: the coefficient opens from 0 after a trigger, so the output moves from the
         // previous sound to the new one over a few dozen samples instead of jumping.
-        if (!c.smoothingSettled)
+        bool glideMoves = true;
+        if constexpr (Kind == StepKind::Settled)
+            glideMoves = !c.smoothingSettled;
+        if (glideMoves)
         {
             n.smoothing += (kOutputSmoothingLimit - n.smoothing) * c.riseK;
             if (static_cast<double>(n.smoothing) != n.glide.b || c.recompute)
@@ -338,7 +350,7 @@ struct PCMPlayerKernel
         cycle their flipping offsets leave them in: two steps lead back to the present state, bit
         for bit, so from here on every sample of one parity sees the same values. Then fills in
         those values and notes whether the output glide's coefficient still moves. */
-    static bool Settle(const Note& n, Stretch& c) noexcept
+    static bool Settle(const Note& n, RunStretch& c) noexcept
     {
         const double dBy[2] = { static_cast<double>(c.d), -static_cast<double>(c.d) };
         const double glided1 = GlideStep(n.glided, c.targetPitch + dBy[0], c.glideK);
@@ -375,8 +387,8 @@ struct PCMPlayerKernel
     /** After `rendered` steps from the stretch's start: an even count leads every flipping offset
         (and a settled stretch's glide, level and pan) back to where it started, an odd one leaves
         them one step on. The counter counts the samples. */
-    template <StepKind Kind>
-    static void Finish(PCMPlayer& player, Note& n, const Stretch& c, int rendered, int stageAtStart) noexcept
+    template <StepKind Kind, typename S>
+    static void Finish(PCMPlayer& player, Note& n, const S& c, int rendered, int stageAtStart) noexcept
     {
         player.counter = player.counter >= INT_MAX - rendered ? INT_MAX : player.counter + rendered;
         if ((rendered & 1) == 0)
@@ -407,12 +419,12 @@ struct PCMPlayerKernel
         stops after a stage change (the next stage takes other coefficients). Returns the first
         sample not rendered. */
     template <StepKind Kind, bool Layered, bool Bounded, bool Plain>
-    static int Render(Note& note, const Stretch& stretch, VoiceContext& context, float* firstPair,
+    static int Render(Note& note, const RunStretch& stretch, VoiceContext& context, float* firstPair,
                       std::ptrdiff_t stride, int from, int count) noexcept
     {
         // Copies, so the stores into the pairs cannot send them back to memory sample after sample.
         Note n = note;
-        const Stretch c = stretch;
+        const RunStretch c = stretch;
         const int stageAtStart = n.stage;
         int s = from;
         // One sample of parity p; false when the stretch ends before it or after it. A sample known
@@ -451,7 +463,7 @@ struct PCMPlayerKernel
     /** Renders the player's note over a stretch of a run, settled or not; returns the first
         sample it has not rendered. */
     template <bool Layered>
-    static int RenderStretch(PCMPlayer& player, Stretch& c, float* firstPair, std::ptrdiff_t stride, int from,
+    static int RenderStretch(PCMPlayer& player, RunStretch& c, float* firstPair, std::ptrdiff_t stride, int from,
                              int count) noexcept
     {
         Note& n = player.note;
@@ -584,7 +596,7 @@ void PCMPlayer::GlidePitch() noexcept
     note.glided = GlideStep(note.glided, pitchFactor + denormalOffset, Coefficient(pitchGlideCoefficient, kPitchGlide));
 }
 
-void PCMPlayer::TakeStretch(Stretch& c) noexcept
+[[gnu::always_inline]] inline void PCMPlayer::TakeStretch(Stretch& c) noexcept
 {
     c.records[0] = RecordView(PlayingRecord(slot));
     c.records[1] = RecordView(PlayingRecord(slot + 1));
@@ -657,7 +669,6 @@ void PCMPlayer::TakeStretch(Stretch& c) noexcept
     c.d = denormalOffset;
     c.recompute = context.ReferenceRendering();
     c.restart = false;
-    c.smoothingSettled = false;
 }
 
 float PCMPlayer::RenderInto(float* pair) noexcept
@@ -700,7 +711,7 @@ float PCMPlayer::RenderInto(float* pair) noexcept
 
     Stretch c;
     TakeStretch(c);
-    c.SetRange(startIndex, endIndex);
+    c.first = startIndex;
     c.restart = restart;
     const int stageAtStart = note.stage;
     if (layered)
@@ -765,7 +776,7 @@ int PCMPlayer::RenderSteadyRun(float* firstPair, std::ptrdiff_t stride, int from
             // The steady range of the index: inside the note's range, and short of the point where
             // a looping single pair restarts.
             const int margin = (!layered && loop > 0.0f) ? kLoopMargin - 1 : kEndMargin;
-            Stretch c;
+            PCMPlayerKernel::RunStretch c;
             c.SetRange(startIndex, static_cast<std::int64_t>(endIndex) - margin);
             if (!c.SteadyAt(note.position))
                 return from; // a looping note about to restart
