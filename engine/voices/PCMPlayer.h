@@ -393,7 +393,10 @@ private:
     void StartNote(int hitVelocity) noexcept;
     void UpdateRange() noexcept;
     double PitchFactorFor(float octaves) noexcept;
-    const SampleBuffer* PlayingRecord(int index) const noexcept;
+    const SampleBuffer* PlayingRecord(int index) const noexcept
+    {
+        return playing != nullptr ? &playing->records[index] : nullptr;
+    }
 
     /** A copy of `original` (sharing its arrays), or an empty set for nullptr; nullptr when
         memory runs out. */

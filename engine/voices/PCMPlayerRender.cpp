@@ -514,11 +514,6 @@ double PCMPlayer::PitchFactorFor(float octaves) noexcept
     return pitchFactor;
 }
 
-const SampleBuffer* PCMPlayer::PlayingRecord(int index) const noexcept
-{
-    return playing != nullptr ? &playing->records[index] : nullptr;
-}
-
 void PCMPlayer::AdoptPublishedSet() noexcept
 {
     // The set handed back last time must have been collected first: the audio thread never
