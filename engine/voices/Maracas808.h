@@ -2,7 +2,7 @@
 
 #include "engine/dsp/AttackDecayEnvelope.h"
 #include "engine/dsp/StateVariableFilter.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
 
 #include <cstddef>
 
@@ -19,7 +19,7 @@ namespace vantrix
     at every sample rate. The voice goes idle 2 s after a hit.
 
     Thread: audio thread (see `Generator`). */
-class Maracas808 final : public Generator
+class Maracas808 final : public DrumVoice<Maracas808>
 {
 public:
     /** Envelope rise per tick and fall per tick. */
@@ -31,43 +31,38 @@ public:
     /** Builds idle maracas reading `context`. Message thread. */
     explicit Maracas808(VoiceContext& context) noexcept;
 
-    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
-        voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    virtual float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` with each sample's noise selected would (see
-        `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
-
     /** Accepted for symmetry with the other models; the maracas have no control of their own and
         ignore the value. */
-    virtual void SetDecay(float /*x*/) noexcept {}
+    void SetDecay(float /*x*/) noexcept {}
 
     // Read-only views for tests and displays.
-    float GetEnvelope() const noexcept { return envelope.value; }
+    float GetEnvelope() const noexcept { return state.envelope.value; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
+    friend class DrumVoice<Maracas808>;
+
+    static constexpr int ActiveLimit() noexcept { return TickLimit(kActiveSeconds); }
     int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void StartHit(int hitVelocity) noexcept;
 
-    SvfState svf;
-    float svfQ = 0.47f;
-    float svfF = 0.66f;
-    float outLow2 = 0.0f;
-    float outLow2Coefficient = 0.57f;
-    float outLow2Offset = 1e-8f;
-    float outLow1 = 0.0f;
-    float outLow1Coefficient = 0.25f;
-    float outLow1Offset = 1e-8f;
-    AttackDecayEnvelope envelope { AttackDecayEnvelope::kHold, 0.0f, kAttackStep, kDecayCoefficient, 1e-8f };
+    static constexpr float kSvfQ = 0.47f;
+    static constexpr float kSvfF = 0.66f;
+    static constexpr float kLow1Coefficient = 0.25f;
+    static constexpr float kLow2Coefficient = 0.57f;
+
     float accentAmount = 0.0f;
+
+    /** What each 44.1 kHz tick steps. */
+    struct State
+    {
+        SvfState svf;
+        float low1 = 0.0f;
+        float low1Offset = 1e-8f;
+        float low2 = 0.0f;
+        float low2Offset = 1e-8f;
+        AttackDecayEnvelope envelope { AttackDecayEnvelope::kHold, 0.0f, kAttackStep, kDecayCoefficient, 1e-8f };
+    };
+    State state;
 };
 
 } // namespace vantrix

@@ -1,17 +1,25 @@
-#include "engine/voices/PCMPlayer.h"
-#include "engine/voices/PCMPlayerShared.h"
+// The sample voice's setters and loading; its rendering is in PCMPlayerRender.cpp.
 
-#include "engine/dsp/ControlValue.h"
+#include "engine/voices/PCMPlayer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <new>
 #include <utility>
 
 namespace vantrix
 {
-using namespace pcm_player;
+
+namespace
+{
+
+/** Largest output gain multiplier a loader may set. */
+constexpr float kGainLimit = 16.0f;
+/** The lowest and highest playback rates a set takes, in Hz. */
+constexpr double kMinSampleRateHz = 1.0;
+constexpr double kMaxSampleRateHz = 768000.0;
+
+} // namespace
 
 PCMPlayer::PCMPlayer(VoiceContext& voiceContext) noexcept
     : Generator(voiceContext)
@@ -24,250 +32,6 @@ PCMPlayer::~PCMPlayer()
     delete playing;
     delete incoming.load(std::memory_order_acquire);
     delete retired.load(std::memory_order_acquire);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Rendering (audio thread)
-
-double PCMPlayer::RecomputeCoefficient(CachedCoefficient& cache, double b) noexcept
-{
-    cache.b = b;
-    cache.rateSerial = context.RateSerial();
-    cache.perSample = RateCorrected(b, context.RateRatio());
-    return cache.perSample;
-}
-
-double PCMPlayer::PitchFactorFor(float octaves) noexcept
-{
-    if (octaves != pitchFactorInput || context.ReferenceRendering())
-    {
-        pitchFactorInput = octaves;
-        pitchFactor = std::exp2(static_cast<double>(octaves));
-    }
-    return pitchFactor;
-}
-
-const SampleBuffer* PCMPlayer::PlayingRecord(int index) const noexcept
-{
-    return playing != nullptr ? &playing->records[index] : nullptr;
-}
-
-void PCMPlayer::AdoptPublishedSet() noexcept
-{
-    // The set handed back last time must have been collected first: the audio thread never
-    // frees, and there is one place to hand a set back.
-    if (retired.load(std::memory_order_acquire) != nullptr)
-        return;
-    SampleSet* fresh = incoming.exchange(nullptr, std::memory_order_acq_rel);
-    if (fresh == nullptr)
-        return;
-    SampleSet* previous = playing;
-    playing = fresh;
-    if (previous != nullptr)
-        retired.store(previous, std::memory_order_release);
-}
-
-void PCMPlayer::ApplySilence() noexcept
-{
-    if (!silenceRequested.exchange(false, std::memory_order_acq_rel))
-        return;
-    chokeFlag = 0;
-    stage = kStageRelease;
-    position = kSilentPosition;
-}
-
-void PCMPlayer::UpdateRange() noexcept
-{
-    const SampleBuffer* record = PlayingRecord(slot);
-    const std::int32_t n = record != nullptr ? record->count : 0;
-    // In single precision, as the fractions are: a length of 0.01f then covers exactly 1 % of
-    // a 44100-sample recording (in double it would end one sample short).
-    const float first = std::trunc(static_cast<float>(n) * start);
-    const float last = std::trunc(static_cast<float>(n) * length + first);
-    startIndex = std::min(static_cast<std::int32_t>(first), n);
-    if (last < static_cast<float>(kMinEndIndex))
-        endIndex = kMinEndIndex;
-    else
-        endIndex = static_cast<int>(std::min(static_cast<double>(last), static_cast<double>(n)));
-}
-
-void PCMPlayer::StartNote(int hitVelocity) noexcept
-{
-    if (hitVelocity >= 2)
-    {
-        const auto strength = static_cast<float>(std::min(hitVelocity, kMaxVelocity));
-        accentState += (strength * accent - accentState) * kAccentApproach;
-    }
-    else if ((flags & kFlagAccentGlide) != 0)
-        accentState += (0.0f - accentState) * kAccentApproach;
-    else
-        accentState = 0.0f;
-
-    if (latchPitch)
-        PitchFactorFor(pitch);
-    if (length < kMinLength)
-        length = kMinLength;
-    UpdateRange();
-
-    envelope.y = 0.0;
-    stage = kStageAttack;
-    position = 0.0;
-    pitchEnvelope.y = 1.0;
-    noiseEnvelope.y = 1.0;
-    outputSmoothing = 0.0f;
-    timeSinceTrigger = 0.0f;
-    linearDecay = false;
-}
-
-float PCMPlayer::RenderInto(float* pair) noexcept
-{
-    if (incoming.load(std::memory_order_relaxed) != nullptr)
-        AdoptPublishedSet();
-    if (silenceRequested.load(std::memory_order_relaxed))
-        ApplySilence();
-
-    if (!latchPitch)
-        PitchFactorFor(pitch);
-    const double setRate = playing != nullptr ? playing->sampleRateHz : kDefaultSampleRateHz;
-    sampleRatio = setRate * context.SecondsPerSample();
-
-    const int hitVelocity = TakeTrigger();
-    if (hitVelocity > 0)
-        StartNote(hitVelocity);
-    if (chokeFlag != 0)
-    {
-        stage = kStageRelease;
-        chokeFlag = 0;
-    }
-
-    const float d = denormalOffset;
-    smoothedPitchFactor += (pitchFactor + d - smoothedPitchFactor) * Coefficient(pitchGlideCoefficient, kPitchGlide);
-
-    if (position < 0.0)
-        return 0.0f;
-
-    // Sample fetch.
-    const double whole = std::trunc(position);
-    const std::int64_t i = static_cast<std::int64_t>(startIndex) + static_cast<std::int64_t>(whole);
-    const auto fraction = static_cast<float>(position - whole);
-    const bool inRange = i >= 0 && i < static_cast<std::int64_t>(endIndex) - kEndMargin;
-    double left = 0.0;
-    double right = 0.0;
-    if (!layered)
-    {
-        if (inRange)
-        {
-            left = ValueAt(PlayingRecord(slot), i, fraction);
-            right = ValueAt(PlayingRecord(slot + 1), i, fraction);
-        }
-        if (i > static_cast<std::int64_t>(endIndex) - kLoopMargin && loop > 0.0f)
-        {
-            position = 0.0;
-            if (length < kMinLength)
-                length = kMinLength;
-            UpdateRange();
-        }
-    }
-    else if (inRange)
-    {
-        const double mix = layerMix;
-        left = (1.0 - mix) * ValueAt(PlayingRecord(slot), i, fraction) * layerGain1
-               + mix * ValueAt(PlayingRecord(secondSlot), i, fraction) * layerGain2;
-        right = (1.0 - mix) * ValueAt(PlayingRecord(slot + 1), i, fraction) * layerGain1
-                + mix * ValueAt(PlayingRecord(secondSlot + 1), i, fraction) * layerGain2;
-    }
-    if (!inRange)
-    {
-        GoIdle(); // the note has ended; nothing moves until the next trigger
-        return 0.0f;
-    }
-    active = true; // also when a loop or a new position brought an ended note back
-
-    // Level and accent.
-    const double levelTarget = std::min(static_cast<double>(level) * level * GetGain(), kMaxLevelTarget);
-    OnePoleStepWith(levelSmooth, levelTarget, Coefficient(levelCoefficient, kLevelSmoothing));
-    const double amplitude = kOutputGain * levelSmooth.y * (2.0 * accentState + 1.0);
-
-    // Noise burst.
-    if (noiseLevel > 0.0f)
-    {
-        const double burst = OnePoleStepWith(noiseLow, context.NoiseSample() * noiseEnvelope.y * noiseLevel,
-                                             Coefficient(noiseFilterCoefficient, noiseFilter));
-        OnePoleStepWith(noiseEnvelope, 0.0, Coefficient(noiseDecayCoefficient, noiseDecay));
-        left += burst;
-        right += burst;
-    }
-
-    // Brighten: add the part above a half-way low-pass.
-    if ((flags & kFlagBrighten) != 0)
-    {
-        const double k = Coefficient(brightenCoefficient, kBrightenSmoothing);
-        left += kBrightenAmount * (left - OnePoleStepWith(brightenLeft, left, k));
-        right += kBrightenAmount * (right - OnePoleStepWith(brightenRight, right, k));
-    }
-
-    // Pan, with the envelope value before this sample's step.
-    OnePoleStepWith(panSmooth, pan, Coefficient(panCoefficient, kPanSmoothing));
-    const double gainNow = envelope.y * kPanStageGain * (amplitude + d);
-    left *= std::min(1.0, 1.0 - 2.0 * (panSmooth.y - 0.5)) * gainNow;
-    right *= std::min(1.0, 2.0 * panSmooth.y) * gainNow;
-
-    // Read position.
-    const double bend = 1.0 + pitchEnvelopeAmount * pitchEnvelope.y * (1.0 + pitchEnvelopeAccent * accentState);
-    position += sampleRatio * smoothedPitchFactor * bend;
-    if (position > kMaxPosition)
-        position = kMaxPosition;
-
-    // Pitch envelope.
-    const double pitchFall = (1.0 - pitchEnvelopeDecay) * kPitchEnvelopeFast + pitchEnvelopeDecay * kPitchEnvelopeSlow;
-    OnePoleStepWith(pitchEnvelope, 0.0, Coefficient(pitchEnvelopeCoefficient, pitchFall));
-
-    // Amplitude envelope.
-    const double ratio = context.RateRatio();
-    switch (stage)
-    {
-    case kStageAttack:
-        envelope.y += 1.0 / (attack * kTickRateHz + (1.0 - attack)) * ratio;
-        if (envelope.y >= 1.0)
-        {
-            envelope.y = 1.0;
-            if (timeSinceTrigger > hold)
-                stage = kStageDecay;
-        }
-        break;
-    case kStageDecay:
-        if (linearDecay)
-        {
-            envelope.y -= (1.0 - decay) * kLinearDecayStep * ratio;
-        }
-        else
-        {
-            decayCoefficient = (1.0f - decay) * decayRateShort + decay * decayRateLong;
-            OnePoleStepWith(envelope, 0.0, Coefficient(decayStepCoefficient, decayCoefficient));
-        }
-        if (envelope.y < 0.0)
-            envelope.y = 0.0;
-        break;
-    case kStageRelease: OnePoleStepWith(envelope, 0.0, Coefficient(releaseCoefficient, kReleaseCoefficient)); break;
-    default: break;
-    }
-
-    if (counter < INT_MAX)
-        ++counter;
-    TakeDenormalOffset();
-    timeSinceTrigger += static_cast<float>(ratio);
-
-    // Output glide: the coefficient opens from 0 after a trigger, so the output moves from the
-    // previous sound to the new one over a few dozen samples instead of jumping.
-    outputSmoothing +=
-        (kOutputSmoothingLimit - outputSmoothing) * static_cast<float>(Coefficient(outputRiseCoefficient, kOutputRise));
-    const double glide = OutputGlideCoefficient();
-    left = OnePoleStepWith(outputLeft, left, glide);
-    right = OnePoleStepWith(outputRight, right, glide);
-
-    pair[0] += static_cast<float>(left);
-    pair[1] += static_cast<float>(right);
-    return 0.0f;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -289,7 +53,7 @@ void PCMPlayer::SetPosition(float value) noexcept
 {
     if (std::isnan(value))
         return;
-    position = std::clamp(static_cast<double>(value), -kMaxPosition, kMaxPosition);
+    note.position = std::clamp(static_cast<double>(value), -kMaxPosition, kMaxPosition);
 }
 
 // ---------------------------------------------------------------------------------------------

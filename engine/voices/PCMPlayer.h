@@ -3,6 +3,7 @@
 #include "engine/SampleBuffer.h"
 #include "engine/dsp/ControlValue.h"
 #include "engine/dsp/OnePole.h"
+#include "engine/dsp/StereoLanes.h"
 #include "engine/voices/Generator.h"
 
 #include <algorithm>
@@ -319,9 +320,9 @@ public:
     void InstallPrepared(PreparedSet& prepared) noexcept;
 
     // Read-only views of the playing state, for tests and displays (audio thread).
-    int GetStage() const noexcept { return stage; }
-    double GetEnvelope() const noexcept { return envelope.y; }
-    double GetPosition() const noexcept { return position; }
+    int GetStage() const noexcept { return note.stage; }
+    double GetEnvelope() const noexcept { return note.envelope.y; }
+    double GetPosition() const noexcept { return note.position; }
     float GetAccentState() const noexcept { return accentState; }
     int GetStartIndex() const noexcept { return startIndex; }
     int GetEndIndex() const noexcept { return endIndex; }
@@ -340,9 +341,9 @@ public:
             return false;
         if ((!latchPitch && pitch != pitchFactorInput) || pitchGlideCoefficient.rateSerial != context.RateSerial())
             return false;
-        const double glided = smoothedPitchFactor
-                              + (pitchFactor + denormalOffset - smoothedPitchFactor) * pitchGlideCoefficient.perSample;
-        return glided == smoothedPitchFactor;
+        const double glided =
+            note.glided + (pitchFactor + denormalOffset - note.glided) * pitchGlideCoefficient.perSample;
+        return glided == note.glided;
     }
     /** The rate of the set the audio thread plays, in Hz. */
     double GetPlayingSampleRate() const noexcept;
@@ -353,6 +354,8 @@ private:
     static constexpr float kPitchLimitOctaves = 8.0f;
     static constexpr float kDepthLimit = 16.0f;
     static constexpr float kHoldLimitSamples = 1.0e9f;
+    /** Read positions are held inside +-2^40 samples, so the index arithmetic never overflows. */
+    static constexpr double kMaxPosition = 1099511627776.0;
 
     /** A one-pole coefficient per output sample for a coefficient b per 44.1 kHz sample, kept
         until b or the engine's rate changes. */
@@ -373,29 +376,27 @@ private:
         return RecomputeCoefficient(cache, b);
     }
     double RecomputeCoefficient(CachedCoefficient& cache, double b) noexcept;
-    /** The output glide's coefficient for the current `outputSmoothing`: as `Coefficient`, with
-        the engine's memo (the same values) where it moves after a hit. */
-    double OutputGlideCoefficient() noexcept
-    {
-        CachedCoefficient& cache = outputGlideCoefficient;
-        if (outputSmoothing == cache.b && cache.rateSerial == context.RateSerial() && !context.ReferenceRendering())
-            return cache.perSample;
-        if (context.ReferenceRendering())
-            return RecomputeCoefficient(cache, outputSmoothing);
-        cache.b = outputSmoothing;
-        cache.rateSerial = context.RateSerial();
-        cache.perSample = context.RateCorrectedShareOf(outputSmoothing);
-        return cache.perSample;
-    }
+    /** Values that hold over a stretch of a note's samples (PCMPlayerRender.cpp). */
+    struct Stretch;
+    friend struct PCMPlayerKernel;
+    /** Fills `stretch` from the settings, the sample set and the engine's rate. */
+    void TakeStretch(Stretch& stretch) noexcept;
+    /** Renders what it can of samples from..count-1 of a run from registers; returns the first
+        sample it has not rendered. */
     int RenderSteadyRun(float* firstPair, std::ptrdiff_t stride, int from, int count) noexcept;
-    template <bool Layered>
-    int RenderSteadySamples(float* firstPair, std::ptrdiff_t stride, int from, int count) noexcept;
+    /** One step of the pitch glide. */
+    void GlidePitch() noexcept;
+    /** A looping note starts again from its first sample. */
+    void RestartLoop() noexcept;
     void AdoptPublishedSet() noexcept;
     void ApplySilence() noexcept;
     void StartNote(int hitVelocity) noexcept;
     void UpdateRange() noexcept;
     double PitchFactorFor(float octaves) noexcept;
-    const SampleBuffer* PlayingRecord(int index) const noexcept;
+    const SampleBuffer* PlayingRecord(int index) const noexcept
+    {
+        return playing != nullptr ? &playing->records[index] : nullptr;
+    }
 
     /** A copy of `original` (sharing its arrays), or an empty set for nullptr; nullptr when
         memory runs out. */
@@ -440,31 +441,38 @@ private:
     float layerGain2 = 1.0f;
 
     // Playing state
-    double smoothedPitchFactor = 1.0;
     double pitchFactor = 1.0;
     float accentState = 0.0f;
     int startIndex = 0;
     int endIndex = 0;
-    /** Amplitude envelope 0..1 (its one-pole state, so the decay steps carry the offset). */
-    OnePoleState envelope { 0.0, OnePoleState::kDefaultOffset };
     float decayCoefficient = 0.00001f;
-    int stage = kStageIdle;
-    /** Read position in samples from startIndex (double, so long samples keep their pitch). */
-    double position = kIdlePosition;
-    float timeSinceTrigger = 0.0f;
-    /** Coefficient of the output glide: 0 at a trigger, rising towards 0.99999. */
-    float outputSmoothing = 0.0f;
-    double sampleRatio = 1.0;
 
-    OnePoleState levelSmooth;
-    OnePoleState panSmooth;
-    OnePoleState pitchEnvelope;
-    OnePoleState noiseEnvelope;
-    OnePoleState noiseLow;
-    OnePoleState brightenLeft;
-    OnePoleState brightenRight;
-    OnePoleState outputLeft;
-    OnePoleState outputRight;
+    /** What each sample of a sounding note steps; a run renders from a copy of it. */
+    struct Note
+    {
+        /** Read position in samples from startIndex (double, so long samples keep their pitch). */
+        double position = kIdlePosition;
+        /** The pitch factor, gliding towards `pitchFactor`. */
+        double glided = 1.0;
+        OnePoleState level;
+        OnePoleState pan;
+        /** The pitch envelope, the noise burst's envelope and the burst's low-pass. */
+        OnePoleState bend;
+        OnePoleState noise;
+        OnePoleState noiseLow;
+        /** Amplitude envelope 0..1 (its one-pole state, so the decay steps carry the offset). */
+        OnePoleState envelope { 0.0, OnePoleState::kDefaultOffset };
+        StereoOnePole bright;
+        StereoOnePole out;
+        int stage = kStageIdle;
+        /** Time since the trigger, in 44.1 kHz samples. */
+        float elapsed = 0.0f;
+        /** Coefficient of the output glide: 0 at a trigger, rising towards 0.99999. */
+        float smoothing = 0.0f;
+        /** The output glide's per-sample coefficient for `smoothing`. */
+        CachedCoefficient glide;
+    };
+    Note note;
 
     // Coefficients derived from the controls and the engine's rate.
     CachedCoefficient levelCoefficient;
@@ -477,7 +485,6 @@ private:
     CachedCoefficient decayStepCoefficient;
     CachedCoefficient releaseCoefficient;
     CachedCoefficient outputRiseCoefficient;
-    CachedCoefficient outputGlideCoefficient;
     float pitchFactorInput = 0.0f;
 
     // Sample sets. `playing` belongs to the audio thread; `latest` and `staging` to the loading

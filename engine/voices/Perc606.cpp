@@ -75,7 +75,7 @@ constexpr float kPitchDecay = 0.001f;
 } // namespace
 
 Perc606::Perc606(VoiceContext& voiceContext) noexcept
-    : Generator(voiceContext)
+    : DrumVoice(voiceContext)
 {
     (void)SharedHighAttack(); // convert both tables here, not on the audio thread
     ApplyType(kLowTom);
@@ -87,228 +87,147 @@ void Perc606::ApplyType(int newType) noexcept
     if (newType != kLowTom && newType != kHighTom)
         return;
     const TypeSettings& settings = kTypes[newType];
-    startFrequency = settings.startHz;
-    endFrequency = settings.endHz;
-    amplitudeDecay = settings.amplitudeDecay;
-    noiseDecay = kNoiseDecay;
-    pitchDecay = kPitchDecay;
-    table = newType == kLowTom ? SharedLowAttack() : SharedHighAttack();
-    tableCount = newType == kLowTom ? kLowAttackLength : kHighAttackLength;
+    tone.startFrequency = settings.startHz;
+    tone.endFrequency = settings.endHz;
+    tone.amplitudeDecay = settings.amplitudeDecay;
+    tone.noiseDecay = kNoiseDecay;
+    tone.pitchDecay = kPitchDecay;
+    tone.table = newType == kLowTom ? SharedLowAttack() : SharedHighAttack();
+    tone.tableCount = newType == kLowTom ? kLowAttackLength : kHighAttackLength;
 }
 
 void Perc606::SetTune(float x) noexcept
 {
-    if (StoreControl(tune, x, 0.0f, 1.0f, 0.5f))
-        settingsChanged = true;
+    StoreSetting(tune, x, 0.0f, 1.0f, 0.5f);
 }
 
 void Perc606::SetDecay(float x) noexcept
 {
-    if (StoreControl(decay, x, 0.0f, 1.0f, 0.5f))
-        settingsChanged = true;
+    StoreSetting(decay, x, 0.0f, 1.0f, 0.5f);
 }
 
 void Perc606::UpdateCoefficients() noexcept
 {
-    tuneFactor = GainAt((tune - 0.5f) * kTuneSpanOctaves);
-    decayFactor = GainAt(((1.0f - decay) - 0.5f) * kDecaySpanOctaves);
+    tone.tuneFactor = GainAt((tune - 0.5f) * kTuneSpanOctaves);
+    tone.decayFactor = GainAt(((1.0f - decay) - 0.5f) * kDecaySpanOctaves);
     activeLimit = SampleLimit(kActiveSeconds);
     if (RateNeedsUpdate(rateSerial))
-        fadeChanged = true;
-    rateSerial = context.RateSerial();
-    settingsChanged = false;
+        state.fadeChanged = true;
 }
 
 void Perc606::StartHit(int hitVelocity) noexcept
 {
-    oscillator.Restart();
-    pitchStage = kStageAttack;
-    pitchEnvelope = 0.0f;
+    state.oscillator.Restart();
+    state.pitchStage = kStageAttack;
+    state.pitchEnvelope = 0.0f;
     accentAmount = hitVelocity >= 2 ? accent : 0.0f;
-    amplitudeStage = kStageAttack;
-    amplitudeEnvelope = 0.0f;
-    noiseStage = kStageAttack;
-    noiseEnvelope = 0.0f;
-    fade = 0.0f;
-    fadeChanged = true;
-    tablePosition = 0.0f;
-}
-
-float Perc606::RenderSounding(float* pair) noexcept
-{
-    if (settingsChanged || RateNeedsUpdate(rateSerial))
-        UpdateCoefficients();
-    if (const int hitVelocity = TakeTrigger())
-        StartHit(hitVelocity);
-    if (!active)
-        return 0.0f;
-    if (counter > activeLimit) // counts output samples
-    {
-        GoIdle();
-        return 0.0f;
-    }
-    float out = 0.0f;
-    RenderSteady(pair, 2, 1, context.CurrentNoiseRow(), out);
-    return out;
-}
-
-void Perc606::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
-{
-    float out = 0.0f;
-    RenderRunInSteadyStretches(*this, firstPair, stride, count, &rateSerial,
-                               [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
-                                   // Settings changed since the last render are taken by the one-sample render first.
-                                   return settingsChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
-                               });
+    state.amplitudeStage = kStageAttack;
+    state.amplitudeEnvelope = 0.0f;
+    state.noiseStage = kStageAttack;
+    state.noiseEnvelope = 0.0f;
+    state.fade = 0.0f;
+    state.fadeChanged = true;
+    state.tablePosition = 0.0f;
 }
 
 int Perc606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows,
                           float& lastOut) noexcept
 {
-    // The state and the settings live in locals for the run, so the stores into the pairs cannot
-    // send them back to memory, or read them anew, sample after sample.
+    // Copies for the run, so the stores into the pairs cannot send them back to memory, or read
+    // them anew, sample after sample.
+    const Tone k = tone;
+    State st = state;
+    Pulse g = TakePulse();
     const int limit = activeLimit;
     const double ratio = context.RateRatio();
     const bool recompute = AlwaysRecompute();
-    const std::int16_t* const attackTable = table;
-    const int attackCount = tableCount;
-    const float tuning = tuneFactor;
-    const float decaying = decayFactor;
-    const float amplitudeFall = amplitudeDecay;
-    const float noiseFall = noiseDecay;
-    const float pitchFall = pitchDecay;
-    const float pitchStart = startFrequency;
-    const float pitchEnd = endFrequency;
     const float outputLevel = level;
     const float accentGain = kAccentGain * accentAmount + 1.0f;
-    const auto positionStep = static_cast<float>(tuning * ratio);
-    double phase = tickPhase;
-    int samples = counter;
-    int ampStage = amplitudeStage;
-    float ampLevel = amplitudeEnvelope;
-    int noiseEnvelopeStage = noiseStage;
-    float noiseLevel = noiseEnvelope;
-    int glideStage = pitchStage;
-    float glide = pitchEnvelope;
-    float glideOffset = pitchOffset;
-    float pitch = frequency;
-    float low1 = noiseLow1;
-    float low1Offset = noiseLow1Offset;
-    float low2 = noiseLow2;
-    float low2Offset = noiseLow2Offset;
-    float held = heldOutput;
-    float fadeLevel = fade;
-    bool fadeMoved = fadeChanged;
-    float fadeShare = fadeStep;
-    float position = tablePosition;
-    float u = oscillator.u;
-    float v = oscillator.v;
-    float smoothed = output;
-    float denormal = denormalOffset;
+    const auto positionStep = static_cast<float>(k.tuneFactor * ratio);
     float out = lastOut;
 
     // One 44.1 kHz tick: the envelopes, the fade-in, the pitch glide and the noise.
     const auto tick = [&](float noise) noexcept {
         // Amplitude and noise: linear rise, then a fall towards the (tiny) denormal offset.
-        if (ampStage == kStageAttack)
+        if (st.amplitudeStage == kStageAttack)
         {
-            ampLevel += kEnvelopeAttack;
-            if (ampLevel > kAttackEnd)
-                ampStage = kStageDecay;
+            st.amplitudeEnvelope += kEnvelopeAttack;
+            if (st.amplitudeEnvelope > kAttackEnd)
+                st.amplitudeStage = kStageDecay;
         }
-        else if (ampStage == kStageDecay)
+        else if (st.amplitudeStage == kStageDecay)
         {
-            ampLevel += (denormal - ampLevel) * amplitudeFall * decaying;
+            st.amplitudeEnvelope += (g.denormal - st.amplitudeEnvelope) * k.amplitudeDecay * k.decayFactor;
         }
-        if (noiseEnvelopeStage == kStageAttack)
+        if (st.noiseStage == kStageAttack)
         {
-            noiseLevel += kEnvelopeAttack;
-            if (noiseLevel > kAttackEnd)
-                noiseEnvelopeStage = kStageDecay;
+            st.noiseEnvelope += kEnvelopeAttack;
+            if (st.noiseEnvelope > kAttackEnd)
+                st.noiseStage = kStageDecay;
         }
-        else if (noiseEnvelopeStage == kStageDecay)
+        else if (st.noiseStage == kStageDecay)
         {
-            noiseLevel += (denormal - noiseLevel) * noiseFall * decaying;
+            st.noiseEnvelope += (g.denormal - st.noiseEnvelope) * k.noiseDecay * k.decayFactor;
         }
 
-        if (fadeLevel < 1.0f)
+        if (st.fade < 1.0f)
         {
-            fadeLevel = std::min(fadeLevel + kFadeStep, 1.0f);
-            fadeMoved = true;
+            st.fade = std::min(st.fade + kFadeStep, 1.0f);
+            st.fadeChanged = true;
         }
 
         // The pitch follows the glide envelope as it stood before this tick's step.
-        pitch = (pitchStart - pitchEnd) * glide + pitchEnd;
-        if (glideStage == kStageAttack)
+        st.frequency = (k.startFrequency - k.endFrequency) * st.pitchEnvelope + k.endFrequency;
+        if (st.pitchStage == kStageAttack)
         {
-            glide += kPitchAttack;
-            if (glide > kAttackEnd)
-                glideStage = kStageDecay;
+            st.pitchEnvelope += kPitchAttack;
+            if (st.pitchEnvelope > kAttackEnd)
+                st.pitchStage = kStageDecay;
         }
-        else if (glideStage == kStageDecay)
+        else if (st.pitchStage == kStageDecay)
         {
-            glide = (glide + glideOffset) * (1.0f - pitchFall);
-            glideOffset = -glideOffset;
+            st.pitchEnvelope = (st.pitchEnvelope + st.pitchOffset) * (1.0f - k.pitchDecay);
+            st.pitchOffset = -st.pitchOffset;
         }
 
-        low1 += kNoiseLow1Coefficient * ((low1Offset + noise) - low1);
-        low1Offset = -low1Offset;
-        low2 += kNoiseLow2Coefficient * ((low2Offset + low1) - low2);
-        low2Offset = -low2Offset;
-        held = low2;
+        st.noiseLow1 += kNoiseLow1Coefficient * ((st.noiseLow1Offset + noise) - st.noiseLow1);
+        st.noiseLow1Offset = -st.noiseLow1Offset;
+        st.noiseLow2 += kNoiseLow2Coefficient * ((st.noiseLow2Offset + st.noiseLow1) - st.noiseLow2);
+        st.noiseLow2Offset = -st.noiseLow2Offset;
+        g.held = st.noiseLow2;
     };
 
     int n = 0;
-    for (; n < count && samples <= limit; ++n)
+    for (; n < count && g.counter <= limit; ++n)
     {
-        RunTicksInRun(phase, ratio, n, noiseRows, tick);
-        if (fadeMoved || recompute) [[unlikely]] // the first ten ticks of a hit
+        RunTicksInRun(g.tickPhase, ratio, n, noiseRows, tick);
+        if (st.fadeChanged || recompute) [[unlikely]] // the first ten ticks of a hit
         {
             // The glide covers `fade` of the distance per 44.1 kHz sample at every rate.
-            fadeShare = static_cast<float>(OnePoleCoefficient(fadeLevel, ratio));
-            fadeMoved = false;
+            st.fadeStep = static_cast<float>(OnePoleCoefficient(st.fade, ratio));
+            st.fadeChanged = false;
         }
 
-        const float attack = Interp16(position, attackTable, attackCount);
-        const auto w = static_cast<float>(tuning * pitch * ratio * CoupledOscillator<float>::kRadiansPerHz);
-        u -= v * w;
-        v += u * w;
+        const float attack = Interp16(st.tablePosition, k.table, k.tableCount);
+        const auto w =
+            static_cast<float>(k.tuneFactor * st.frequency * ratio * CoupledOscillator<float>::kRadiansPerHz);
+        st.oscillator.u -= st.oscillator.v * w;
+        st.oscillator.v += st.oscillator.u * w;
         // The noise computed on the last tick is held in between.
-        const float c = SoftClip((v * ampLevel + held * noiseLevel) * kClipScale);
+        const float c = SoftClip((st.oscillator.v * st.amplitudeEnvelope + g.held * st.noiseEnvelope) * kClipScale);
 
-        ++samples;
-        position += positionStep;
-        smoothed += ((c / kClipScale + attack) * accentGain * outputLevel - smoothed) * fadeShare;
-        out = denormal + smoothed;
-        denormal = -denormal;
+        ++g.counter;
+        st.tablePosition += positionStep;
+        st.output += ((c / kClipScale + attack) * accentGain * outputLevel - st.output) * st.fadeStep;
+        out = g.denormal + st.output;
+        g.denormal = -g.denormal;
         float* p = pair + n * stride;
         p[0] += out;
         p[1] += out;
     }
 
-    tickPhase = phase;
-    counter = samples;
-    amplitudeStage = ampStage;
-    amplitudeEnvelope = ampLevel;
-    noiseStage = noiseEnvelopeStage;
-    noiseEnvelope = noiseLevel;
-    pitchStage = glideStage;
-    pitchEnvelope = glide;
-    pitchOffset = glideOffset;
-    frequency = pitch;
-    noiseLow1 = low1;
-    noiseLow1Offset = low1Offset;
-    noiseLow2 = low2;
-    noiseLow2Offset = low2Offset;
-    heldOutput = held;
-    fade = fadeLevel;
-    fadeChanged = fadeMoved;
-    fadeStep = fadeShare;
-    tablePosition = position;
-    oscillator.u = u;
-    oscillator.v = v;
-    output = smoothed;
-    denormalOffset = denormal;
+    state = st;
+    StorePulse(g);
     lastOut = out;
     return n;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/voices/CoupledOscillator.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +33,7 @@ namespace vantrix
     sample with rate-corrected steps.
 
     Thread: audio thread (see `Generator`). */
-class Perc606 final : public Generator
+class Perc606 final : public DrumVoice<Perc606>
 {
 public:
     static constexpr int kLowTom = 0;
@@ -46,45 +46,35 @@ public:
     /** Builds an idle low tom reading `context`. Message thread. */
     explicit Perc606(VoiceContext& context) noexcept;
 
-    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
-        voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    virtual float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` with each sample's noise selected would (see
-        `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
-
     /** Tune 0..1 ("LT/LC tuning" or "HT/HC tuning"), 0.5 the base pitch. Audio thread. */
-    virtual void SetTune(float x) noexcept;
+    void SetTune(float x) noexcept;
 
     /** Decay 0..1 ("LT/LC decay" or "HT/HC decay"). Audio thread. */
-    virtual void SetDecay(float x) noexcept;
+    void SetDecay(float x) noexcept;
 
     /** Type 0 (low tom) or 1 (high tom): switches pitches, amplitude fall and attack at once,
         also while sounding. Other values only store the type. Audio thread (the engine sets it
         every sample); cheap when unchanged. */
-    virtual void SetType(int newType) noexcept
+    void SetType(int newType) noexcept
     {
         if (newType != type)
             ApplyType(newType);
     }
 
     /** The type last set. */
-    virtual int GetType() const noexcept { return type; }
+    int GetType() const noexcept { return type; }
 
     // Read-only views for tests and displays.
-    float GetAmplitudeEnvelope() const noexcept { return amplitudeEnvelope; }
-    float GetStartFrequency() const noexcept { return startFrequency; }
-    float GetEndFrequency() const noexcept { return endFrequency; }
+    float GetAmplitudeEnvelope() const noexcept { return state.amplitudeEnvelope; }
+    float GetStartFrequency() const noexcept { return tone.startFrequency; }
+    float GetEndFrequency() const noexcept { return tone.endFrequency; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
+    friend class DrumVoice<Perc606>;
+    static constexpr bool kRefreshes = true;
+    static constexpr bool kDerivesFromRate = true;
+
+    int ActiveLimit() const noexcept { return activeLimit; }
     int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void ApplyType(int newType) noexcept;
     void StartHit(int hitVelocity) noexcept;
@@ -96,41 +86,51 @@ private:
     int type = -1;
     float tune = 0.5f;
     float decay = 0.5f;
-    float amplitudeDecay = 0.0003f;
-    float noiseDecay = 0.0002f;
-    float pitchDecay = 0.001f;
-    float startFrequency = 196.0f;
-    float endFrequency = 141.0f;
-    const std::int16_t* table = nullptr;
-    int tableCount = 0;
-    float tablePosition = 0.0f;
-    /** The drum's oscillator; its v is the sine that is heard. */
-    CoupledOscillator<float> oscillator;
-    float frequency = 141.0f;
-    float noiseLow1 = 0.0f;
-    float noiseLow1Offset = 1e-8f;
-    float noiseLow2 = 0.0f;
-    float noiseLow2Offset = 1e-8f;
-    int amplitudeStage = -1;
-    float amplitudeEnvelope = 0.0f;
-    int noiseStage = -1;
-    float noiseEnvelope = 0.0f;
-    int pitchStage = -1;
-    float pitchEnvelope = 0.0f;
-    float pitchOffset = 1e-8f;
-    float fade = 0.0f;
-    float output = 0.0f;
     float accentAmount = 0.0f;
-
-    // Derived from the settings and the sample rate, refreshed only on change.
-    bool settingsChanged = true;
-    std::uint32_t rateSerial = 0;
-    float tuneFactor = 1.0f;
-    float decayFactor = 1.0f;
-    /** Per-sample share of the output glide for the current fade (rate-corrected). */
-    float fadeStep = 0.0f;
-    bool fadeChanged = true;
     int activeLimit = 0;
+
+    /** What the kernel reads: the type's pitches, falls and attack, and the factors derived from
+        the settings. */
+    struct Tone
+    {
+        float amplitudeDecay = 0.0003f;
+        float noiseDecay = 0.0002f;
+        float pitchDecay = 0.001f;
+        float startFrequency = 196.0f;
+        float endFrequency = 141.0f;
+        const std::int16_t* table = nullptr;
+        int tableCount = 0;
+        float tuneFactor = 1.0f;
+        float decayFactor = 1.0f;
+    };
+    Tone tone;
+
+    /** What each sample steps. */
+    struct State
+    {
+        float tablePosition = 0.0f;
+        /** The drum's oscillator; its v is the sine that is heard. */
+        CoupledOscillator<float> oscillator;
+        float frequency = 141.0f;
+        float noiseLow1 = 0.0f;
+        float noiseLow1Offset = 1e-8f;
+        float noiseLow2 = 0.0f;
+        float noiseLow2Offset = 1e-8f;
+        int amplitudeStage = -1;
+        float amplitudeEnvelope = 0.0f;
+        int noiseStage = -1;
+        float noiseEnvelope = 0.0f;
+        int pitchStage = -1;
+        float pitchEnvelope = 0.0f;
+        float pitchOffset = 1e-8f;
+        float fade = 0.0f;
+        float output = 0.0f;
+        /** Per-sample share of the output glide for the current fade (rate-corrected), computed
+            again when the fade or the rate moved. */
+        float fadeStep = 0.0f;
+        bool fadeChanged = true;
+    };
+    State state;
 };
 
 } // namespace vantrix

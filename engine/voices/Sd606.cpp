@@ -40,25 +40,23 @@ constexpr float kOutputGain = 2.0f;
 } // namespace
 
 Sd606::Sd606(VoiceContext& voiceContext) noexcept
-    : Generator(voiceContext)
+    : DrumVoice(voiceContext)
 {
-    envelopeBody.attackStep = kBodyAttack;
-    envelopeBody.decayCoefficient = kBodyDecay;
-    envelopeNoise.attackStep = kNoiseAttack;
-    envelopePitch.attackStep = kPitchAttack;
-    envelopePitch.decayCoefficient = kPitchDecay;
+    state.envelopeBody.attackStep = kBodyAttack;
+    state.envelopeBody.decayCoefficient = kBodyDecay;
+    state.envelopeNoise.attackStep = kNoiseAttack;
+    state.envelopePitch.attackStep = kPitchAttack;
+    state.envelopePitch.decayCoefficient = kPitchDecay;
 }
 
 void Sd606::SetTone(float x) noexcept
 {
-    if (StoreControl(tone, x, 0.0f, 1.0f, 0.5f))
-        settingsChanged = true;
+    StoreSetting(tone, x, 0.0f, 1.0f, 0.5f);
 }
 
 void Sd606::SetTune(float x) noexcept
 {
-    if (StoreControl(tune, x, 0.0f, 1.0f, 0.5f))
-        settingsChanged = true;
+    StoreSetting(tune, x, 0.0f, 1.0f, 0.5f);
 }
 
 void Sd606::SetSnappy(float x) noexcept
@@ -71,53 +69,25 @@ void Sd606::UpdateCoefficients() noexcept
     tuneFactor = GainAt((tune - 0.5f) * kTuneSpanOctaves);
     const float toneFactor = std::exp2((0.5f - tone) * kToneSpanOctaves);
     noiseDecay = kNoiseDecayBase * tuneFactor * toneFactor;
-    envelopeNoise.decayCoefficient = noiseDecay;
+    state.envelopeNoise.decayCoefficient = noiseDecay;
     activeLimit = SampleLimit(kActiveSeconds);
-    rateSerial = context.RateSerial();
-    settingsChanged = false;
 }
 
 void Sd606::StartHit(int hitVelocity) noexcept
 {
     accentAmount = hitVelocity >= 2 ? accent : 0.0f;
-    body.Restart();
-    envelopeBody.Restart();
-    envelopeNoise.Restart();
-    envelopePitch.Restart();
-}
-
-float Sd606::RenderSounding(float* pair) noexcept
-{
-    if (settingsChanged || RateNeedsUpdate(rateSerial))
-        UpdateCoefficients();
-    if (const int hitVelocity = TakeTrigger())
-        StartHit(hitVelocity);
-    if (!active)
-        return 0.0f;
-    if (counter > activeLimit) // counts output samples
-    {
-        GoIdle();
-        return 0.0f;
-    }
-    float out = 0.0f;
-    RenderSteady(pair, 2, 1, context.CurrentNoiseRow(), out);
-    return out;
-}
-
-void Sd606::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
-{
-    float out = 0.0f;
-    RenderRunInSteadyStretches(*this, firstPair, stride, count, &rateSerial,
-                               [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
-                                   // Settings changed since the last render are taken by the one-sample render first.
-                                   return settingsChanged ? 0 : RenderSteady(pair, step, samples, noiseRows, out);
-                               });
+    state.body.Restart();
+    state.envelopeBody.Restart();
+    state.envelopeNoise.Restart();
+    state.envelopePitch.Restart();
 }
 
 int Sd606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept
 {
-    // The state and the settings live in locals for the run, so the stores into the pairs cannot
-    // send them back to memory, or read them anew, sample after sample.
+    // Copies for the run, so the stores into the pairs cannot send them back to memory, or read
+    // them anew, sample after sample.
+    State st = state;
+    Pulse g = TakePulse();
     const int limit = activeLimit;
     const double ratio = context.RateRatio();
     const float tuning = tuneFactor;
@@ -125,62 +95,43 @@ int Sd606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const flo
     const float outputLevel = level;
     const float noiseAccent = kNoiseAccentGain * accentAmount + 1.0f;
     const float accentGain = kAccentGain * accentAmount + 1.0f;
-    double phase = tickPhase;
-    int samples = counter;
-    CoupledOscillator<float> oscillator = body;
-    AttackDecayEnvelope bodyEnvelope = envelopeBody;
-    AttackDecayEnvelope noiseEnvelope = envelopeNoise;
-    AttackDecayEnvelope pitchEnvelope = envelopePitch;
-    float pre = noisePre;
-    float preOffset = noisePreOffset;
-    SvfState filter = noiseFilter;
-    float held = heldOutput;
-    float denormal = denormalOffset;
     float out = lastOut;
 
     // One 44.1 kHz tick: the envelopes and the noise path.
     const auto tick = [&](float noise) noexcept {
-        EnvelopeStep(bodyEnvelope);
-        EnvelopeStep(noiseEnvelope);
-        EnvelopeStep(pitchEnvelope);
-        pre += kNoisePreCoefficient * ((noise + preOffset) - pre);
-        preOffset = -preOffset;
-        held = SvfStep(filter, pre, kNoiseFilterF, kNoiseFilterQ);
+        EnvelopeStep(st.envelopeBody);
+        EnvelopeStep(st.envelopeNoise);
+        EnvelopeStep(st.envelopePitch);
+        st.noisePre += kNoisePreCoefficient * ((noise + st.noisePreOffset) - st.noisePre);
+        st.noisePreOffset = -st.noisePreOffset;
+        g.held = SvfStep(st.noiseFilter, st.noisePre, kNoiseFilterF, kNoiseFilterQ);
     };
 
     int n = 0;
-    for (; n < count && samples <= limit; ++n)
+    for (; n < count && g.counter <= limit; ++n)
     {
-        RunTicksInRun(phase, ratio, n, noiseRows, tick);
+        RunTicksInRun(g.tickPhase, ratio, n, noiseRows, tick);
 
-        const float frequency = (kLowFrequencyHz + (kHighFrequencyHz - kLowFrequencyHz) * pitchEnvelope.value) * tuning;
+        const float frequency =
+            (kLowFrequencyHz + (kHighFrequencyHz - kLowFrequencyHz) * st.envelopePitch.value) * tuning;
         const auto step = static_cast<float>(frequency * ratio * CoupledOscillator<float>::kRadiansPerHz);
 
         // The body sine from before this sample's step; the noise computed on the last tick is
         // held in between.
-        const float noiseTerm = noiseAmount * kNoiseWeight * held * noiseEnvelope.value * noiseAccent;
-        const float y = SoftClip((noiseTerm + bodyEnvelope.value * oscillator.v * kBodyWeight) * kClipScale);
+        const float noiseTerm = noiseAmount * kNoiseWeight * g.held * st.envelopeNoise.value * noiseAccent;
+        const float y = SoftClip((noiseTerm + st.envelopeBody.value * st.body.v * kBodyWeight) * kClipScale);
 
-        ++samples;
-        oscillator.Step(step);
-        out = y / kClipScale * accentGain * kOutputGain * outputLevel + denormal;
-        denormal = -denormal;
+        ++g.counter;
+        st.body.Step(step);
+        out = y / kClipScale * accentGain * kOutputGain * outputLevel + g.denormal;
+        g.denormal = -g.denormal;
         float* p = pair + n * stride;
         p[0] += out;
         p[1] += out;
     }
 
-    tickPhase = phase;
-    counter = samples;
-    body = oscillator;
-    envelopeBody = bodyEnvelope;
-    envelopeNoise = noiseEnvelope;
-    envelopePitch = pitchEnvelope;
-    noisePre = pre;
-    noisePreOffset = preOffset;
-    noiseFilter = filter;
-    heldOutput = held;
-    denormalOffset = denormal;
+    state = st;
+    StorePulse(g);
     lastOut = out;
     return n;
 }

@@ -3,7 +3,7 @@
 #include "engine/dsp/AttackDecayEnvelope.h"
 #include "engine/dsp/StateVariableFilter.h"
 #include "engine/voices/CoupledOscillator.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +31,7 @@ namespace vantrix
     ticks); the oscillator advances per output sample with a rate-corrected step.
 
     Thread: audio thread (see `Generator`). */
-class Sd606 final : public Generator
+class Sd606 final : public DrumVoice<Sd606>
 {
 public:
     static constexpr float kLowFrequencyHz = 215.0f;
@@ -42,39 +42,29 @@ public:
     /** Builds an idle snare reading `context`. Message thread. */
     explicit Sd606(VoiceContext& context) noexcept;
 
-    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
-        voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    virtual float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` with each sample's noise selected would (see
-        `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
-
     /** Tone 0..1 ("SD tone"): higher is a longer rattle. Audio thread; stores only. */
-    virtual void SetTone(float x) noexcept;
+    void SetTone(float x) noexcept;
 
     /** Accepted for symmetry with the other snare models; this snare has no such control and
         ignores the value. */
-    virtual void SetDecay(float /*x*/) noexcept {}
+    void SetDecay(float /*x*/) noexcept {}
 
     /** Tune 0..1 ("SD tuning"), 0.5 the base pitch. Audio thread; stores only. */
-    virtual void SetTune(float x) noexcept;
+    void SetTune(float x) noexcept;
 
     /** Noise amount 0..1 ("SD snappy"); 0 leaves the body alone. Audio thread; stores only. */
-    virtual void SetSnappy(float x) noexcept;
+    void SetSnappy(float x) noexcept;
 
     // Read-only views for tests and displays.
-    float GetNoiseEnvelope() const noexcept { return envelopeNoise.value; }
-    float GetPitchEnvelope() const noexcept { return envelopePitch.value; }
+    float GetNoiseEnvelope() const noexcept { return state.envelopeNoise.value; }
+    float GetPitchEnvelope() const noexcept { return state.envelopePitch.value; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
+    friend class DrumVoice<Sd606>;
+    static constexpr bool kRefreshes = true;
+    static constexpr bool kDerivesFromRate = true;
+
+    int ActiveLimit() const noexcept { return activeLimit; }
     int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void StartHit(int hitVelocity) noexcept;
     void UpdateCoefficients() noexcept;
@@ -82,22 +72,26 @@ private:
     float tone = 0.5f;
     float tune = 0.5f;
     float snappy = 0.0f;
-    /** The body oscillator; its v is the sine that is heard. */
-    CoupledOscillator<float> body;
-    float noisePre = 0.0f;
-    float noisePreOffset = 1e-8f;
-    SvfState noiseFilter;
-    AttackDecayEnvelope envelopeBody;
-    AttackDecayEnvelope envelopeNoise;
-    AttackDecayEnvelope envelopePitch;
     float accentAmount = 0.0f;
 
     // Derived from the settings and the sample rate, refreshed only on change.
-    bool settingsChanged = true;
-    std::uint32_t rateSerial = 0;
     float tuneFactor = 1.0f;
     float noiseDecay = 0.00075f;
     int activeLimit = 0;
+
+    /** What each sample steps. */
+    struct State
+    {
+        /** The body oscillator; its v is the sine that is heard. */
+        CoupledOscillator<float> body;
+        float noisePre = 0.0f;
+        float noisePreOffset = 1e-8f;
+        SvfState noiseFilter;
+        AttackDecayEnvelope envelopeBody;
+        AttackDecayEnvelope envelopeNoise;
+        AttackDecayEnvelope envelopePitch;
+    };
+    State state;
 };
 
 } // namespace vantrix
