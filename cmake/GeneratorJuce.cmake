@@ -18,3 +18,7 @@ target_include_directories(vantrix_generator_juce INTERFACE
     $<TARGET_PROPERTY:vantrix_generator_juce_code,INCLUDE_DIRECTORIES>)
 target_compile_definitions(vantrix_generator_juce INTERFACE
     $<TARGET_PROPERTY:vantrix_generator_juce_code,COMPILE_DEFINITIONS>)
+
+# JUCE's module sources are batches of their own already.
+file(GLOB _vantrix_generator_juce_sources ${JUCE_MODULES_DIR}/*/*.cpp)
+set_source_files_properties(${_vantrix_generator_juce_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -13,7 +13,7 @@ constexpr float kPointerOuterRadius = 12.0f;
 constexpr float kPointerWidths = 4.0f;
 
 /** DrawTicks: ring alpha 150 + 40 x brightness, inset 2 pixels inside half the rectangle. */
-constexpr float kRingBaseAlpha = 150.0f;
+constexpr float kKnobRingBaseAlpha = 150.0f;
 constexpr float kRingBrightnessAlpha = 40.0f;
 constexpr int kRingInset = 2;
 constexpr float kRingWidths = 2.0f;
@@ -65,7 +65,7 @@ void CustomKnob::DrawTicks(juce::Graphics& g, int x, int y, int w, int h, float 
     const auto cy = static_cast<float>(y + halfHeight);
 
     g.setColour(
-        panel_drawing::KnobInk(static_cast<int>((brightness * kRingBrightnessAlpha + kRingBaseAlpha) * strength)));
+        panel_drawing::KnobInk(static_cast<int>((brightness * kRingBrightnessAlpha + kKnobRingBaseAlpha) * strength)));
     g.drawEllipse(cx - static_cast<float>(halfWidth) * 0.5f + kRingInset,
                   cy - static_cast<float>(halfHeight) * 0.5f + kRingInset,
                   static_cast<float>(juce::jmax(halfWidth - 2 * kRingInset, 0)),

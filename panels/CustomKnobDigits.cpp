@@ -1,5 +1,6 @@
 #include "panels/CustomKnobDigits.h"
 
+#include "panels/PanelDrawing.h"
 #include "panels/PanelFonts.h"
 
 namespace vantrix
@@ -7,8 +8,6 @@ namespace vantrix
 
 namespace
 {
-constexpr juce::uint32 kTextArgb = 0xffdce6ff;
-constexpr juce::uint32 kDisabledTextArgb = 0x7fdce6ff;
 constexpr int kTextMarginPixels = 4;
 /** Values are shown within what three (or, beyond, eight) digits can hold. */
 constexpr float kLargestShown = 99999999.0f;
@@ -23,7 +22,7 @@ CustomKnobDigits::~CustomKnobDigits() = default;
 
 void CustomKnobDigits::paint(juce::Graphics& g)
 {
-    g.setColour(juce::Colour(isEnabled() ? kTextArgb : kDisabledTextArgb));
+    g.setColour(juce::Colour(isEnabled() ? panel_drawing::kTextArgb : panel_drawing::kDisabledTextArgb));
     // Single precision first, then toward zero: 120.9 shows as 120, 0.99 as 000.
     const auto value = juce::jlimit(-kLargestShown, kLargestShown, static_cast<float>(getValue()));
     const auto text = juce::String::formatted("%03d", static_cast<int>(value));

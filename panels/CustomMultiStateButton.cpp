@@ -11,9 +11,9 @@ namespace
 constexpr juce::uint8 kHoverLift = 16;
 constexpr juce::uint8 kDownLift = 32;
 
-constexpr juce::uint32 kTextArgb = 0xff969696;
-constexpr float kTextHeight = 20.0f;
-constexpr float kFrameCornerSize = 6.0f;
+constexpr juce::uint32 kStateTextArgb = 0xff969696;
+constexpr float kStateTextHeight = 20.0f;
+constexpr float kStateFrameCornerSize = 6.0f;
 constexpr float kFrameThickness = 2.0f;
 } // namespace
 
@@ -50,10 +50,10 @@ void CustomMultiStateButton::paint(juce::Graphics& g)
     const auto width = static_cast<float>(juce::jmax(juce::jmax(getWidth() - 2, 0) - 4, 0));
     const auto height = static_cast<float>(juce::jmax(juce::jmax(getHeight() - 2, 0) - 4, 0));
     const juce::Rectangle<float> frame(3.0f, 3.0f, width, height);
-    g.drawRoundedRectangle(frame, kFrameCornerSize, kFrameThickness);
+    g.drawRoundedRectangle(frame, kStateFrameCornerSize, kFrameThickness);
 
-    g.setFont(juce::Font(typeface).withHeight(kTextHeight));
-    g.setColour(juce::Colour(kTextArgb));
+    g.setFont(juce::Font(typeface).withHeight(kStateTextHeight));
+    g.setColour(juce::Colour(kStateTextArgb));
     g.drawText(getButtonText(), frame, juce::Justification::centred, true);
 }
 

@@ -11,11 +11,9 @@ namespace
 constexpr juce::uint32 kLampRgb = 0xffe6dc;
 constexpr juce::uint32 kCheckRgb = 0xdce6ff;
 constexpr juce::uint32 kCheckFillArgb = 0xfadce6ff;
-constexpr juce::uint32 kTextArgb = 0xffdce6ff;
-constexpr juce::uint32 kDisabledTextArgb = 0x7fdce6ff;
 
 /** Alphas: a base plus a share of the brightness. */
-constexpr float kRingBaseAlpha = 50.0f;
+constexpr float kLampRingBaseAlpha = 50.0f;
 constexpr float kFillBaseAlpha = 150.0f;
 constexpr float kBrightnessAlpha = 40.0f;
 
@@ -69,7 +67,7 @@ void CustomToggleButton::paint(juce::Graphics& g)
 void CustomToggleButton::DrawLamp(juce::Graphics& g, juce::Rectangle<float>& area, float onAmount, const juce::String&)
 {
     area = Inset(area, kLampRingInset);
-    g.setColour(Ink(kLampRgb, brightness, kRingBaseAlpha));
+    g.setColour(Ink(kLampRgb, brightness, kLampRingBaseAlpha));
     g.drawEllipse(area, 1.0f);
 
     area = Inset(area, kLampDiscInset);
@@ -94,7 +92,7 @@ void CustomToggleButton::DrawCheckBox(juce::Graphics& g, juce::Rectangle<float>&
     }
 
     g.setFont(juce::Font(PanelFonts::Regular()).withHeight(kCheckTextHeight));
-    g.setColour(juce::Colour(isEnabled() ? kTextArgb : kDisabledTextArgb));
+    g.setColour(juce::Colour(isEnabled() ? panel_drawing::kTextArgb : panel_drawing::kDisabledTextArgb));
     const juce::Rectangle<float> textArea(area.getX() + area.getHeight() + kCheckTextGap, area.getY(),
                                           juce::jmax(area.getWidth() - 2.0f * area.getHeight() - kCheckTextGap, 0.0f),
                                           area.getHeight());

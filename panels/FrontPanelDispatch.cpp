@@ -57,11 +57,6 @@ const PartKey* FindPartKey(const juce::String& name)
     return nullptr;
 }
 
-int Flag(bool on)
-{
-    return on ? 1 : 0;
-}
-
 } // namespace
 
 void FrontPanelEditor::buttonClicked(juce::Button* button)

@@ -9,8 +9,6 @@ namespace vantrix
 namespace
 {
 constexpr juce::uint32 kSliderBackgroundArgb = 0xffff0000;
-constexpr juce::uint32 kTextArgb = 0xffdce6ff;
-constexpr juce::uint32 kDisabledTextArgb = 0x7fdce6ff;
 constexpr float kLabelTextHeight = 16.0f;
 constexpr int kKnobTicks = 25;
 constexpr float kRingAlpha = 190.0f;
@@ -38,7 +36,7 @@ void OtherLookAndFeel::drawLabel(juce::Graphics& g, juce::Label& label)
 void OtherLookAndFeel::DrawCentredText(juce::Graphics& g, juce::Rectangle<int> area, const juce::String& text,
                                        bool enabled)
 {
-    g.setColour(juce::Colour(enabled ? kTextArgb : kDisabledTextArgb));
+    g.setColour(juce::Colour(enabled ? panel_drawing::kTextArgb : panel_drawing::kDisabledTextArgb));
     g.drawText(text, area.toFloat(), juce::Justification::centred, true);
 }
 

@@ -27,6 +27,10 @@ float KnobAngle(float proportion);
 /** A point `radius` pixels from `centre` at `angle` (KnobAngle). */
 juce::Point<float> KnobPoint(juce::Point<float> centre, float angle, float radius);
 
+/** The panels' text colour (the knob colour, opaque) and its form on disabled widgets. */
+inline constexpr juce::uint32 kTextArgb = 0xffdce6ff;
+inline constexpr juce::uint32 kDisabledTextArgb = 0x7fdce6ff;
+
 /** The knob colour of the rings, pointers and ticks (RGB 0xdce6ff) at `alpha` (0..255). */
 juce::Colour KnobInk(int alpha);
 

@@ -8,6 +8,12 @@
 namespace vantrix
 {
 
+/** 1 for on, 0 for off: a switch as the processor's setters and the panel trace take it. */
+constexpr int Flag(bool on) noexcept
+{
+    return on ? 1 : 0;
+}
+
 class PluginProcessor;
 struct EngineDisplayView;
 

@@ -9,7 +9,7 @@ namespace
 {
 /** The picture is centred in this 1000 x 661 area, scaled to fit with its aspect kept. */
 constexpr int kPictureX = -8;
-constexpr int kPictureY = -1;
+constexpr int kRD505PictureY = -1;
 constexpr int kPictureWidth = 1000;
 constexpr int kPictureHeight = 661;
 /** The picture's opacity, as the alpha of the colour it is drawn with (about 0.43). */
@@ -27,7 +27,7 @@ RD505Editor::~RD505Editor() = default;
 void RD505Editor::PaintBackground(juce::Graphics& g)
 {
     g.setColour(juce::Colours::black.withAlpha(kPictureAlpha));
-    g.drawImageWithin(background, kPictureX, kPictureY, kPictureWidth, kPictureHeight,
+    g.drawImageWithin(background, kPictureX, kRD505PictureY, kPictureWidth, kPictureHeight,
                       juce::RectanglePlacement::centred);
 }
 

@@ -8,7 +8,7 @@ namespace vantrix
 namespace
 {
 /** The picture is centred in this area, scaled to fit with its aspect kept. */
-constexpr int kPictureY = -41;
+constexpr int kRD6PictureY = -41;
 } // namespace
 
 RD6Editor::RD6Editor()
@@ -21,7 +21,7 @@ RD6Editor::~RD6Editor() = default;
 void RD6Editor::PaintBackground(juce::Graphics& g)
 {
     g.setColour(juce::Colours::black);
-    g.drawImageWithin(background, 0, kPictureY, kWidth, kHeight, juce::RectanglePlacement::centred);
+    g.drawImageWithin(background, 0, kRD6PictureY, kWidth, kHeight, juce::RectanglePlacement::centred);
 }
 
 } // namespace vantrix

@@ -42,11 +42,6 @@ constexpr float kRockerUp = 1.0f;
 /** A lane's select button lights up fully when the lane fires; painting fades it. */
 constexpr float kFiredGlow = 1.0f;
 
-int Flag(bool on)
-{
-    return on ? 1 : 0;
-}
-
 /** The machine label of a machine code; the sample player's is "PCM". Empty for other codes. */
 juce::String MachineCodeText(int code)
 {

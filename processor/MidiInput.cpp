@@ -1,5 +1,6 @@
 #include "processor/MidiInput.h"
 
+#include "engine/DrumNoteMap.h"
 #include "engine/EngineTypes.h"
 
 #include <algorithm>
@@ -24,10 +25,6 @@ static constexpr int kSustainController = 64;
 static constexpr int kAllSoundOff = 120;
 static constexpr int kAllNotesOff = 123;
 static constexpr float kControllerMax = 127.0f;
-
-// General MIDI drum notes that play parts.
-static constexpr int kFirstDrumNote = 35;
-static constexpr int kLastDrumNote = 51;
 
 // Host parameters 62..72 are the effect and mute switches: a controller reaches them 7 times as
 // far, so they turn on from controller value 10 (7 x 10 / 127 = 0.55).

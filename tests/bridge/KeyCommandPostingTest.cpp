@@ -20,7 +20,7 @@ using namespace vantrix;
 namespace
 {
 
-constexpr int kBlockSamples = 64;
+constexpr int kSamplesPerBlock = 64;
 
 /** One instance: an engine, its bridge and, while `Start` has been called, an audio thread that
     renders blocks through the bridge the way the processor does. */
@@ -34,8 +34,8 @@ struct Instance
     void Start()
     {
         audio = std::thread([this] {
-            float left[kBlockSamples];
-            float right[kBlockSamples];
+            float left[kSamplesPerBlock];
+            float right[kSamplesPerBlock];
             float* outputs[2] = { left, right };
             while (!stop.load())
             {
@@ -43,7 +43,7 @@ struct Instance
                 {
                     std::memset(left, 0, sizeof(left));
                     std::memset(right, 0, sizeof(right));
-                    engine->Render(outputs, 2, kBlockSamples);
+                    engine->Render(outputs, 2, kSamplesPerBlock);
                     bridge.EndBlock();
                 }
                 std::this_thread::sleep_for(std::chrono::microseconds(200));

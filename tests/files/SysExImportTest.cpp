@@ -25,12 +25,12 @@ using namespace vantrix::testing::sysex;
 namespace
 {
 
-void Append(Bytes& to, const Bytes& what)
+void AppendDump(Bytes& to, const Bytes& what)
 {
     to.insert(to.end(), what.begin(), what.end());
 }
 
-std::unique_ptr<PatternImport> Import(const Bytes& dump, bool* ok = nullptr)
+std::unique_ptr<PatternImport> ImportDump(const Bytes& dump, bool* ok = nullptr)
 {
     auto result = std::make_unique<PatternImport>();
     const bool imported = ImportSysexDump(dump.data(), dump.size(), *result);
@@ -40,11 +40,11 @@ std::unique_ptr<PatternImport> Import(const Bytes& dump, bool* ok = nullptr)
 }
 
 /** The engine after importing a whole standard dump of `memory`. */
-std::unique_ptr<Synth808> EngineAfterImport(const Memory& memory)
+std::unique_ptr<Synth808> EngineAfterDumpImport(const Memory& memory)
 {
     auto engine = MakeMarkedEngine();
     bool ok = false;
-    const auto result = Import(Dump(memory, Layout::Standard), &ok);
+    const auto result = ImportDump(Dump(memory, Layout::Standard), &ok);
     EXPECT_TRUE(ok);
     ApplyPatternImport(*result, *engine);
     return engine;
@@ -66,7 +66,7 @@ TEST(SysExImport, StandardDumpFillsPatternsZeroTo47)
     auto engine = MakeMarkedEngine();
     const auto before = std::make_unique<ImportState>(*engine);
     bool ok = false;
-    const auto result = Import(dump, &ok);
+    const auto result = ImportDump(dump, &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(result->ChangedPatternCount(), 48);
     ApplyPatternImport(*result, *engine);
@@ -123,7 +123,7 @@ TEST(SysExImport, EveryAreaIsReadAtItsOffset)
         memory[static_cast<std::size_t>(c.z)] = 0x01;          // accent
         memory[static_cast<std::size_t>(c.header)] = 0x0A;     // length 11
         memory[static_cast<std::size_t>(c.header + 1)] = 0x09; // shuffle 9
-        const auto engine = EngineAfterImport(memory);
+        const auto engine = EngineAfterDumpImport(memory);
 
         const int number = 16 * c.bank + c.pattern;
         const PatternRecord& record = engine->PatternStore[number];
@@ -178,7 +178,7 @@ TEST(SysExImport, StepBytesBecomeLaneValues)
         memory[1024 + 32 + 3] = c.x;
         memory[1280 + 32 + 3] = c.y;
         memory[3328 + 32 + 3] = c.z;
-        const auto engine = EngineAfterImport(memory);
+        const auto engine = EngineAfterDumpImport(memory);
         const StepRecord& step = engine->PatternStore[18].steps[3];
         EXPECT_EQ(EditLanes(step), c.lanes) << c.name;
         EXPECT_EQ(step.lanes[13], MarkedLane(18, 3, 13)) << c.name;
@@ -203,7 +203,7 @@ TEST(SysExImport, HeaderGivesLengthPrescaleAndShuffle)
         Memory memory = EmptyMemory();
         memory[3968 + 8 * 4 + 2 * 2] = c.header; // bank 2, pattern 4
         memory[3969 + 8 * 4 + 2 * 2] = c.shuffle;
-        auto engine = EngineAfterImport(memory);
+        auto engine = EngineAfterDumpImport(memory);
         const PatternRecord& record = engine->PatternStore[36];
         EXPECT_EQ(record.length, c.length) << int(c.header);
         EXPECT_EQ(record.prescale, c.prescale) << int(c.header);
@@ -217,7 +217,7 @@ TEST(SysExImport, MessagesAreReadWhereverTheyStart)
 {
     const Memory memory = BusyMemory();
     auto reference = MakeMarkedEngine();
-    ApplyPatternImport(*Import(Dump(memory, Layout::Standard)), *reference);
+    ApplyPatternImport(*ImportDump(Dump(memory, Layout::Standard)), *reference);
 
     const struct
     {
@@ -239,7 +239,7 @@ TEST(SysExImport, MessagesAreReadWhereverTheyStart)
 
         auto engine = MakeMarkedEngine();
         bool ok = false;
-        ApplyPatternImport(*Import(dump, &ok), *engine);
+        ApplyPatternImport(*ImportDump(dump, &ok), *engine);
         EXPECT_TRUE(ok) << c.name;
         EXPECT_TRUE(ImportState(*engine) == ImportState(*reference)) << c.name;
     }
@@ -250,7 +250,7 @@ TEST(SysExImport, DataBeyondTheMemoryIsDropped)
     const Memory memory = BusyMemory();
     Bytes dump = Dump(memory, Layout::Standard);
     Memory other(4096, 0x5F);
-    Append(dump, DataMessage(other, 0)); // a 17th message
+    AppendDump(dump, DataMessage(other, 0)); // a 17th message
 
     SysexImage image;
     ASSERT_TRUE(UnpackSysexDump(dump.data(), dump.size(), image));
@@ -267,7 +267,7 @@ TEST(SysExImport, BadDumpsImportNothingAndChangeNothing)
     Bytes noClosingByte = good;
     noClosingByte[523 * 5 + 518] = 0x00;
     Bytes foreignMessageFirst = { 0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7 }; // a universal message
-    Append(foreignMessageFirst, good);
+    AppendDump(foreignMessageFirst, good);
     Bytes loneStartAtEnd = cut(523 * 15);
     loneStartAtEnd.push_back(0xF0);
 
@@ -298,7 +298,7 @@ TEST(SysExImport, BadDumpsImportNothingAndChangeNothing)
         auto engine = MakeMarkedEngine();
         const auto before = std::make_unique<ImportState>(*engine);
         bool ok = true;
-        const auto result = Import(dump, &ok);
+        const auto result = ImportDump(dump, &ok);
         EXPECT_FALSE(ok) << name;
         EXPECT_TRUE(result->IsEmpty()) << name;
         ApplyPatternImport(*result, *engine);
@@ -311,14 +311,14 @@ TEST(SysExImport, AWholeDumpIsNotUndoneByWhatFollowsIt)
     const Memory memory = BusyMemory();
     const Bytes good = Dump(memory, Layout::Standard);
     auto reference = MakeMarkedEngine();
-    ApplyPatternImport(*Import(good), *reference);
+    ApplyPatternImport(*ImportDump(good), *reference);
 
     Bytes strayStart = good;
     strayStart.push_back(0xF0);
     Bytes secondDumpCutShort = good;
-    Append(secondDumpCutShort, Bytes(good.begin(), good.begin() + 700));
+    AppendDump(secondDumpCutShort, Bytes(good.begin(), good.begin() + 700));
     Bytes foreignMessageAfter = good;
-    Append(foreignMessageAfter, { 0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7 });
+    AppendDump(foreignMessageAfter, { 0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7 });
     // The byte right after the first data message starts no Roland message: it is stepped over.
     Bytes otherMakerAfterData = good;
     otherMakerAfterData[520] = 0x42;
@@ -333,7 +333,7 @@ TEST(SysExImport, AWholeDumpIsNotUndoneByWhatFollowsIt)
     {
         auto engine = MakeMarkedEngine();
         bool ok = false;
-        const auto result = Import(dump, &ok);
+        const auto result = ImportDump(dump, &ok);
         EXPECT_TRUE(ok) << name;
         EXPECT_EQ(result->ChangedPatternCount(), 48) << name;
         ApplyPatternImport(*result, *engine);
@@ -348,10 +348,10 @@ TEST(SysExImport, NothingIsLeftOverFromAnEarlierImport)
     const Bytes fifteen = Dump(memory, Layout::Standard, 15);
 
     bool ok = false;
-    Import(whole, &ok);
+    ImportDump(whole, &ok);
     ASSERT_TRUE(ok);
     // The missing 16th message must not be taken from the import before.
-    Import(fifteen, &ok);
+    ImportDump(fifteen, &ok);
     EXPECT_FALSE(ok);
 }
 

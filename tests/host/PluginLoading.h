@@ -69,6 +69,12 @@ inline LoadedPlugin LoadPlugin(const PluginFormatCase& which, double sampleRate 
     return loaded;
 }
 
+/** The plug-in alone, loaded as LoadPlugin does (null if it did not load). */
+inline std::unique_ptr<juce::AudioPluginInstance> LoadInstance(const PluginFormatCase& which)
+{
+    return LoadPlugin(which).instance;
+}
+
 /** The AEffect of a loaded VST2 plug-in; null for any other format. */
 inline void* FindVst2Effect(juce::AudioPluginInstance& instance)
 {

@@ -21,11 +21,6 @@ namespace
 using Format = vantrix::test::PluginFormatCase;
 using vantrix::test::RestorePluginState;
 
-std::unique_ptr<juce::AudioPluginInstance> Load(const Format& which)
-{
-    return vantrix::test::LoadPlugin(which).instance;
-}
-
 /** Every pattern edited, automation in many patterns, kits with paths, names, both maps and
         every option away from its default. */
 std::unique_ptr<vantrix::InstrumentState> PopulatedState()
@@ -80,8 +75,8 @@ class StateHostTest : public ::testing::TestWithParam<Format>
 
 TEST_P(StateHostTest, AFullyPopulatedStateComesBackByteForByte)
 {
-    auto first = Load(GetParam());
-    auto second = Load(GetParam());
+    auto first = vantrix::test::LoadInstance(GetParam());
+    auto second = vantrix::test::LoadInstance(GetParam());
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
 
@@ -112,7 +107,7 @@ TEST_P(StateHostTest, AFullyPopulatedStateComesBackByteForByte)
 
 TEST_P(StateHostTest, ADamagedStateChangesNothing)
 {
-    auto instance = Load(GetParam());
+    auto instance = vantrix::test::LoadInstance(GetParam());
     ASSERT_NE(instance, nullptr);
     juce::MemoryBlock before;
     instance->getStateInformation(before);
@@ -151,7 +146,7 @@ public:
 
 TEST_P(StateHostTest, APatternFollowsTheHostTransportFromItsDownbeat)
 {
-    auto instance = Load(GetParam());
+    auto instance = vantrix::test::LoadInstance(GetParam());
     ASSERT_NE(instance, nullptr);
 
     // Pattern 0: the bass drum on all 16 steps; sync on, pattern mode, drum notes on MIDI out.
@@ -192,7 +187,7 @@ TEST_P(StateHostTest, APatternFollowsTheHostTransportFromItsDownbeat)
 
 TEST_P(StateHostTest, EveryMachineTypeSoundsEachOfItsParts)
 {
-    auto instance = Load(GetParam());
+    auto instance = vantrix::test::LoadInstance(GetParam());
     ASSERT_NE(instance, nullptr);
     PlayingHead head;
     instance->setPlayHead(&head);

@@ -20,11 +20,6 @@ namespace
 {
 using Format = vantrix::test::PluginFormatCase;
 
-std::unique_ptr<juce::AudioPluginInstance> Load(const Format& which)
-{
-    return vantrix::test::LoadPlugin(which).instance;
-}
-
 /** A switch parameter (a 0..1 integer): the value it holds is its nearest end. */
 bool IsSwitch(int index)
 {
@@ -52,7 +47,7 @@ TEST_P(StateRestorationHostTest, EveryParameterComesBackAfterAValidatorsRoundTri
     for (int round = 0; round < kRounds; ++round)
     {
         const auto seed = static_cast<unsigned>(1000 + 77 * round);
-        auto instance = Load(GetParam());
+        auto instance = vantrix::test::LoadInstance(GetParam());
         ASSERT_NE(instance, nullptr);
         // The VST3 wrapper adds parameters of its own after ours (the MIDI controllers): the
         // instrument's are the first ones.

@@ -89,7 +89,7 @@ juce::Image DrawKnobTicks(CustomKnob& knob, float proportion, int count, bool en
 
 /** The alpha of a point `radius` (drawing pixels) from (32, 32) at the angle of `proportion`,
     in an eight-times image. */
-int AlphaAt(const juce::Image& image, float proportion, float radius)
+int TickAlphaAt(const juce::Image& image, float proportion, float radius)
 {
     const auto angle = -(4.1887903f - proportion * 5.2359877f);
     const auto x = (32.0f + std::cos(angle) * radius) * 8.0f;
@@ -104,7 +104,7 @@ std::vector<int> LongTicks(const juce::Image& image, int count, int alpha)
     for (int i = 0; i < count; ++i)
     {
         const auto proportion = static_cast<float>(i) / static_cast<float>(count - 1);
-        const auto outer = AlphaAt(image, proportion, 21.5f);
+        const auto outer = TickAlphaAt(image, proportion, 21.5f);
         if (outer > 0)
         {
             EXPECT_NEAR(outer, alpha, 2) << "tick " << i;
@@ -119,8 +119,8 @@ TEST(CustomKnob, DrawTicksMarksEveryFourthTickLong)
     CustomKnob knob("BDLEVEL");
     const auto image = DrawKnobTicks(knob, 0.5f, 25, true);
     EXPECT_EQ(LongTicks(image, 25, 250), (std::vector<int> { 0, 4, 8, 12, 16, 20, 24 }));
-    EXPECT_NEAR(AlphaAt(image, 1.0f / 24.0f, 19.0f), 150, 2) << "a short tick";
-    EXPECT_NEAR(AlphaAt(image, 0.5f, 10.0f), 255, 2) << "the pointer, radius 5 to 15";
+    EXPECT_NEAR(TickAlphaAt(image, 1.0f / 24.0f, 19.0f), 150, 2) << "a short tick";
+    EXPECT_NEAR(TickAlphaAt(image, 0.5f, 10.0f), 255, 2) << "the pointer, radius 5 to 15";
     // The ring (18, 18, 28, 28), one pixel wide, at radius 14 straight down.
     EXPECT_NEAR(Pixel(image, 256, (32 + 14) * 8).getAlpha(), 150, 2);
 }
@@ -130,8 +130,8 @@ TEST(CustomKnob, DrawTicksDisabledHalvesEveryAlpha)
     CustomKnob knob("BDLEVEL");
     const auto image = DrawKnobTicks(knob, 0.5f, 25, false);
     EXPECT_EQ(LongTicks(image, 25, 125).size(), 7u);
-    EXPECT_NEAR(AlphaAt(image, 1.0f / 24.0f, 19.0f), 75, 2);
-    EXPECT_NEAR(AlphaAt(image, 0.5f, 10.0f), 127, 2);
+    EXPECT_NEAR(TickAlphaAt(image, 1.0f / 24.0f, 19.0f), 75, 2);
+    EXPECT_NEAR(TickAlphaAt(image, 0.5f, 10.0f), 127, 2);
     EXPECT_NEAR(Pixel(image, 256, (32 + 14) * 8).getAlpha(), 75, 2);
 }
 
@@ -142,8 +142,8 @@ TEST(CustomKnob, DrawTicksWithFewerThanTwoTicksDrawsRingAndPointerOnly)
         CustomKnob knob("BDLEVEL");
         const auto image = DrawKnobTicks(knob, 0.5f, count, true);
         EXPECT_TRUE(LongTicks(image, 25, 250).empty()) << count;
-        EXPECT_EQ(AlphaAt(image, 0.0f, 19.0f), 0) << count;
-        EXPECT_NEAR(AlphaAt(image, 0.5f, 10.0f), 255, 2) << count;
+        EXPECT_EQ(TickAlphaAt(image, 0.0f, 19.0f), 0) << count;
+        EXPECT_NEAR(TickAlphaAt(image, 0.5f, 10.0f), 255, 2) << count;
     }
 }
 

@@ -72,7 +72,7 @@ TEST(HostSync, FromPositionZeroTheDownbeatSoundsAndEveryStepLandsOnItsSample)
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.bpm << " BPM, blocks of " << c.block);
+        SCOPED_TRACE(::testing::Message() << c.rate << " Hz, " << c.bpm << " BPM, blocks of " << c.block);
         constexpr int kSteps = 32; // two bars
         const auto stepSample = [&](int k) { return StepSample(k, c.bpm, c.rate); };
 

@@ -20,7 +20,7 @@ using namespace vantrix::test;
 namespace
 {
 
-constexpr double kRate = 44100.0;
+constexpr double kTableRate = 44100.0;
 constexpr int kPlainBassDrum = 35;
 constexpr int kStrongBassDrum = 36;
 constexpr int kPlainSnare = 38;
@@ -31,7 +31,7 @@ constexpr int kStrongSnare = 40;
 std::vector<float> Render(std::initializer_list<int> notes, const std::vector<std::pair<int, float>>& settings,
                           double seconds = 1.0)
 {
-    ProcessorRig rig(kRate, 512);
+    ProcessorRig rig(kTableRate, 512);
     for (const auto& [index, value] : settings)
         rig->GetHostParameter(index)->setValue(value);
     rig.WarmUp();
@@ -39,7 +39,7 @@ std::vector<float> Render(std::initializer_list<int> notes, const std::vector<st
     for (int note : notes)
         AddNote(midi, 0, note, 80);
     rig.Block(midi);
-    while (rig.Left().size() < static_cast<std::size_t>(seconds * kRate))
+    while (rig.Left().size() < static_cast<std::size_t>(seconds * kTableRate))
         rig.Block();
     return rig.Left();
 }
@@ -50,12 +50,12 @@ double DifferenceRms(const std::vector<float>& x, double fromSeconds, double toS
     std::vector<float> d(x.size(), 0.0f);
     for (std::size_t i = 1; i < x.size(); ++i)
         d[i] = x[i] - x[i - 1];
-    return RmsBetween(d, kRate, fromSeconds, toSeconds);
+    return RmsBetween(d, kTableRate, fromSeconds, toSeconds);
 }
 
 double Level(const std::vector<float>& x)
 {
-    return RmsBetween(x, kRate, 0.0, 0.2);
+    return RmsBetween(x, kTableRate, 0.0, 0.2);
 }
 
 struct MappedCase
@@ -75,11 +75,13 @@ struct MappedCase
 
 TEST(ParameterTable, MappedParametersChangeTheirPartAsTheMappingSays)
 {
-    const auto lateLevel = [](const std::vector<float>& x) { return RmsBetween(x, kRate, 0.3, 0.6); };
-    const auto bodyPitch = [](const std::vector<float>& x) { return FrequencyByZeroCrossings(x, kRate, 0.1, 0.3); };
+    const auto lateLevel = [](const std::vector<float>& x) { return RmsBetween(x, kTableRate, 0.3, 0.6); };
+    const auto bodyPitch = [](const std::vector<float>& x) {
+        return FrequencyByZeroCrossings(x, kTableRate, 0.1, 0.3);
+    };
     const auto clickBrightness = [](const std::vector<float>& x) { return DifferenceRms(x, 0.0, 0.01); };
     const auto noiseBrightness = [](const std::vector<float>& x) { return DifferenceRms(x, 0.0, 0.1); };
-    const auto snareTail = [](const std::vector<float>& x) { return RmsBetween(x, kRate, 0.08, 0.25); };
+    const auto snareTail = [](const std::vector<float>& x) { return RmsBetween(x, kTableRate, 0.08, 0.25); };
 
     const MappedCase cases[] = {
         // Levels scale the part: L = velocity factor x level; the master chain is nearly linear
