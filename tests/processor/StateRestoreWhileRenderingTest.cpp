@@ -20,8 +20,8 @@ using namespace vantrix;
 namespace
 {
 
-constexpr double kSampleRate = 44100.0;
-constexpr int kBlockSamples = 64;
+constexpr double kRenderRate = 44100.0;
+constexpr int kRenderBlock = 64;
 
 /** A state whose patterns, parameters and options all carry `generation`, so a restore that
     lands half-way would show as a mix of two generations. */
@@ -51,7 +51,7 @@ juce::MemoryBlock StateOfGeneration(int generation)
 }
 
 /** The generation a saved state carries, or -1 when its patterns mix generations. */
-int GenerationOf(const juce::MemoryBlock& saved)
+int RestoredGeneration(const juce::MemoryBlock& saved)
 {
     auto state = std::make_unique<InstrumentState>();
     if (!ReadInstrumentState(saved.getData(), static_cast<int>(saved.getSize()), *state))
@@ -70,20 +70,20 @@ int GenerationOf(const juce::MemoryBlock& saved)
 TEST(StateRestoreWhileRendering, RestoresAndSavesAreWholeWhileBlocksRun)
 {
     PluginProcessor processor;
-    processor.setRateAndBufferSizeDetails(kSampleRate, kBlockSamples);
-    processor.prepareToPlay(kSampleRate, kBlockSamples);
+    processor.setRateAndBufferSizeDetails(kRenderRate, kRenderBlock);
+    processor.prepareToPlay(kRenderRate, kRenderBlock);
 
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
     std::thread audio([&] {
-        juce::AudioBuffer<float> buffer(processor.getTotalNumOutputChannels(), kBlockSamples);
+        juce::AudioBuffer<float> buffer(processor.getTotalNumOutputChannels(), kRenderBlock);
         int n = 0;
         while (!stop.load())
         {
             juce::MidiBuffer midi;
             if (n % 8 == 0)
                 midi.addEvent(juce::MidiMessage::noteOn(1, 36 + n % 12, static_cast<juce::uint8>(100)),
-                              n % kBlockSamples);
+                              n % kRenderBlock);
             if (n % 16 == 0)
                 midi.addEvent(juce::MidiMessage::controllerEvent(1, 20 + n % 8, n % 128), 3);
             buffer.clear();
@@ -105,7 +105,7 @@ TEST(StateRestoreWhileRendering, RestoresAndSavesAreWholeWhileBlocksRun)
         processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
         juce::MemoryBlock saved;
         processor.getStateInformation(saved);
-        EXPECT_EQ(GenerationOf(saved), generation);
+        EXPECT_EQ(RestoredGeneration(saved), generation);
     }
     const int blocksDuringRestores = blocks.load();
 
