@@ -135,7 +135,7 @@ void Fill(PCMPlayer& player)
 }
 
 /** The 909 bank, the sample layers and pattern 0's kit players. */
-void FillEveryPlayer(Synth808& engine)
+void FillBanksLayersAndKit(Synth808& engine)
 {
     for (PCMPlayer& player : engine.Bank909)
         Fill(player);
@@ -989,7 +989,7 @@ EnginePlay PlayEngine(const VoiceCase& c, int movedParameter)
     EnginePlay play;
     play.rig = std::make_unique<EngineRig>(kRate);
     EngineRig& rig = *play.rig;
-    FillEveryPlayer(*rig);
+    FillBanksLayersAndKit(*rig);
     FillRecordings(*rig->GetBassDrumSample(BassDrum909::kBody), *rig->GetBassDrumSample(BassDrum909::kClick));
     rig->MultioutEnabled = 1;
     rig->Improved606 = c.options.improved606 ? 1 : 0;

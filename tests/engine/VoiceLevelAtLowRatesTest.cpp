@@ -24,6 +24,7 @@
 #include "engine/voices/Sd606.h"
 #include "engine/voices/Snare808.h"
 #include "tests/engine/AudioMeasure.h"
+#include "tests/engine/VoiceTestRig.h"
 
 #include <gtest/gtest.h>
 
@@ -72,13 +73,6 @@ const char* Name(Motion motion)
     case Motion::Jump: return "jump";
     }
     return "";
-}
-
-/** The master tune's reach as the engine sends it to the rim shot, claves, cowbell and clap:
-    0.5 + span x (2 x master tune - 1). */
-float MasterTune(float x, float span = 1.0f)
-{
-    return 0.5f + span * (2.0f * x - 1.0f);
 }
 
 /** Per voice: its controls at a position 0..1 (each as the engine can send it), the seconds

@@ -16,6 +16,13 @@ namespace vantrix::test
 /** The rates every voice test checks: below, at and above 44.1 kHz. */
 inline constexpr double kTestRates[] = { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
 
+/** The master tune's reach as the engine sends it to the rim shot, claves, cowbell and clap:
+    0.5 + span x (2 x master tune - 1). */
+inline float MasterTune(float x, float span = 1.0f)
+{
+    return 0.5f + span * (2.0f * x - 1.0f);
+}
+
 template <typename Voice>
 struct VoiceRig
 {

@@ -41,12 +41,6 @@ struct Controls
 template <typename Voice>
 struct VoiceTraits;
 
-/** The master tune's reach: the engine sends 0.5 + (2 x master tune - 1). */
-float MasterTune(float x, float span = 1.0f)
-{
-    return 0.5f + span * (2.0f * x - 1.0f);
-}
-
 template <>
 struct VoiceTraits<Perc808>
 {
