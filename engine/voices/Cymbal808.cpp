@@ -165,105 +165,102 @@ void Cymbal808::StartHit(int hitVelocity) noexcept
         e.stage = 0; // the values carry on from where they are
 }
 
+float Cymbal808::Tick() noexcept
+{
+    State& st = state;
+
+    // Envelopes: a rise towards 1, then a fall towards 0 scaled by the decay.
+    constexpr float kRiseEnds[3] = { kEnvelope1RiseEnd, kEnvelopeRiseEnd, kEnvelopeRiseEnd };
+    const float o = st.offset;
+    for (int i = 0; i < 3; ++i)
+    {
+        Envelope& e = st.envelopes[i];
+        if (e.stage == 0)
+        {
+            e.value += (1.0f + o - e.value) * attacks[i];
+            if (e.value > kRiseEnds[i])
+                e.stage = 1;
+        }
+        else if (e.stage == 1)
+        {
+            e.value += (o - e.value) * st.falls[i] * fallScale;
+            e.value = std::max(e.value, 0.0f);
+        }
+    }
+    st.falls[0] += (kFallTarget - st.falls[0]) * kFallEaseSlow;
+    st.falls[1] += (kFallTarget - st.falls[1]) * kFallEaseSlow;
+    st.falls[2] += (kFallTarget - st.falls[2]) * kFallEaseFast;
+    for (int i = 0; i < 3; ++i)
+    {
+        Envelope& e = st.envelopes[i];
+        e.value = std::max(e.value - kFloorStep[i], 0.0f) + o;
+    }
+    st.offset = -st.offset;
+    const float p = st.offset; // the offset for the rest of this tick
+
+    // The metallic source.
+    alignas(16) float squares[SquareBank::kLanes];
+    st.oscillators.Step(kPulseThreshold, squares);
+    const float sum =
+        squares[0] + squares[1] + squares[2] + kSecondGroupWeight * (squares[3] + squares[4] + squares[5]);
+    const float b = st.bandPassB.Step(sum);
+    const float clippedA = std::clamp(b * clippedAWeight, -1.0f, 1.0f);
+    const float clippedB = std::clamp(b * clippedBWeight, -1.0f, 1.0f);
+
+    // The recording, looping.
+    const float s = std::clamp(
+        static_cast<float>(loop[st.loopIndex]) / static_cast<float>(kInt16TableScale) * kRecordingGain, -1.0f, 1.0f);
+    if (++st.loopIndex >= kLoopLength)
+        st.loopIndex = 0;
+    const float p1 = st.recordingLow.Step(s, kRecordingLowRate);
+    const float p2 = st.pathALow.Step(clippedA, kPathALowRate);
+
+    alignas(16) float h[4];
+    st.highPasses.Step(p1 * st.envelopes[0].value + p, p2 * st.envelopes[1].value + p,
+                       clippedB * st.envelopes[2].value + p, 0.0f, h);
+
+    const float y = (1.0f - kToneRecordingCut * tone) * h[0] * pathWeight[0] + h[1] * pathWeight[1]
+                    + h[2] * pathWeight[2] * tone + p;
+    alignas(16) float rings[decltype(st.resonators)::kLanes];
+    st.resonators.StepAll(y, rings);
+    float rung = 0.0f; // summed in resonator order, as one by one
+    for (int i = 0; i < kResonators; ++i)
+        rung += rings[i];
+    const float z = y + rung + st.resonatorOffset;
+    st.resonatorOffset = -st.resonatorOffset;
+
+    // Output high-pass: subtract a one-pole low-pass.
+    const float l = st.outputLow.Step(z, kOutputHighRate);
+    return std::clamp((z - l) * kMixScale * (kAccentLift * accentMemory + 1.0f), -1.0f, 1.0f);
+}
+
 int Cymbal808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* /*noiseRows*/,
                             float& lastOut) noexcept
 {
-    // Copies for the run, so the stores into the pairs cannot send them back to memory sample
-    // after sample.
-    State st = state;
+    // Unlike the other models, the tick steps the state where it lives, in a function of its
+    // own: most of the state is the filter banks', which stay in memory whatever the form, and
+    // the scalars would not fit the registers beside them. (Measured with callgrind: the kernel
+    // stepping a copy of the state costs about 7 % more, stepping it in place inside the loop
+    // about 40 % more.)
     Pulse g = TakePulse();
     const int limit = ActiveLimit();
     const double rateRatio = context.RateRatio();
-    const float fall = fallScale;
-    const float recordingShare = 1.0f - kToneRecordingCut * tone;
-    const float brightShare = tone;
-    const float accentLift = kAccentLift * accentMemory + 1.0f;
-    const float outputLevel = level;
     float out = lastOut;
-
-    // One 44.1 kHz tick: the envelopes, the three paths, the resonators and the output high-pass.
-    const auto tick = [&]() noexcept {
-        // Envelopes: a rise towards 1, then a fall towards 0 scaled by the decay.
-        constexpr float kRiseEnds[3] = { kEnvelope1RiseEnd, kEnvelopeRiseEnd, kEnvelopeRiseEnd };
-        const float o = st.offset;
-        for (int i = 0; i < 3; ++i)
-        {
-            Envelope& e = st.envelopes[i];
-            if (e.stage == 0)
-            {
-                e.value += (1.0f + o - e.value) * attacks[i];
-                if (e.value > kRiseEnds[i])
-                    e.stage = 1;
-            }
-            else if (e.stage == 1)
-            {
-                e.value += (o - e.value) * st.falls[i] * fall;
-                e.value = std::max(e.value, 0.0f);
-            }
-        }
-        st.falls[0] += (kFallTarget - st.falls[0]) * kFallEaseSlow;
-        st.falls[1] += (kFallTarget - st.falls[1]) * kFallEaseSlow;
-        st.falls[2] += (kFallTarget - st.falls[2]) * kFallEaseFast;
-        for (int i = 0; i < 3; ++i)
-        {
-            Envelope& e = st.envelopes[i];
-            e.value = std::max(e.value - kFloorStep[i], 0.0f) + o;
-        }
-        st.offset = -st.offset;
-        const float p = st.offset; // the offset for the rest of this tick
-
-        // The metallic source.
-        alignas(16) float squares[SquareBank::kLanes];
-        st.oscillators.Step(kPulseThreshold, squares);
-        const float sum =
-            squares[0] + squares[1] + squares[2] + kSecondGroupWeight * (squares[3] + squares[4] + squares[5]);
-        const float b = st.bandPassB.Step(sum);
-        const float clippedA = std::clamp(b * clippedAWeight, -1.0f, 1.0f);
-        const float clippedB = std::clamp(b * clippedBWeight, -1.0f, 1.0f);
-
-        // The recording, looping.
-        const float s =
-            std::clamp(static_cast<float>(loop[st.loopIndex]) / static_cast<float>(kInt16TableScale) * kRecordingGain,
-                       -1.0f, 1.0f);
-        if (++st.loopIndex >= kLoopLength)
-            st.loopIndex = 0;
-        const float p1 = st.recordingLow.Step(s, kRecordingLowRate);
-        const float p2 = st.pathALow.Step(clippedA, kPathALowRate);
-
-        alignas(16) float h[4];
-        st.highPasses.Step(p1 * st.envelopes[0].value + p, p2 * st.envelopes[1].value + p,
-                           clippedB * st.envelopes[2].value + p, 0.0f, h);
-
-        const float y =
-            recordingShare * h[0] * pathWeight[0] + h[1] * pathWeight[1] + h[2] * pathWeight[2] * brightShare + p;
-        alignas(16) float rings[decltype(st.resonators)::kLanes];
-        st.resonators.StepAll(y, rings);
-        float rung = 0.0f; // summed in resonator order, as one by one
-        for (int i = 0; i < kResonators; ++i)
-            rung += rings[i];
-        const float z = y + rung + st.resonatorOffset;
-        st.resonatorOffset = -st.resonatorOffset;
-
-        // Output high-pass: subtract a one-pole low-pass.
-        const float l = st.outputLow.Step(z, kOutputHighRate);
-        g.held = std::clamp((z - l) * kMixScale * accentLift, -1.0f, 1.0f);
-    };
 
     int n = 0;
     for (; n < count && g.counter <= limit; ++n)
     {
         const int ticksDue = AdvancePhaseInRun(g.tickPhase, rateRatio, n);
         for (int k = 0; k < ticksDue; ++k)
-            tick();
+            g.held = Tick();
 
         ++g.counter; // counts output samples
-        out = (g.held + st.offset) * kOutputScale * outputLevel;
+        out = (g.held + state.offset) * kOutputScale * level;
         float* pairAt = pair + n * stride;
         pairAt[0] += out;
         pairAt[1] += out;
     }
 
-    state = st;
     StorePulse(g);
     lastOut = out;
     return n;

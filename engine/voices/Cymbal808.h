@@ -68,6 +68,8 @@ private:
     int ActiveLimit() const noexcept { return SampleLimit(kActiveSeconds); }
     /** The kernel (see `DrumVoice`); the cymbal takes no noise. */
     int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
+    /** One 44.1 kHz tick of the state; returns the value held until the next tick. */
+    float Tick() noexcept;
     void StartHit(int hitVelocity) noexcept;
     void UpdateCoefficients() noexcept;
 
