@@ -2,11 +2,9 @@
 
 #include "engine/dsp/AttackDecayEnvelope.h"
 #include "engine/dsp/StateVariableFilter.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
 
 #include <cstddef>
-#include <cstdint>
-#include <limits>
 
 namespace vantrix
 {
@@ -26,7 +24,7 @@ namespace vantrix
     about 100 dB down.
 
     Thread: audio thread (see `Generator`). */
-class Clap808 final : public Generator
+class Clap808 final : public DrumVoice<Clap808>
 {
 public:
     /** Ticks after the hit at which the envelopes restart: the four hands of the clap. */
@@ -39,77 +37,54 @@ public:
 
     /** Tune around 0.5 (the engine passes 0.5 + 1.2 x (2 x master tune - 1)): the filter
         frequencies are multiplied by 2^(2 x (tune - 0.5)). Audio thread; stores only. */
-    virtual void SetTune(float x) noexcept
-    {
-        if (x != tuneInput) // the renderer repeats the same value every sample
-        {
-            tuneInput = x;
-            settingsChanged = true;
-        }
-    }
+    void SetTune(float x) noexcept;
 
     /** Decay 0..1 (the engine passes 0.5): the envelopes fall 2^(1 - 2 x decay) times their base
         rates. Audio thread; stores only. */
-    virtual void SetDecay(float x) noexcept
-    {
-        if (x != decayInput)
-        {
-            decayInput = x;
-            settingsChanged = true;
-        }
-    }
-
-    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
-        voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` with each sample's noise selected would (see
-        `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+    void SetDecay(float x) noexcept;
 
     // Read-only views for tests and displays.
-    float GetEnvelope1() const noexcept { return env1.value; }
-    float GetEnvelope2() const noexcept { return env2.value; }
+    float GetEnvelope1() const noexcept { return state.env1.value; }
+    float GetEnvelope2() const noexcept { return state.env2.value; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
+    friend class DrumVoice<Clap808>;
+    static constexpr bool kRefreshes = true;
+    static constexpr bool kTriggerBeforeRefresh = true;
+
+    static constexpr int ActiveLimit() noexcept { return TickLimit(kActiveSeconds); }
     int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void UpdateCoefficients() noexcept;
     void StartHit(int hitVelocity) noexcept;
 
     float tune = 0.5f;
     float decay = 0.5f;
-    SvfState svf1;
-    float svf1Q = 0.42f;
-    float svf1F = 0.0836f;
-    SvfState svf2;
-    float svf2Q = 0.42f;
-    float svf2F = 0.187f;
-    float outLow2 = 0.0f;
-    float outLow2Coefficient = 0.25f;
-    float outLow2Offset = 1e-8f;
-    float outLow1 = 0.0f;
-    float outLow1Coefficient = 0.11f;
-    float outLow1Offset = 1e-8f;
-    AttackDecayEnvelope env1;
-    AttackDecayEnvelope env2;
-    float env1Decay = 0.01f;
-    float env2Decay = 0.01f;
-    float env1Attack = 0.01f;
-    float env2Attack = 0.01f;
     float accentAmount = 0.0f;
 
-    float tuneInput = 0.5f;
-    float decayInput = 0.5f;
-    bool settingsChanged = true;
+    // Derived from the settings, refreshed only on change.
     /** 2^(1 - 2 x decay). */
     float decayFactor = 1.0f;
+    float bandPassF = 0.0836f;
+    float highPassF = 0.187f;
+
+    /** What each 44.1 kHz tick steps. */
+    struct State
+    {
+        /** The band-pass path's envelope and its current fall per tick (before the decay
+            factor). */
+        AttackDecayEnvelope env1;
+        float env1Decay = 0.01f;
+        /** The high-pass path's. */
+        AttackDecayEnvelope env2;
+        float env2Decay = 0.01f;
+        SvfState bandPass;
+        SvfState highPass;
+        float low1 = 0.0f;
+        float low1Offset = 1e-8f;
+        float low2 = 0.0f;
+        float low2Offset = 1e-8f;
+    };
+    State state;
 };
 
 } // namespace vantrix

@@ -41,11 +41,11 @@ constexpr int kMaxVelocity = 12;
 } // namespace
 
 Clap909::Clap909(VoiceContext& voiceContext) noexcept
-    : Generator(voiceContext)
+    : DrumVoice(voiceContext)
 {
-    burstA.attackStep = burstA.decayCoefficient = 0.01f;
-    burstB.attackStep = burstB.decayCoefficient = 0.01f;
-    tail.attackStep = tail.decayCoefficient = 0.01f;
+    state.burstA.attackStep = kBurstAttack;
+    state.burstB.attackStep = kBurstAttack;
+    state.tail.decayCoefficient = kTailDecay;
 }
 
 void Clap909::SetReverbAttack(float x) noexcept
@@ -55,138 +55,83 @@ void Clap909::SetReverbAttack(float x) noexcept
 
 void Clap909::StartHit(int hitVelocity) noexcept
 {
-    burstAAttack = kBurstAttack;
-    burstADecay = kBurstDecay;
-    burstBAttack = kBurstAttack;
-    burstBDecay = kBurstDecay;
-    mixGain = 1.0f;
+    state.burstADecay = kBurstDecay;
+    state.burstBDecay = kBurstDecay;
+    state.mixGain = 1.0f;
     if (hitVelocity >= 2)
         accentState = static_cast<float>(std::min(hitVelocity, kMaxVelocity)) * accent;
     else
         accentState += (0.0f - accentState) * (1.0f - kAccentCarry);
-    tail.Restart();
-}
-
-float Clap909::RenderSounding(float* pair) noexcept
-{
-    if (const int hitVelocity = TakeTrigger())
-        StartHit(hitVelocity);
-    if (!active)
-        return 0.0f;
-    if (counter > TickLimit(kActiveSeconds))
-    {
-        GoIdle();
-        return 0.0f;
-    }
-    float out = 0.0f;
-    RenderSteady(pair, 2, 1, context.CurrentNoiseRow(), out);
-    return out;
-}
-
-void Clap909::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
-{
-    float out = 0.0f;
-    RenderRunInSteadyStretches(*this, firstPair, stride, count, nullptr,
-                               [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
-                                   return RenderSteady(pair, step, samples, noiseRows, out);
-                               });
+    state.tail.Restart();
 }
 
 int Clap909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows,
                           float& lastOut) noexcept
 {
-    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
-    // memory sample after sample. The settings do not change within a run.
-    const int limit = TickLimit(kActiveSeconds);
+    // Copies for the run, so the stores into the pairs cannot send them back to memory sample
+    // after sample. The settings do not change within a run.
+    State st = state;
+    Pulse g = TakePulse();
     const double rateRatio = context.RateRatio();
     const float outputGain = (accentState + 1.0f) * level * kOutputGain;
-    const float tailAttack = reverbAttack;
-    const float burstARise = burstAAttack;
-    const float burstBRise = burstBAttack;
-    double phase = tickPhase;
-    int ticks = counter;
-    float held = heldOutput;
-    AttackDecayEnvelope envelopeA = burstA;
-    AttackDecayEnvelope envelopeB = burstB;
-    AttackDecayEnvelope tailEnvelope = tail;
-    float fallA = burstADecay;
-    float fallB = burstBDecay;
-    float gainOfMix = mixGain;
-    SvfState filterA = sectionA;
-    SvfState filterB = sectionB;
-    float slow = smoother;
-    float smoothed = output;
-    float offset = tickOffset;
+    const float accentNow = accentState;
+    st.tail.attackStep = reverbAttack;
     float out = lastOut;
 
     // One 44.1 kHz tick: the strikes, the envelopes and the filtered noise.
     const auto tick = [&](float noise) noexcept {
-        if (ticks == kStrikeTicks[0] || ticks == kStrikeTicks[1] || ticks == kStrikeTicks[2])
+        const int c = g.counter; // ticks since the hit
+        if (c == kStrikeTicks[0] || c == kStrikeTicks[1] || c == kStrikeTicks[2])
         {
-            envelopeA.Restart();
-            envelopeB.Restart();
+            st.burstA.Restart();
+            st.burstB.Restart();
         }
-        else if (ticks == kStrikeTicks[3])
+        else if (c == kStrikeTicks[3])
         {
-            envelopeA.Restart();
-            envelopeB.Restart();
-            fallB = kLastStrikeDecayB;
+            st.burstA.Restart();
+            st.burstB.Restart();
+            st.burstBDecay = kLastStrikeDecayB;
             // Never below 0: a fall, however slow, never a growth.
-            fallA = std::max(kLastStrikeDecayA - accentState * kAccentDecayA, 0.0f);
+            st.burstADecay = std::max(kLastStrikeDecayA - accentNow * kAccentDecayA, 0.0f);
         }
-        else if (ticks > kFadeTick)
+        else if (c > kFadeTick)
         {
-            gainOfMix = kLateMixGain;
-            fallA += (kLateDecayA - fallA) * kLateDecayEase;
+            st.mixGain = kLateMixGain;
+            st.burstADecay += (kLateDecayA - st.burstADecay) * kLateDecayEase;
         }
 
-        envelopeA.attackStep = burstARise;
-        envelopeA.decayCoefficient = fallA;
-        envelopeB.attackStep = burstBRise;
-        envelopeB.decayCoefficient = fallB;
-        tailEnvelope.attackStep = tailAttack;
-        tailEnvelope.decayCoefficient = kTailDecay;
-        EnvelopeStep(envelopeA);
-        EnvelopeStep(envelopeB);
-        EnvelopeStep(tailEnvelope);
+        st.burstA.decayCoefficient = st.burstADecay;
+        st.burstB.decayCoefficient = st.burstBDecay;
+        EnvelopeStep(st.burstA);
+        EnvelopeStep(st.burstB);
+        EnvelopeStep(st.tail);
 
-        SvfStep(filterA, noise, kSectionAF, kSectionQ);
-        SvfStep(filterB, noise, kSectionBF, kSectionQ);
-        const float mix = filterA.band * envelopeA.value + filterB.high * envelopeB.value;
+        SvfStep(st.sectionA, noise, kSectionAF, kSectionQ);
+        SvfStep(st.sectionB, noise, kSectionBF, kSectionQ);
+        const float mix = st.sectionA.band * st.burstA.value + st.sectionB.high * st.burstB.value;
 
-        slow += (mix + offset - slow) * kSmootherCoefficient;
-        smoothed += ((mix - kSmootherSubtract * slow) * gainOfMix + offset - smoothed) * kOutputCoefficient;
-        held = smoothed * tailEnvelope.value + offset;
-        offset = -offset;
-        ++ticks;
+        st.smoother += (mix + st.tickOffset - st.smoother) * kSmootherCoefficient;
+        st.output +=
+            ((mix - kSmootherSubtract * st.smoother) * st.mixGain + st.tickOffset - st.output) * kOutputCoefficient;
+        g.held = st.output * st.tail.value + st.tickOffset;
+        st.tickOffset = -st.tickOffset;
+        ++g.counter;
     };
 
     int n = 0;
-    for (; n < count && ticks <= limit; ++n)
+    for (; n < count && g.counter <= ActiveLimit(); ++n)
     {
-        RunTicksInRun(phase, rateRatio, n, noiseRows, tick);
+        RunTicksInRun(g.tickPhase, rateRatio, n, noiseRows, tick);
 
         // The value computed on the last tick is held in between.
-        out = outputGain * held;
+        out = outputGain * g.held;
         float* p = pair + n * stride;
         p[0] += out;
         p[1] += out;
     }
 
-    tickPhase = phase;
-    counter = ticks;
-    heldOutput = held;
-    burstA = envelopeA;
-    burstB = envelopeB;
-    tail = tailEnvelope;
-    burstADecay = fallA;
-    burstBDecay = fallB;
-    mixGain = gainOfMix;
-    sectionA = filterA;
-    sectionB = filterB;
-    smoother = slow;
-    output = smoothed;
-    tickOffset = offset;
+    state = st;
+    StorePulse(g);
     lastOut = out;
     return n;
 }

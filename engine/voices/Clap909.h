@@ -2,7 +2,9 @@
 
 #include "engine/dsp/AttackDecayEnvelope.h"
 #include "engine/dsp/StateVariableFilter.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
+
+#include <cstddef>
 
 namespace vantrix
 {
@@ -28,7 +30,7 @@ namespace vantrix
     ticks run in one sample, so the strikes fall at the same times at every rate.
 
     Thread: audio thread (see `Generator`). */
-class Clap909 final : public Generator
+class Clap909 final : public DrumVoice<Clap909>
 {
 public:
     /** Ticks after a hit at which both bursts are struck again. */
@@ -41,54 +43,47 @@ public:
     /** Builds an idle clap reading `context`. Message thread. */
     explicit Clap909(VoiceContext& context) noexcept;
 
-    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
-        voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    virtual float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` with each sample's noise selected would (see
-        `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
-
     /** Rise per tick of the tail envelope, 0..1 (the engine passes 1.0). Audio thread. */
-    virtual void SetReverbAttack(float x) noexcept;
+    void SetReverbAttack(float x) noexcept;
 
     /** Stores a value that nothing reads. */
-    virtual void SetSpareValue(float x) noexcept { spareValue = x; }
+    void SetSpareValue(float x) noexcept { spareValue = x; }
 
     // Read-only views for tests and displays.
     float GetAccentState() const noexcept { return accentState; }
-    float GetBurstA() const noexcept { return burstA.value; }
-    float GetTail() const noexcept { return tail.value; }
+    float GetBurstA() const noexcept { return state.burstA.value; }
+    float GetTail() const noexcept { return state.tail.value; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
+    friend class DrumVoice<Clap909>;
+
+    static constexpr int ActiveLimit() noexcept { return TickLimit(kActiveSeconds); }
     int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void StartHit(int hitVelocity) noexcept;
 
     float reverbAttack = 1.0f;
     float spareValue = 1.0f;
-    SvfState sectionA;
-    SvfState sectionB;
-    float smoother = 0.0f;
-    float output = 0.0f;
-    /** The denormal offset of the smoother, the output low-pass and the value, which all take it
-        once per tick; its sign flips after each tick. */
-    float tickOffset = 1e-8f;
-    AttackDecayEnvelope burstA;
-    AttackDecayEnvelope burstB;
-    AttackDecayEnvelope tail;
-    float burstAAttack = 0.01f;
-    float burstADecay = 0.01f;
-    float burstBAttack = 0.01f;
-    float burstBDecay = 0.01f;
-    float mixGain = 1.0f;
     float accentState = 0.0f;
+
+    /** What each 44.1 kHz tick steps. */
+    struct State
+    {
+        AttackDecayEnvelope burstA;
+        AttackDecayEnvelope burstB;
+        AttackDecayEnvelope tail;
+        SvfState sectionA;
+        SvfState sectionB;
+        float smoother = 0.0f;
+        float output = 0.0f;
+        /** The denormal offset of the smoother, the output low-pass and the value, which all
+            take it once per tick; its sign flips after each tick. */
+        float tickOffset = 1e-8f;
+        /** The bursts' current falls per tick, and the share of the mix that is heard. */
+        float burstADecay = 0.01f;
+        float burstBDecay = 0.01f;
+        float mixGain = 1.0f;
+    };
+    State state;
 };
 
 } // namespace vantrix

@@ -35,6 +35,8 @@ const std::int16_t* SharedLoop() noexcept
 constexpr float kOscillatorHz[6] = { 202.0202f, 119.04762f, 212.76596f, 148.80952f, 303.0303f, 177.30496f };
 constexpr float kSecondGroupWeight = 0.8f;
 constexpr float kPulseThreshold = 0.67f;
+/** The oscillators run at twice their nominal frequencies. */
+constexpr float kOscillatorMultiplier = 2.0f;
 
 /** Biquads, designed for the 44.1 kHz tick: w0 in radians per tick and bandwidth in octaves. */
 constexpr float kBandPassW0 = 1.0f;
@@ -84,26 +86,26 @@ constexpr float kMixScale = 0.02f;
 } // namespace
 
 Cymbal808::Cymbal808(VoiceContext& voiceContext) noexcept
-    : Generator(voiceContext)
+    : DrumVoice(voiceContext)
     , loop(SharedLoop())
 {
     // This model's counter starts at 15 s of samples at 44.1 kHz; it is reset at every hit.
     counter = 661500;
-    DesignBandPass(bandPassB.c, kBandPassW0, kBandPassOctaves);
+    DesignBandPass(state.bandPassB.c, kBandPassW0, kBandPassOctaves);
     BiquadCoefficients c;
     for (int i = 0; i < 3; ++i)
     {
         DesignHighPass(c, kHighPassW0[i], kHighPassOctaves[i]);
-        highPasses.Design(i, c);
+        state.highPasses.Design(i, c);
     }
     for (int i = 0; i < kResonators; ++i)
     {
         DesignBandPass(c, kResonatorW0[i], kResonatorOctaves);
-        resonators.Design(i, c);
+        state.resonators.Design(i, c);
     }
     for (int i = 0; i < kOscillators; ++i)
-        oscillators.steps[i] = kOscillatorHz[i] * oscillatorMultiplier / static_cast<float>(VoiceContext::kTickRateHz);
-    SetDecay(decay);
+        state.oscillators.steps[i] =
+            kOscillatorHz[i] * kOscillatorMultiplier / static_cast<float>(VoiceContext::kTickRateHz);
 }
 
 void Cymbal808::SetTone(float x) noexcept
@@ -113,40 +115,41 @@ void Cymbal808::SetTone(float x) noexcept
 
 void Cymbal808::SetDecay(float x) noexcept
 {
-    if (!NeedsUpdate(x, decayInput))
-        return; // the renderer repeats the same value every sample
-    decayInput = x;
-    decay = ClampControl(x, 0.0f, 1.0f, 0.5f);
+    StoreSetting(decay, x, 0.0f, 1.0f, 0.5f);
+}
+
+void Cymbal808::UpdateCoefficients() noexcept
+{
     fallScale = 2.0f * GainAt(1.0f - decay);
 }
 
 void Cymbal808::StartHit(int hitVelocity) noexcept
 {
     if (hitVelocity < 2)
-        accentMemory += kAccentForget * (offset - accentMemory);
+        accentMemory += kAccentForget * (state.offset - accentMemory);
     else
-        accentMemory += kAccentLearn * ((offset + accent) - accentMemory);
+        accentMemory += kAccentLearn * ((state.offset + accent) - accentMemory);
 
     switch (mode)
     {
     case 0:
-        attack1 = kAttack1Mode0;
-        attack2 = kAttack2Mode0;
+        attacks[0] = kAttack1Mode0;
+        attacks[1] = kAttack2Mode0;
         pathWeight[0] = 2.0f;
         pathWeight[1] = 8.0f;
         pathWeight[2] = 25.0f;
         break;
     case 1: // path A alone
-        attack1 = kAttack1Other;
-        attack2 = kAttack2Other;
+        attacks[0] = kAttack1Other;
+        attacks[1] = kAttack2Other;
         clippedAWeight = 1.0f;
         pathWeight[0] = 0.0f;
         pathWeight[1] = 8.0f;
         pathWeight[2] = 0.0f;
         break;
     case 2: // path B alone
-        attack1 = kAttack1Other;
-        attack2 = kAttack2Other;
+        attacks[0] = kAttack1Other;
+        attacks[1] = kAttack2Other;
         pathWeight[0] = 0.0f;
         pathWeight[1] = 0.0f;
         pathWeight[2] = 50.0f;
@@ -154,141 +157,111 @@ void Cymbal808::StartHit(int hitVelocity) noexcept
         break;
     default: break;
     }
-    decay1 = kDecay1AtHit;
-    decay2 = kDecay2AtHit;
-    attack3 = kAttack3AtHit;
-    decay3 = kDecay3AtHit;
-    for (Envelope& e : envelopes)
+    attacks[2] = kAttack3AtHit;
+    state.falls[0] = kDecay1AtHit;
+    state.falls[1] = kDecay2AtHit;
+    state.falls[2] = kDecay3AtHit;
+    for (Envelope& e : state.envelopes)
         e.stage = 0; // the values carry on from where they are
 }
 
-void Cymbal808::RunTick() noexcept
+float Cymbal808::Tick() noexcept
 {
+    State& st = state;
+
     // Envelopes: a rise towards 1, then a fall towards 0 scaled by the decay.
-    const float o = offset;
-    const float attacks[3] = { attack1, attack2, attack3 };
-    const float falls[3] = { decay1, decay2, decay3 };
-    const float riseEnds[3] = { kEnvelope1RiseEnd, kEnvelopeRiseEnd, kEnvelopeRiseEnd };
+    constexpr float kRiseEnds[3] = { kEnvelope1RiseEnd, kEnvelopeRiseEnd, kEnvelopeRiseEnd };
+    const float o = st.offset;
     for (int i = 0; i < 3; ++i)
     {
-        Envelope& e = envelopes[i];
+        Envelope& e = st.envelopes[i];
         if (e.stage == 0)
         {
             e.value += (1.0f + o - e.value) * attacks[i];
-            if (e.value > riseEnds[i])
+            if (e.value > kRiseEnds[i])
                 e.stage = 1;
         }
         else if (e.stage == 1)
         {
-            e.value += (o - e.value) * falls[i] * fallScale;
+            e.value += (o - e.value) * st.falls[i] * fallScale;
             e.value = std::max(e.value, 0.0f);
         }
     }
-    decay1 += (kFallTarget - decay1) * kFallEaseSlow * tuningRatio;
-    decay2 += (kFallTarget - decay2) * kFallEaseSlow * tuningRatio;
-    decay3 += (kFallTarget - decay3) * kFallEaseFast * tuningRatio;
+    st.falls[0] += (kFallTarget - st.falls[0]) * kFallEaseSlow;
+    st.falls[1] += (kFallTarget - st.falls[1]) * kFallEaseSlow;
+    st.falls[2] += (kFallTarget - st.falls[2]) * kFallEaseFast;
     for (int i = 0; i < 3; ++i)
     {
-        Envelope& e = envelopes[i];
+        Envelope& e = st.envelopes[i];
         e.value = std::max(e.value - kFloorStep[i], 0.0f) + o;
     }
-    offset = -offset;
-    const float p = offset; // the offset for the rest of this tick
+    st.offset = -st.offset;
+    const float p = st.offset; // the offset for the rest of this tick
 
     // The metallic source.
     alignas(16) float squares[SquareBank::kLanes];
-    oscillators.Step(kPulseThreshold, squares);
+    st.oscillators.Step(kPulseThreshold, squares);
     const float sum =
         squares[0] + squares[1] + squares[2] + kSecondGroupWeight * (squares[3] + squares[4] + squares[5]);
-    const float b = bandPassB.Step(sum);
+    const float b = st.bandPassB.Step(sum);
     const float clippedA = std::clamp(b * clippedAWeight, -1.0f, 1.0f);
     const float clippedB = std::clamp(b * clippedBWeight, -1.0f, 1.0f);
 
     // The recording, looping.
     const float s = std::clamp(
-        static_cast<float>(loop[loopIndex]) / static_cast<float>(kInt16TableScale) * kRecordingGain, -1.0f, 1.0f);
-    if (++loopIndex >= kLoopLength)
-        loopIndex = 0;
-    const float p1 = recordingLow.Step(s, kRecordingLowRate);
-    const float p2 = pathALow.Step(clippedA, kPathALowRate);
+        static_cast<float>(loop[st.loopIndex]) / static_cast<float>(kInt16TableScale) * kRecordingGain, -1.0f, 1.0f);
+    if (++st.loopIndex >= kLoopLength)
+        st.loopIndex = 0;
+    const float p1 = st.recordingLow.Step(s, kRecordingLowRate);
+    const float p2 = st.pathALow.Step(clippedA, kPathALowRate);
 
     alignas(16) float h[4];
-    highPasses.Step(p1 * envelopes[0].value + p, p2 * envelopes[1].value + p, clippedB * envelopes[2].value + p, 0.0f,
-                    h);
-    const float h1 = h[0];
-    const float h2 = h[1];
-    const float h3 = h[2];
+    st.highPasses.Step(p1 * st.envelopes[0].value + p, p2 * st.envelopes[1].value + p,
+                       clippedB * st.envelopes[2].value + p, 0.0f, h);
 
-    const float y =
-        (1.0f - kToneRecordingCut * tone) * h1 * pathWeight[0] + h2 * pathWeight[1] + h3 * pathWeight[2] * tone + p;
-    alignas(16) float rings[decltype(resonators)::kLanes];
-    resonators.StepAll(y, rings);
+    const float y = (1.0f - kToneRecordingCut * tone) * h[0] * pathWeight[0] + h[1] * pathWeight[1]
+                    + h[2] * pathWeight[2] * tone + p;
+    alignas(16) float rings[decltype(st.resonators)::kLanes];
+    st.resonators.StepAll(y, rings);
     float rung = 0.0f; // summed in resonator order, as one by one
     for (int i = 0; i < kResonators; ++i)
         rung += rings[i];
-    const float z = y + rung + resonatorOffset;
-    resonatorOffset = -resonatorOffset;
+    const float z = y + rung + st.resonatorOffset;
+    st.resonatorOffset = -st.resonatorOffset;
 
     // Output high-pass: subtract a one-pole low-pass.
-    const float l = outputLow.Step(z, kOutputHighRate);
-    heldOutput = std::clamp((z - l) * outputGain * kMixScale * (kAccentLift * accentMemory + 1.0f), -1.0f, 1.0f);
+    const float l = st.outputLow.Step(z, kOutputHighRate);
+    return std::clamp((z - l) * kMixScale * (kAccentLift * accentMemory + 1.0f), -1.0f, 1.0f);
 }
 
-float Cymbal808::RenderSounding(float* pair) noexcept
+int Cymbal808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* /*noiseRows*/,
+                            float& lastOut) noexcept
 {
-    if (const int hitVelocity = TakeTrigger())
-        StartHit(hitVelocity);
-    if (!active)
-        return 0.0f;
-    if (counter > SampleLimit(kActiveSeconds))
-    {
-        // Idle: the counter stops here, so it can never overflow however long the session.
-        GoIdle();
-        return 0.0f;
-    }
-
-    float out = 0.0f;
-    RenderSteady(pair, 2, 1, out);
-    return out;
-}
-
-void Cymbal808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
-{
-    float out = 0.0f;
-    RenderRunInSteadyStretches(*this, firstPair, stride, count, nullptr,
-                               [&](float* pair, std::ptrdiff_t step, int samples, const float*) noexcept {
-                                   return RenderSteady(pair, step, samples, out);
-                               });
-}
-
-int Cymbal808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
-{
-    // The tick stays a member function on the members: most of its state is the filter banks',
-    // which live in memory whatever the form, and the scalars would not fit the registers beside
-    // them (taken into locals, the loop spills more than it saves). The run saves the per-sample
-    // checks and calls.
-    const int limit = SampleLimit(kActiveSeconds);
+    // Unlike the other models, the tick steps the state where it lives, in a function of its
+    // own: most of the state is the filter banks', which stay in memory whatever the form, and
+    // the scalars would not fit the registers beside them. (Measured with callgrind: the kernel
+    // stepping a copy of the state costs about 7 % more, stepping it in place inside the loop
+    // about 40 % more.)
+    Pulse g = TakePulse();
+    const int limit = ActiveLimit();
     const double rateRatio = context.RateRatio();
-    double phase = tickPhase;
-    int samplesSinceHit = counter;
     float out = lastOut;
 
     int n = 0;
-    for (; n < count && samplesSinceHit <= limit; ++n)
+    for (; n < count && g.counter <= limit; ++n)
     {
-        const int ticksDue = AdvancePhaseInRun(phase, rateRatio, n);
+        const int ticksDue = AdvancePhaseInRun(g.tickPhase, rateRatio, n);
         for (int k = 0; k < ticksDue; ++k)
-            RunTick();
+            g.held = Tick();
 
-        ++samplesSinceHit; // counts output samples
-        out = (heldOutput + offset) * outputGain * kOutputScale * level;
+        ++g.counter; // counts output samples
+        out = (g.held + state.offset) * kOutputScale * level;
         float* pairAt = pair + n * stride;
         pairAt[0] += out;
         pairAt[1] += out;
     }
 
-    tickPhase = phase;
-    counter = samplesSinceHit;
+    StorePulse(g);
     lastOut = out;
     return n;
 }

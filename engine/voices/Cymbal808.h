@@ -3,11 +3,10 @@
 #include "engine/dsp/Biquad.h"
 #include "engine/dsp/BiquadBank.h"
 #include "engine/dsp/SquareBank.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 namespace vantrix
 {
@@ -33,7 +32,7 @@ namespace vantrix
     after a hit and then stops counting.
 
     Thread: audio thread (see `Generator`). */
-class Cymbal808 final : public Generator
+class Cymbal808 final : public DrumVoice<Cymbal808>
 {
 public:
     /** Samples in the looped recording (about 1.43 s at 44.1 kHz). */
@@ -46,40 +45,33 @@ public:
     /** Builds an idle cymbal reading `context`. Message thread. */
     explicit Cymbal808(VoiceContext& context) noexcept;
 
-    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
-        voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    virtual float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` would (see `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
-
     /** Tone 0..1 ("CY tone"): the recording's share is 1 - 0.7 x tone, path B's is tone. Audio
         thread; stores only. */
-    virtual void SetTone(float x) noexcept;
+    void SetTone(float x) noexcept;
 
     /** Decay 0..1 ("CY decay"): the envelopes fall 2^(2 - decay) times their base rates. Audio
         thread; stores only. */
-    virtual void SetDecay(float x) noexcept;
+    void SetDecay(float x) noexcept;
 
     /** Path selection 0..2, read at each hit (the engine passes 0). Audio thread; stores only. */
-    virtual void SetMode(int m) noexcept { mode = m; }
+    void SetMode(int m) noexcept { mode = m; }
 
     // Read-only views for tests and displays.
-    float GetEnvelope(int index) const noexcept { return envelopes[index].value; }
+    float GetEnvelope(int index) const noexcept { return state.envelopes[index].value; }
     float GetAccentMemory() const noexcept { return accentMemory; }
-    int GetLoopIndex() const noexcept { return loopIndex; }
+    int GetLoopIndex() const noexcept { return state.loopIndex; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
-    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
+    friend class DrumVoice<Cymbal808>;
+    static constexpr bool kRefreshes = true;
+
+    int ActiveLimit() const noexcept { return SampleLimit(kActiveSeconds); }
+    /** The kernel (see `DrumVoice`); the cymbal takes no noise. */
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
+    /** One 44.1 kHz tick of the state; returns the value held until the next tick. */
+    float Tick() noexcept;
     void StartHit(int hitVelocity) noexcept;
-    void RunTick() noexcept;
+    void UpdateCoefficients() noexcept;
 
     /** A one-pole with its own flipping anti-denormal offset. */
     struct OnePoleLow
@@ -115,44 +107,41 @@ private:
     float tone = 0.5f;
     float decay = 0.5f;
     int mode = 0;
+
+    /** 2^(2 - decay), refreshed when the decay changes. */
+    float fallScale = 2.0f;
+
+    // What a hit sets: the accent memory, the envelopes' rises and the paths' weights.
     float accentMemory = 0.0f;
-
-    Envelope envelopes[3];
-    /** Shared anti-denormal offset of the envelopes and the mix, flipped once per tick. */
-    float offset = 1e-8f;
-    /** Offset of the resonator sum. */
-    float resonatorOffset = 1e-8f;
-    float attack1 = 0.011149999f;
-    float decay1 = 0.00001f;
-    float attack2 = 0.2f;
-    float decay2 = 0.00005f;
-    float attack3 = 0.5f;
-    float decay3 = 0.0005f;
-    float tuningRatio = 1.0f;
-    float oscillatorMultiplier = 2.0f;
-    /** The six oscillators (lanes 0..5); their phase steps per 44.1 kHz tick come from the
-        multiplier and are set once. */
-    SquareBank oscillators;
-
+    float attacks[3] = { 0.011149999f, 0.2f, 0.5f };
     float clippedAWeight = 5.0f;
     float pathWeight[3] = { 2.0f, 8.0f, 50.0f };
     float clippedBWeight = 1.0f;
-    float outputGain = 1.0f;
 
-    Biquad bandPassB;
-    /** The three paths' high-passes (lanes 0..2; lane 3 unused), stepped together. */
-    BiquadBank<4> highPasses;
-    /** The six resonators (lanes 0..5; lanes 6 and 7 unused), all fed the mix, stepped together. */
-    BiquadBank<8> resonators;
-    OnePoleLow recordingLow;
-    OnePoleLow pathALow;
-    OnePoleLow outputLow;
-
-    int loopIndex = 0;
-    /** Last raw value given to `SetDecay` (NaN: none yet). */
-    float decayInput = std::numeric_limits<float>::quiet_NaN();
-    /** 2^(2 - decay), refreshed when the decay changes. */
-    float fallScale = 2.0f;
+    /** What each 44.1 kHz tick steps. */
+    struct State
+    {
+        Envelope envelopes[3];
+        /** The envelopes' falls per tick (before the decay's scale), easing towards a floor. */
+        float falls[3] = { 0.00001f, 0.00005f, 0.0005f };
+        /** Shared anti-denormal offset of the envelopes and the mix, flipped once per tick. */
+        float offset = 1e-8f;
+        /** Offset of the resonator sum. */
+        float resonatorOffset = 1e-8f;
+        /** The six oscillators (lanes 0..5); their phase steps per 44.1 kHz tick are set once. */
+        SquareBank oscillators;
+        Biquad bandPassB;
+        /** The three paths' high-passes (lanes 0..2; lane 3 unused), stepped together. */
+        BiquadBank<4> highPasses;
+        /** The six resonators (lanes 0..5; lanes 6 and 7 unused), all fed the mix, stepped
+            together. */
+        BiquadBank<8> resonators;
+        OnePoleLow recordingLow;
+        OnePoleLow pathALow;
+        OnePoleLow outputLow;
+        int loopIndex = 0;
+    };
+    State state;
 };
 
 } // namespace vantrix

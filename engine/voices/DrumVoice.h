@@ -22,7 +22,9 @@ namespace vantrix
       `lastOut`, stops once the counter passes the limit and returns how many it rendered;
     - optionally `UpdateCoefficients()`, which derives its coefficients from the settings and the
       rate; with it, `kRefreshes` is true and the setters store through `StoreSetting`. Where the
-      coefficients depend on the rate, `kDerivesFromRate` is true too.
+      coefficients depend on the rate, `kDerivesFromRate` is true too. The refresh comes before
+      a hit is taken, unless `kTriggerBeforeRefresh` is true: then it comes after the hit, and
+      only while the voice sounds.
 
     The one-sample render and the run both go through `RenderSteady`, so the sound has one
     kernel. Audio thread (see `Generator`). */
@@ -38,12 +40,14 @@ public:
     {
         if (IsResting())
             return 0.0f;
-        if constexpr (Voice::kRefreshes)
+        if constexpr (Voice::kRefreshes && !Voice::kTriggerBeforeRefresh)
             RefreshIfChanged();
         if (const int hitVelocity = TakeTrigger())
             Self().StartHit(hitVelocity);
         if (!active)
             return 0.0f;
+        if constexpr (Voice::kRefreshes && Voice::kTriggerBeforeRefresh)
+            RefreshIfChanged();
         if (counter > Self().ActiveLimit())
         {
             GoIdle();
@@ -74,6 +78,7 @@ protected:
     /** Defaults for a model without settings of its own. */
     static constexpr bool kRefreshes = false;
     static constexpr bool kDerivesFromRate = false;
+    static constexpr bool kTriggerBeforeRefresh = false;
 
     /** Stores a setting (`StoreControl`) and notes a change for the next render to refresh the
         coefficients. */

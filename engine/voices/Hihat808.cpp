@@ -1,6 +1,5 @@
 #include "engine/voices/Hihat808.h"
 
-#include "engine/dsp/ControlValue.h"
 #include "engine/dsp/GainCurve.h"
 
 #include <algorithm>
@@ -41,19 +40,20 @@ constexpr float kClosedFall = 0.0012f;
 } // namespace
 
 Hihat808::Hihat808(VoiceContext& voiceContext) noexcept
-    : Generator(voiceContext)
+    : DrumVoice(voiceContext)
 {
     for (int i = 0; i < kOscillators; ++i)
-        oscillators.steps[i] = kOscillatorMultiplier * kOscillatorHz[i] / static_cast<float>(VoiceContext::kTickRateHz);
-    SetDecay(decay);
+        state.oscillators.steps[i] =
+            kOscillatorMultiplier * kOscillatorHz[i] / static_cast<float>(VoiceContext::kTickRateHz);
 }
 
 void Hihat808::SetDecay(float x) noexcept
 {
-    if (!NeedsUpdate(x, decayInput))
-        return; // the renderer repeats the same value every sample
-    decayInput = x;
-    decay = ClampControl(x, 0.0f, 1.0f, 0.5f);
+    StoreSetting(decay, x, 0.0f, 1.0f, 0.5f);
+}
+
+void Hihat808::UpdateCoefficients() noexcept
+{
     closedFall = kClosedFall * GainAt(1.0f - decay);
 }
 
@@ -76,41 +76,17 @@ void Hihat808::SetType(int t) noexcept
 void Hihat808::StartHit(int hitVelocity) noexcept
 {
     accentAmount = hitVelocity >= 2 ? accent : 0.0f;
-    stage = kStageRise; // the envelope climbs from where it is
+    state.stage = kStageRise; // the envelope climbs from where it is
     closedHatHit.store(0, std::memory_order_relaxed);
 }
 
-float Hihat808::RenderSounding(float* pair) noexcept
+int Hihat808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* /*noiseRows*/,
+                           float& lastOut) noexcept
 {
-    if (const int hitVelocity = TakeTrigger())
-        StartHit(hitVelocity);
-    if (!active)
-        return 0.0f;
-    if (counter > TickLimit(kActiveSeconds))
-    {
-        GoIdle();
-        return 0.0f;
-    }
-
-    float out = 0.0f;
-    RenderSteady(pair, 2, 1, out);
-    return out;
-}
-
-void Hihat808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
-{
-    float out = 0.0f;
-    RenderRunInSteadyStretches(*this, firstPair, stride, count, nullptr,
-                               [&](float* pair, std::ptrdiff_t step, int samples, const float*) noexcept {
-                                   return RenderSteady(pair, step, samples, out);
-                               });
-}
-
-int Hihat808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
-{
-    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
-    // memory sample after sample.
-    const int limit = TickLimit(kActiveSeconds);
+    // Copies for the run, so the stores into the pairs cannot send them back to memory sample
+    // after sample.
+    State st = state;
+    Pulse g = TakePulse();
     const double rateRatio = context.RateRatio();
     const bool closed = variant == kClosed;
     const float f1 = filter1F;
@@ -123,42 +99,35 @@ int Hihat808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float&
     const float sustainEnd = 1.0f - decay;
     const float lift = accentAmount * accent + 1.0f;
     const float outputLevel = level;
-    double phase = tickPhase;
-    int ticks = counter;
-    float env = envelope;
-    int envelopeStage = stage;
-    SvfState band = filter1;
-    SvfState high = filter2;
-    float held = heldOutput;
-    float denormal = denormalOffset;
     float out = lastOut;
 
     // One 44.1 kHz tick; false when the envelope has fallen silent (nothing was computed).
     const auto tick = [&]() noexcept {
-        if (envelopeStage != kStageRise && env <= kSilentEnvelope)
+        if (st.stage != kStageRise && st.envelope <= kSilentEnvelope)
             return false;
 
-        const float o = denormal;
-        denormal = -denormal;
+        const float o = g.denormal;
+        g.denormal = -g.denormal;
 
         alignas(16) float squares[SquareBank::kLanes];
-        oscillators.Step(kPulseThreshold, squares);
+        st.oscillators.Step(kPulseThreshold, squares);
         float sum = 0.0f;
         for (int i = 0; i < kOscillators; ++i)
             sum += squares[i];
-        const float filtered = SvfStep(band, sum, f1, q1);
+        const float filtered = SvfStep(st.bandPass, sum, f1, q1);
         const float clipped = std::clamp(filtered * clip, -1.0f, 1.0f);
-        SvfStep(high, clipped, f2, q2);
-        const float sample = high.high * env * gain; // envelope before this tick's step
+        SvfStep(st.highPass, clipped, f2, q2);
+        const float sample = st.highPass.high * st.envelope * gain; // envelope before this tick's step
 
+        float& env = st.envelope;
         env += o;
         if (closed)
         {
-            if (envelopeStage == kStageRise)
+            if (st.stage == kStageRise)
             {
                 env += kClosedRise;
                 if (env > 1.0f)
-                    envelopeStage = kStageSlowFall;
+                    st.stage = kStageSlowFall;
             }
             else
             {
@@ -166,21 +135,21 @@ int Hihat808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float&
                 env *= 1.0f - closedStep;
             }
         }
-        else if (envelopeStage == kStageRise)
+        else if (st.stage == kStageRise)
         {
             // A closed hat's hit during the rise stays pending until the fall can use it.
             env += kOpenRise;
             if (env > 1.0f)
             {
                 env = 1.0f;
-                envelopeStage = kStageSlowFall;
+                st.stage = kStageSlowFall;
             }
         }
-        else if (envelopeStage == kStageSlowFall)
+        else if (st.stage == kStageSlowFall)
         {
             env -= kOpenSlowFall;
             if (TakeClosedHatHit() || env < sustainEnd)
-                envelopeStage = kStageFastFall;
+                st.stage = kStageFastFall;
         }
         else
         {
@@ -189,43 +158,37 @@ int Hihat808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float&
         }
         env = std::max(env, 0.0f);
 
-        ++ticks;
-        held = sample;
+        ++g.counter;
+        g.held = sample;
         return true;
     };
 
     int n = 0;
     bool silent = false;
-    for (; n < count && ticks <= limit; ++n)
+    for (; n < count && g.counter <= ActiveLimit(); ++n)
     {
-        const int ticksDue = AdvancePhaseInRun(phase, rateRatio, n);
+        const int ticksDue = AdvancePhaseInRun(g.tickPhase, rateRatio, n);
         for (int k = 0; k < ticksDue && !silent; ++k)
             silent = !tick();
         if (silent)
         {
             // Silent: this sample adds nothing and the voice ends here, so it costs nothing until
             // its next hit.
-            env = 0.0f;
-            held = 0.0f;
+            st.envelope = 0.0f;
+            g.held = 0.0f;
             out = 0.0f;
             ++n;
             break;
         }
 
-        out = lift * held * outputLevel;
+        out = lift * g.held * outputLevel;
         float* p = pair + n * stride;
         p[0] += out;
         p[1] += out;
     }
 
-    tickPhase = phase;
-    counter = ticks;
-    envelope = env;
-    stage = envelopeStage;
-    filter1 = band;
-    filter2 = high;
-    heldOutput = held;
-    denormalOffset = denormal;
+    state = st;
+    StorePulse(g);
     lastOut = out;
     if (silent)
         GoIdle();

@@ -2,11 +2,10 @@
 
 #include "engine/dsp/SquareBank.h"
 #include "engine/dsp/StateVariableFilter.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
 
 #include <atomic>
 #include <cstddef>
-#include <limits>
 
 namespace vantrix
 {
@@ -32,7 +31,7 @@ namespace vantrix
 
     Thread: audio thread, except `SetClosedHatHit`, which may come from the message thread like
     `Trigger` (see `Generator`). */
-class Hihat808 final : public Generator
+class Hihat808 final : public DrumVoice<Hihat808>
 {
 public:
     /** `SetType` values. */
@@ -50,25 +49,12 @@ public:
     /** Decay 0..1 ("OH decay" or "CH decay"): the open hat's slow fall lasts until it has lost
         this much; the closed hat falls by 0.0012 x 2^(1 - decay) per tick. Audio thread; stores
         only. */
-    virtual void SetDecay(float x) noexcept;
+    void SetDecay(float x) noexcept;
 
     /** Variant: `kOpen` or `kClosed` (the engine sets it every sample). Other values only store
         the number; the voice then behaves as an open hat with its filters unchanged. Audio
         thread; cheap when unchanged. */
-    virtual void SetType(int t) noexcept;
-
-    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
-        voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` would (see `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+    void SetType(int t) noexcept;
 
     /** A closed hat's hit (the closed-hat lane value; 0 or less is no hit). A sustaining open hat
         falls fast from the first tick of its falling stage after this; a hit of this voice clears
@@ -80,17 +66,21 @@ public:
     }
 
     // Read-only views for tests and displays.
-    float GetEnvelope() const noexcept { return envelope; }
-    int GetStage() const noexcept { return stage; }
+    float GetEnvelope() const noexcept { return state.envelope; }
+    int GetStage() const noexcept { return state.stage; }
     bool IsChokePending() const noexcept { return closedHatHit.load(std::memory_order_relaxed) != 0; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
-    /** Renders up to `count` samples as `RenderSounding` does once the hit is taken and returns how
-        many it took: fewer when the counter passes its limit before one, and the sample in which
-        the envelope falls silent is taken (the voice then goes idle). */
-    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
+    friend class DrumVoice<Hihat808>;
+    static constexpr bool kRefreshes = true;
+    static constexpr bool kTriggerBeforeRefresh = true;
+
+    static constexpr int ActiveLimit() noexcept { return TickLimit(kActiveSeconds); }
+    /** The kernel (see `DrumVoice`); the hat takes no noise. It also ends the sound in the sample
+        in which the envelope falls silent: it renders that sample and the voice goes idle. */
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void StartHit(int hitVelocity) noexcept;
+    void UpdateCoefficients() noexcept;
     bool TakeClosedHatHit() noexcept
     {
         return closedHatHit.load(std::memory_order_relaxed) != 0
@@ -104,24 +94,32 @@ private:
 
     float decay = 0.5f;
     float accentAmount = 0.0f;
+    std::atomic<int> closedHatHit { 0 };
+
+    // The variant's constants.
     int variant = kOpen;
     float clipGain = 20.0f;
     float outputGain = 0.4f;
-    /** The six oscillators (lanes 0..5), phase steps set once at construction. */
-    SquareBank oscillators;
-    float envelope = 0.0f;
-    int stage = -1;
-    std::atomic<int> closedHatHit { 0 };
-    SvfState filter1;
     float filter1F = 0.53f;
     float filter1Q = 1.0f;
-    SvfState filter2;
     float filter2F = 0.53f;
     float filter2Q = 0.75f;
 
-    float decayInput = std::numeric_limits<float>::quiet_NaN();
-    /** The closed hat's fall per tick: 0.0012 x 2^(1 - decay). */
+    /** The closed hat's fall per tick: 0.0012 x 2^(1 - decay), refreshed when the decay
+        changes. */
     float closedFall = 0.0012f;
+
+    /** What each 44.1 kHz tick steps. */
+    struct State
+    {
+        /** The six oscillators (lanes 0..5), phase steps set once at construction. */
+        SquareBank oscillators;
+        SvfState bandPass;
+        SvfState highPass;
+        float envelope = 0.0f;
+        int stage = -1;
+    };
+    State state;
 };
 
 } // namespace vantrix

@@ -1,6 +1,5 @@
 #include "engine/voices/Perc808.h"
 
-#include "engine/dsp/ControlValue.h"
 #include "engine/dsp/GainCurve.h"
 #include "engine/dsp/OnePole.h"
 
@@ -47,6 +46,10 @@ constexpr float kDefaultGlide = 0.001f;
 constexpr float kDefaultAmpDecay = 0.0007f;
 constexpr float kDefaultAccentLevel = 0.6f;
 
+/** The tom's noise: a state-variable low-pass (frequency coefficient and damping) and its gain. */
+constexpr float kNoiseFilterF = 0.02f;
+constexpr float kNoiseFilterQ = 1.0f;
+constexpr float kNoiseGain = 0.4f;
 /** Share of the distance to the settle level covered per tick during the accent settle. */
 constexpr float kSettleRate = 0.01f;
 /** Output smoothing: share of the distance covered per 44.1 kHz sample by each stage. */
@@ -59,32 +62,32 @@ constexpr float kTuneLimit = 6.0f;
 } // namespace
 
 Perc808::Perc808(VoiceContext& voiceContext) noexcept
-    : Generator(voiceContext)
+    : DrumVoice(voiceContext)
+{}
+
+void Perc808::SetTune(float x) noexcept
 {
-    ApplyTune(tune);
-    ApplyDecay(decay);
+    StoreSetting(tune, x, -kTuneLimit, kTuneLimit, 0.5f);
 }
 
-void Perc808::ApplyTune(float x) noexcept
+void Perc808::SetDecay(float x) noexcept
 {
-    tuneInput = x;
-    tune = ClampControl(x, -kTuneLimit, kTuneLimit, 0.5f);
+    StoreSetting(decay, x, 0.0f, 1.0f, 0.5f);
+}
+
+void Perc808::UpdateCoefficients() noexcept
+{
     const double pitchFactor = GainAt(tune * kTuneOctavesPerUnit);
     stepPerHz = pitchFactor * kPitchScale * CoupledOscillator<double>::kRadiansPerHz;
-}
-
-void Perc808::ApplyDecay(float x) noexcept
-{
-    decayInput = x;
-    decay = ClampControl(x, 0.0f, 1.0f, 0.5f);
-    decayFactor = std::exp2(2.0f * (0.5f - decay));
-    UpdateDecaySteps();
-}
-
-void Perc808::UpdateDecaySteps() noexcept
-{
+    const float decayFactor = std::exp2(2.0f * (0.5f - decay));
     ampFallPerTick = decayFactor * ampDecay;
     noiseFallPerTick = decayFactor * noiseDecay;
+    if (RateNeedsUpdate(rateSerial))
+    {
+        // The smoothing covers 0.4 of the distance per 44.1 kHz sample at every rate (a plain
+        // 0.4 x RateRatio would be a different filter at each rate, and unstable below 11 kHz).
+        smoothStep = static_cast<float>(OnePoleCoefficient(kSmoothing, context.RateRatio()));
+    }
 }
 
 void Perc808::ApplyType(int t) noexcept
@@ -111,144 +114,93 @@ void Perc808::ApplyType(int t) noexcept
             outputGain = p.outputGain;
         hasNoise = p.noise;
     }
-    // Only called for a new type: the pitch jumps to the new start.
+    // Only called for a new type: the pitch jumps to the new start, and the envelopes' falls
+    // follow the type's rates from the next render.
     type = t;
-    frequency = startFrequency;
-    UpdateDecaySteps();
+    state.frequency = startFrequency;
+    settingsChanged = true;
 }
 
 void Perc808::StartHit(int hitVelocity) noexcept
 {
-    osc.Restart();
+    state.osc.Restart();
     const int strength = std::min(hitVelocity, kMaxVelocity);
     accentAmount = strength < 2 ? 0.0f : static_cast<float>(strength - 1) * accent;
-    stage = kStageSettle;
-    frequency = startFrequency + accentAmount * accentFrequency;
-    ampEnv = accentLevel * accentAmount + kEnvelopeBase;
-    noiseEnv = ampEnv;
-}
-
-float Perc808::RenderSounding(float* pair) noexcept
-{
-    if (const int hitVelocity = TakeTrigger())
-        StartHit(hitVelocity);
-    if (!active)
-        return 0.0f;
-    if (counter > TickLimit(kActiveSeconds))
-    {
-        GoIdle();
-        return 0.0f;
-    }
-    if (RateNeedsUpdate(rateSerial))
-    {
-        // The smoothing covers 0.4 of the distance per 44.1 kHz sample at every rate (a plain
-        // 0.4 x RateRatio would be a different filter at each rate, and unstable below 11 kHz).
-        smoothStep = static_cast<float>(OnePoleCoefficient(kSmoothing, context.RateRatio()));
-        rateSerial = context.RateSerial();
-    }
-    float out = 0.0f;
-    RenderSteady(pair, 2, 1, context.CurrentNoiseRow(), out);
-    return out;
-}
-
-void Perc808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
-{
-    float out = 0.0f;
-    RenderRunInSteadyStretches(*this, firstPair, stride, count, &rateSerial,
-                               [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
-                                   return RenderSteady(pair, step, samples, noiseRows, out);
-                               });
+    state.stage = kStageSettle;
+    state.frequency = startFrequency + accentAmount * accentFrequency;
+    state.ampEnv = accentLevel * accentAmount + kEnvelopeBase;
+    state.noiseEnv = state.ampEnv;
 }
 
 int Perc808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows,
                           float& lastOut) noexcept
 {
-    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
-    // memory sample after sample.
-    const int limit = TickLimit(kActiveSeconds);
+    // Copies for the run, so the stores into the pairs cannot send them back to memory, or read
+    // them anew, sample after sample.
+    State st = state;
+    Pulse g = TakePulse();
     const double rateRatio = context.RateRatio();
-    double phase = tickPhase;
-    int ticks = counter;
-    int envelopeStage = stage;
-    float amp = ampEnv;
-    float noiseLevel = noiseEnv;
-    float glideFrequency = frequency;
-    float offset = tickOffset;
-    float held = heldOutput;
-    SvfState filter = noiseFilter;
-    double u = osc.u;
-    double v = osc.v;
-    float stage1 = smooth1;
-    float stage2 = smooth2;
-    float smoothOffset = sampleOffset;
-    float denormal = denormalOffset;
+    const double step = stepPerHz;
+    const float ampFall = ampFallPerTick;
+    const float noiseFall = noiseFallPerTick;
+    const float glideEnd = endFrequency;
+    const float glideRate = glide;
+    const bool noisy = hasNoise;
+    const float smoothing = smoothStep;
+    const float gain = outputGain;
+    const float outputLevel = level;
     float out = lastOut;
 
     // One 44.1 kHz tick: the envelopes, the tom's noise and the pitch glide.
     const auto tick = [&](float noise) noexcept {
-        if (envelopeStage == kStageSettle)
+        if (st.stage == kStageSettle)
         {
-            amp += kSettleRate * ((offset + kEnvelopeBase) - amp);
-            noiseLevel += kSettleRate * ((offset + kEnvelopeBase) - noiseLevel);
-            if (ticks > kSettleTicks)
-                envelopeStage = kStageDecay;
+            st.ampEnv += kSettleRate * ((st.tickOffset + kEnvelopeBase) - st.ampEnv);
+            st.noiseEnv += kSettleRate * ((st.tickOffset + kEnvelopeBase) - st.noiseEnv);
+            if (g.counter > kSettleTicks)
+                st.stage = kStageDecay;
         }
-        else if (envelopeStage == kStageDecay)
+        else if (st.stage == kStageDecay)
         {
-            amp += (offset - amp) * ampFallPerTick;
-            noiseLevel += (offset - noiseLevel) * noiseFallPerTick;
+            st.ampEnv += (st.tickOffset - st.ampEnv) * ampFall;
+            st.noiseEnv += (st.tickOffset - st.noiseEnv) * noiseFall;
         }
 
         float filtered = 0.0f;
-        if (hasNoise)
+        if (noisy)
         {
-            SvfStep(filter, noise, svfF, svfQ);
-            filtered = filter.low * noiseGain;
+            SvfStep(st.noiseFilter, noise, kNoiseFilterF, kNoiseFilterQ);
+            filtered = st.noiseFilter.low * kNoiseGain;
         }
 
-        ++ticks;
-        glideFrequency += (endFrequency + offset - glideFrequency) * glide;
-        offset = -offset;
-        held = filtered;
+        ++g.counter;
+        st.frequency += (glideEnd + st.tickOffset - st.frequency) * glideRate;
+        st.tickOffset = -st.tickOffset;
+        g.held = filtered;
     };
 
     int n = 0;
-    for (; n < count && ticks <= limit; ++n)
+    for (; n < count && g.counter <= ActiveLimit(); ++n)
     {
-        RunTicksInRun(phase, rateRatio, n, noiseRows, tick);
+        RunTicksInRun(g.tickPhase, rateRatio, n, noiseRows, tick);
 
-        const double w = static_cast<double>(glideFrequency) * stepPerHz * rateRatio;
-        u -= v * w;
-        v += u * w;
+        st.osc.Step(static_cast<double>(st.frequency) * step * rateRatio);
 
         // The noise computed on the last tick is held in between.
-        const float x = static_cast<float>(u) * amp + held * noiseLevel + smoothOffset;
-        stage1 += (x - stage1) * smoothStep;
-        stage2 += (smoothOffset + stage1 - stage2) * smoothStep;
-        smoothOffset = -smoothOffset;
+        const float x = static_cast<float>(st.osc.u) * st.ampEnv + g.held * st.noiseEnv + st.sampleOffset;
+        st.smooth1 += (x - st.smooth1) * smoothing;
+        st.smooth2 += (st.sampleOffset + st.smooth1 - st.smooth2) * smoothing;
+        st.sampleOffset = -st.sampleOffset;
 
-        out = (denormal + stage2) * outputGain * level;
-        denormal = -denormal;
+        out = (g.denormal + st.smooth2) * gain * outputLevel;
+        g.denormal = -g.denormal;
         float* p = pair + n * stride;
         p[0] += out;
         p[1] += out;
     }
 
-    tickPhase = phase;
-    counter = ticks;
-    stage = envelopeStage;
-    ampEnv = amp;
-    noiseEnv = noiseLevel;
-    frequency = glideFrequency;
-    tickOffset = offset;
-    heldOutput = held;
-    noiseFilter = filter;
-    osc.u = u;
-    osc.v = v;
-    smooth1 = stage1;
-    smooth2 = stage2;
-    sampleOffset = smoothOffset;
-    denormalOffset = denormal;
+    state = st;
+    StorePulse(g);
     lastOut = out;
     return n;
 }

@@ -2,11 +2,9 @@
 
 #include "engine/dsp/StateVariableFilter.h"
 #include "engine/voices/CoupledOscillator.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
 
 #include <cstddef>
-#include <cstdint>
-#include <limits>
 
 namespace vantrix
 {
@@ -39,7 +37,7 @@ namespace vantrix
     the same at every sample rate. The voice goes idle 3 s after a hit, by then below -120 dB.
 
     Thread: audio thread (see `Generator`). */
-class Perc808 final : public Generator
+class Perc808 final : public DrumVoice<Perc808>
 {
 public:
     /** Number of types: tom and conga for each of the three parts. */
@@ -60,36 +58,18 @@ public:
     /** Builds an idle low tom (type 0) reading `context`. Message thread. */
     explicit Perc808(VoiceContext& context) noexcept;
 
-    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
-        voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` with each sample's noise selected would (see
-        `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
-
     /** Tune 0..1 ("LT/LC tuning", "MT/MC tuning", "HT/HC tuning"): the pitch is multiplied by
         2^(tune / 3), in 1/128-octave steps. Audio thread; stores only. */
-    virtual void SetTune(float x) noexcept
-    {
-        if (NeedsUpdate(x, tuneInput)) // the renderer repeats the same value every sample
-            ApplyTune(x);
-    }
+    void SetTune(float x) noexcept;
 
     /** The tune last set. */
-    virtual float GetTune() const noexcept { return tune; }
+    float GetTune() const noexcept { return tune; }
 
     /** Selects the type 0..5 (table above) and returns its start frequency in Hz. A change of
         type takes effect at once, also while the voice sounds, and jumps the pitch to the new
         start frequency. Other values select the default constants (479 Hz gliding to 474.2 Hz)
         without noise and keep the output gain. Audio thread; cheap when the type is unchanged. */
-    virtual float SetType(int t) noexcept
+    float SetType(int t) noexcept
     {
         if (t != type)
             ApplyType(t);
@@ -97,59 +77,43 @@ public:
     }
 
     /** The type last set. */
-    virtual int GetType() const noexcept { return type; }
+    int GetType() const noexcept { return type; }
 
     /** Decay 0..1 ("LT/LC decay" and so on): the envelopes fall 2^(2 x (0.5 - decay)) times their
         base rate. Audio thread; stores only. */
-    virtual void SetDecay(float x) noexcept
-    {
-        if (NeedsUpdate(x, decayInput))
-            ApplyDecay(x);
-    }
+    void SetDecay(float x) noexcept;
 
     // Read-only views for tests and displays.
     /** Current glide frequency in Hz (before the tune factor and the 0.8 scale). */
-    float GetFrequency() const noexcept { return frequency; }
+    float GetFrequency() const noexcept { return state.frequency; }
     float GetStartFrequency() const noexcept { return startFrequency; }
     float GetEndFrequency() const noexcept { return endFrequency; }
     float GetOutputGain() const noexcept { return outputGain; }
     bool HasNoise() const noexcept { return hasNoise; }
-    float GetAmpEnvelope() const noexcept { return ampEnv; }
-    float GetNoiseEnvelope() const noexcept { return noiseEnv; }
+    float GetAmpEnvelope() const noexcept { return state.ampEnv; }
+    float GetNoiseEnvelope() const noexcept { return state.noiseEnv; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
+    friend class DrumVoice<Perc808>;
+    static constexpr bool kRefreshes = true;
+    static constexpr bool kDerivesFromRate = true;
+    static constexpr bool kTriggerBeforeRefresh = true;
+
+    static constexpr int ActiveLimit() noexcept { return TickLimit(kActiveSeconds); }
     int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
-    void ApplyTune(float x) noexcept;
     void ApplyType(int t) noexcept;
-    void ApplyDecay(float x) noexcept;
-    void UpdateDecaySteps() noexcept;
     void StartHit(int hitVelocity) noexcept;
+    void UpdateCoefficients() noexcept;
 
     static constexpr int kStageHold = -1;
     static constexpr int kStageSettle = 0;
     static constexpr int kStageDecay = 1;
 
-    CoupledOscillator<double> osc;
-    int stage = kStageHold;
-    float ampEnv = 0.0f;
-    float noiseEnv = 0.0f;
-    float frequency = 50.0f;
-    /** The denormal offset of the two envelopes and the pitch glide. They step on every tick of
-        a sounding voice (a hit starts the settle, which the decay follows), so one offset,
-        flipped after each tick, serves all three. */
-    float tickOffset = 1e-5f;
-    float smooth1 = 0.0f;
-    float smooth2 = 0.0f;
-    /** The denormal offset of the two smoothing stages, which both step on every sample. */
-    float sampleOffset = 1e-8f;
-    float noiseGain = 0.4f;
-    SvfState noiseFilter;
-    float svfF = 0.02f;
-    float svfQ = 1.0f;
+    float tune = 0.5f;
     float decay = 0.5f;
     float accentAmount = 0.0f;
-    float tune = 0.5f;
+
+    // The type's constants.
     int type = 0;
     float startFrequency = 105.0f;
     float endFrequency = 100.0f;
@@ -161,18 +125,34 @@ private:
     float outputGain = 3.0f;
     bool hasNoise = true;
 
-    // Last raw setter values (NaN: none yet) and what is derived from them on change.
-    float tuneInput = std::numeric_limits<float>::quiet_NaN();
-    float decayInput = std::numeric_limits<float>::quiet_NaN();
+    // Derived from the settings, the type and the rate, refreshed only on change.
     /** 0.8 x 2^(tune / 3) x the oscillator calibration: the step per Hz at 44.1 kHz. */
     double stepPerHz = 0.0;
     /** Per-tick falls of the two envelopes: the decay factor times the type's rates. */
     float ampFallPerTick = 0.0f;
     float noiseFallPerTick = 0.0f;
-    float decayFactor = 1.0f;
     /** Per-sample coefficient of the output smoothing at the current rate. */
     float smoothStep = 0.4f;
-    std::uint32_t rateSerial = 0;
+
+    /** What each sample steps. */
+    struct State
+    {
+        CoupledOscillator<double> osc;
+        int stage = kStageHold;
+        float ampEnv = 0.0f;
+        float noiseEnv = 0.0f;
+        float frequency = 50.0f;
+        /** The denormal offset of the two envelopes and the pitch glide. They step on every tick
+            of a sounding voice (a hit starts the settle, which the decay follows), so one
+            offset, flipped after each tick, serves all three. */
+        float tickOffset = 1e-5f;
+        SvfState noiseFilter;
+        float smooth1 = 0.0f;
+        float smooth2 = 0.0f;
+        /** The denormal offset of the two smoothing stages, which both step on every sample. */
+        float sampleOffset = 1e-8f;
+    };
+    State state;
 };
 
 } // namespace vantrix

@@ -1,6 +1,5 @@
 #include "engine/voices/Rimshot808.h"
 
-#include "engine/dsp/ControlValue.h"
 #include "engine/dsp/GainCurve.h"
 #include "engine/dsp/OnePole.h"
 #include "engine/dsp/SoftClip.h"
@@ -55,85 +54,55 @@ constexpr float WeightFallPerTick(double seconds)
     return static_cast<float>(std::numbers::ln10 / (seconds * VoiceContext::kTickRateHz));
 }
 
+constexpr float kWeightFall[3] = { WeightFallPerTick(Rimshot808::kWeightFallSeconds[0]),
+                                   WeightFallPerTick(Rimshot808::kWeightFallSeconds[1]),
+                                   WeightFallPerTick(Rimshot808::kWeightFallSeconds[2]) };
+
 } // namespace
 
 Rimshot808::Rimshot808(VoiceContext& voiceContext) noexcept
-    : Generator(voiceContext)
+    : DrumVoice(voiceContext)
     , attackTable(SharedAttackTable())
+{}
+
+void Rimshot808::SetTune(float x) noexcept
 {
-    for (int i = 0; i < 3; ++i)
-        weightFall[i] = WeightFallPerTick(kWeightFallSeconds[i]);
+    StoreSetting(tune, x, -kTuneLimit, kTuneLimit, 0.5f);
 }
 
-void Rimshot808::UpdateCoefficients(bool ringing) noexcept
+void Rimshot808::UpdateCoefficients() noexcept
 {
-    const bool rateChanged = RateNeedsUpdate(rateSerial);
     const double ratio = context.RateRatio();
-    if (tuneChanged || rateChanged)
+    tuneFactor = GainAt(2.0f * (tune - 0.5f));
+    for (int i = 0; i < 3; ++i)
     {
-        tune = ClampControl(tuneInput, -kTuneLimit, kTuneLimit, 0.5f);
-        tuneFactor = GainAt(2.0f * (tune - 0.5f));
-        for (int i = 0; i < 3; ++i)
-        {
-            const double stepAt44k = tuneFactor * kResonatorHz[i] * CoupledOscillator<float>::kRadiansPerHz;
-            const RateMatchedTuning next = RateMatchedTuning::For(stepAt44k, ratio);
-            if (ringing)
-                CarryOver(resonators[i], resonatorTuning[i], next);
-            resonatorTuning[i] = next;
-        }
-        tuneChanged = false;
+        const double stepAt44k = tuneFactor * kResonatorHz[i] * CoupledOscillator<float>::kRadiansPerHz;
+        const RateMatchedTuning next = RateMatchedTuning::For(stepAt44k, ratio);
+        // Resonators a hit has just restarted (u = 1, v = 0) come out of this exactly as they are.
+        CarryOver(state.resonators[i], resonatorTuning[i], next);
+        resonatorTuning[i] = next;
     }
-    if (rateChanged)
+    if (RateNeedsUpdate(rateSerial))
     {
         highPassStep = static_cast<float>(OnePoleCoefficient(kHighPassRate, ratio));
         activeLimit = SampleLimit(kActiveSeconds);
-        rateSerial = context.RateSerial();
     }
 }
 
 void Rimshot808::StartHit(int hitVelocity) noexcept
 {
-    for (CoupledOscillator<float>& r : resonators)
+    for (CoupledOscillator<float>& r : state.resonators)
         r.Restart();
     accentAmount = hitVelocity < 2 ? 0.0f : accent;
-    clickEnv = 0.0f;
-    clickStage = kStageRise;
-    tablePosition = 0.0;
+    state.clickEnv = 0.0f;
+    state.clickStage = kStageRise;
+    state.tablePosition = 0.0;
     for (int i = 0; i < 3; ++i)
-        weights[i].value = (accentAmount + 1.0f) * kWeightAtHit[i];
+        state.weights[i].value = (accentAmount + 1.0f) * kWeightAtHit[i];
 }
 
-float Rimshot808::RenderSounding(float* pair) noexcept
-{
-    const int hitVelocity = TakeTrigger();
-    if (hitVelocity != 0)
-        StartHit(hitVelocity);
-    if (!active)
-        return 0.0f;
-    // A hit has just restarted the resonators at the new tuning: nothing to carry over.
-    if (tuneChanged || RateNeedsUpdate(rateSerial))
-        UpdateCoefficients(hitVelocity == 0);
-    if (counter > activeLimit) // counts output samples
-    {
-        GoIdle();
-        return 0.0f;
-    }
-    float out = 0.0f;
-    RenderSteady(pair, 2, 1, out);
-    return out;
-}
-
-void Rimshot808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
-{
-    float out = 0.0f;
-    RenderRunInSteadyStretches(*this, firstPair, stride, count, &rateSerial,
-                               [&](float* pair, std::ptrdiff_t step, int samples, const float* /*noiseRows*/) noexcept {
-                                   // The tune changed since the last render: the per-sample path derives it first.
-                                   return tuneChanged ? 0 : RenderSteady(pair, step, samples, out);
-                               });
-}
-
-int Rimshot808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
+int Rimshot808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* /*noiseRows*/,
+                             float& lastOut) noexcept
 {
     // The counter counts output samples, so the samples left before it passes the limit are known
     // up front.
@@ -141,8 +110,10 @@ int Rimshot808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, floa
     if (samples <= 0)
         return 0;
 
-    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
-    // memory sample after sample.
+    // Copies for the run, so the stores into the pairs cannot send them back to memory, or read
+    // them anew, sample after sample.
+    State st = state;
+    Pulse g = TakePulse();
     const std::int16_t* const attack = attackTable;
     const double rateRatio = context.RateRatio();
     const double tableStep = tuneFactor * rateRatio;
@@ -152,46 +123,31 @@ int Rimshot808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, floa
     const float outputLevel = level;
     float steps[3];
     float levels[3];
-    float falls[3];
-    float u[3];
-    float v[3];
-    Smoothed weight[3];
     for (int i = 0; i < 3; ++i)
     {
         steps[i] = resonatorTuning[i].step;
         levels[i] = resonatorTuning[i].level;
-        falls[i] = weightFall[i];
-        u[i] = resonators[i].u;
-        v[i] = resonators[i].v;
-        weight[i] = weights[i];
     }
-    Smoothed stage1 = highPass1;
-    Smoothed stage2 = highPass2;
-    float env = clickEnv;
-    float envOffset = clickEnvOffset;
-    int stage = clickStage;
-    double position = tablePosition;
-    double phase = tickPhase;
-    float denormal = denormalOffset;
     float out = lastOut;
 
     // One 44.1 kHz tick: the click envelope and the resonators' weights.
     const auto tick = [&]() noexcept {
-        if (stage == kStageRise)
+        if (st.clickStage == kStageRise)
         {
-            env += kClickRise;
-            if (env > kClickRiseEnd)
-                stage = kStageFall;
+            st.clickEnv += kClickRise;
+            if (st.clickEnv > kClickRiseEnd)
+                st.clickStage = kStageFall;
         }
-        else if (stage == kStageFall)
+        else if (st.clickStage == kStageFall)
         {
-            env += clickFall * ((envOffset + 0.0f) - env);
-            envOffset = -envOffset;
+            st.clickEnv += clickFall * ((st.clickEnvOffset + 0.0f) - st.clickEnv);
+            st.clickEnvOffset = -st.clickEnvOffset;
         }
         for (int i = 0; i < 3; ++i)
         {
-            weight[i].value += (weight[i].offset - weight[i].value) * falls[i];
-            weight[i].offset = -weight[i].offset;
+            Smoothed& weight = st.weights[i];
+            weight.value += (weight.offset - weight.value) * kWeightFall[i];
+            weight.offset = -weight.offset;
         }
     };
 
@@ -199,51 +155,35 @@ int Rimshot808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, floa
     {
         float sum = 0.0f;
         for (int i = 0; i < 3; ++i)
-        {
-            u[i] -= v[i] * steps[i];
-            v[i] += u[i] * steps[i];
-            sum += u[i] * levels[i] * weight[i].value;
-        }
-        const float y = SoftClip(kClipDrive * sum) / kClipDrive * env;
+            sum += st.resonators[i].Step(steps[i]) * levels[i] * st.weights[i].value;
+        const float y = SoftClip(kClipDrive * sum) / kClipDrive * st.clickEnv;
 
         // Two high-pass stages: each subtracts its own low-pass.
-        stage1.value += hp * ((stage1.offset + y) - stage1.value);
-        stage1.offset = -stage1.offset;
-        const float h = y - stage1.value;
-        stage2.value += hp * ((stage2.offset + h) - stage2.value);
-        stage2.offset = -stage2.offset;
-        float r = (h - stage2.value) * kHighPassGain;
+        st.highPass1.value += hp * ((st.highPass1.offset + y) - st.highPass1.value);
+        st.highPass1.offset = -st.highPass1.offset;
+        const float h = y - st.highPass1.value;
+        st.highPass2.value += hp * ((st.highPass2.offset + h) - st.highPass2.value);
+        st.highPass2.offset = -st.highPass2.offset;
+        float r = (h - st.highPass2.value) * kHighPassGain;
 
         // The recorded attack replaces the synthesised signal for its duration.
-        if (position < kAttackLength)
-            r = Interp16(static_cast<float>(position), attack, kAttackLength);
+        if (st.tablePosition < kAttackLength)
+            r = Interp16(static_cast<float>(st.tablePosition), attack, kAttackLength);
 
-        out = (r + denormal) * outputLevel * outputGain;
-        denormal = -denormal;
+        out = (r + g.denormal) * outputLevel * outputGain;
+        g.denormal = -g.denormal;
 
-        RunTicksInRun(phase, rateRatio, n, tick);
-        position += tableStep;
+        RunTicksInRun(g.tickPhase, rateRatio, n, tick);
+        st.tablePosition += tableStep;
 
         float* p = pair + n * stride;
         p[0] += out;
         p[1] += out;
     }
 
-    for (int i = 0; i < 3; ++i)
-    {
-        resonators[i].u = u[i];
-        resonators[i].v = v[i];
-        weights[i] = weight[i];
-    }
-    highPass1 = stage1;
-    highPass2 = stage2;
-    clickEnv = env;
-    clickEnvOffset = envOffset;
-    clickStage = stage;
-    tablePosition = position;
-    tickPhase = phase;
-    denormalOffset = denormal;
-    counter += samples;
+    g.counter += samples;
+    state = st;
+    StorePulse(g);
     lastOut = out;
     return samples;
 }

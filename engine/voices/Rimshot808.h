@@ -1,11 +1,10 @@
 #pragma once
 
 #include "engine/voices/CoupledOscillator.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 namespace vantrix
 {
@@ -25,7 +24,7 @@ namespace vantrix
     hit (see `RateMatchedTuning`). The voice goes idle 3 s after a hit.
 
     Thread: audio thread (see `Generator`). */
-class Rimshot808 final : public Generator
+class Rimshot808 final : public DrumVoice<Rimshot808>
 {
 public:
     /** Samples in the attack table (about 3.7 ms at 44.1 kHz). */
@@ -41,56 +40,57 @@ public:
     explicit Rimshot808(VoiceContext& context) noexcept;
 
     /** Stores a type number; the model does not use it. */
-    virtual void SetType(int t) noexcept { typeNumber = t; }
+    void SetType(int t) noexcept { typeNumber = t; }
 
     /** The type number last stored. */
-    virtual int GetType() const noexcept { return typeNumber; }
+    int GetType() const noexcept { return typeNumber; }
 
     /** Accepted for symmetry with the other models; the rim shot has no decay control and ignores
         the value. */
-    virtual void SetDecay(float /*x*/) noexcept {}
+    void SetDecay(float /*x*/) noexcept {}
 
     /** Tune around 0.5 (the engine passes 0.5 + (2 x master tune - 1), so 0.5 +- 1): pitch and
         attack speed are multiplied by 2^(2 x tune - 1), in 1/128-octave steps. Audio thread;
         stores only. */
-    virtual void SetTune(float x) noexcept
-    {
-        if (x != tuneInput) // the renderer repeats the same value every sample
-        {
-            tuneInput = x;
-            tuneChanged = true;
-        }
-    }
-
-    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
-        voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` would (see `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
+    void SetTune(float x) noexcept;
 
     // Read-only views for tests and displays.
     /** Current weight of resonator 0..2. */
-    float GetWeight(int index) const noexcept { return weights[index].value; }
-    float GetClickEnvelope() const noexcept { return clickEnv; }
+    float GetWeight(int index) const noexcept { return state.weights[index].value; }
+    float GetClickEnvelope() const noexcept { return state.clickEnv; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
-    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
-    /** Derives the coefficients; with `ringing`, the resonators are carried over to a new
-        tuning (see `CarryOver`). */
-    void UpdateCoefficients(bool ringing) noexcept;
+    friend class DrumVoice<Rimshot808>;
+    static constexpr bool kRefreshes = true;
+    static constexpr bool kDerivesFromRate = true;
+    static constexpr bool kTriggerBeforeRefresh = true;
+
+    int ActiveLimit() const noexcept { return activeLimit; }
+    /** The kernel (see `DrumVoice`); the rim shot takes no noise. */
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
+    /** Derives the coefficients; a ringing hit's resonators are carried over to a new tuning
+        (see `CarryOver`). */
+    void UpdateCoefficients() noexcept;
     void StartHit(int hitVelocity) noexcept;
 
     static constexpr int kStageHold = -1;
     static constexpr int kStageRise = 0;
     static constexpr int kStageFall = 1;
+
+    const std::int16_t* attackTable;
+
+    float tune = 0.5f;
+    int typeNumber = 0;
+    float accentAmount = 0.0f;
+
+    // Derived from the tune and the rate, refreshed only on change.
+    /** 2^(2 x tune - 1). */
+    float tuneFactor = 1.0f;
+    /** Each resonator's step at the current rate and tune, and its 44.1 kHz level. */
+    RateMatchedTuning resonatorTuning[3];
+    /** Per-sample coefficient of the high-pass stages at the current rate. */
+    float highPassStep = 0.05f;
+    int activeLimit = 0;
 
     /** A value with its own flipping anti-denormal offset. */
     struct Smoothed
@@ -99,33 +99,19 @@ private:
         float offset = 1e-5f;
     };
 
-    const std::int16_t* attackTable;
-
-    CoupledOscillator<float> resonators[3];
-    Smoothed weights[3];
-    Smoothed highPass1;
-    Smoothed highPass2;
-    float clickEnv = 0.0f;
-    float clickEnvOffset = 1e-5f;
-    int clickStage = kStageHold;
-    float accentAmount = 0.0f;
-    double tablePosition = 0.0;
-    float tune = 0.5f;
-    int typeNumber = 0;
-
-    // Derived on change of tune or rate.
-    float tuneInput = std::numeric_limits<float>::quiet_NaN();
-    bool tuneChanged = true;
-    std::uint32_t rateSerial = 0;
-    /** 2^(2 x tune - 1). */
-    float tuneFactor = 1.0f;
-    /** Each resonator's step at the current rate and tune, and its 44.1 kHz level. */
-    RateMatchedTuning resonatorTuning[3];
-    /** Per-sample coefficient of the high-pass stages at the current rate. */
-    float highPassStep = 0.05f;
-    /** Per-tick fall of each weight. */
-    float weightFall[3] = { 0.0f, 0.0f, 0.0f };
-    int activeLimit = 0;
+    /** What each sample steps. */
+    struct State
+    {
+        CoupledOscillator<float> resonators[3];
+        Smoothed weights[3];
+        Smoothed highPass1;
+        Smoothed highPass2;
+        float clickEnv = 0.0f;
+        float clickEnvOffset = 1e-5f;
+        int clickStage = kStageHold;
+        double tablePosition = 0.0;
+    };
+    State state;
 };
 
 } // namespace vantrix

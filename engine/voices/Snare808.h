@@ -1,12 +1,10 @@
 #pragma once
 
-#include "engine/dsp/ControlValue.h"
 #include "engine/dsp/StateVariableFilter.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 namespace vantrix
 {
@@ -26,7 +24,7 @@ namespace vantrix
     The voice goes idle 2 s after a hit.
 
     Thread: audio thread (see `Generator`). */
-class Snare808 final : public Generator
+class Snare808 final : public DrumVoice<Snare808>
 {
 public:
     /** Samples in each body table (about 176 ms at 44.1 kHz). */
@@ -45,47 +43,33 @@ public:
     /** Builds an idle snare reading `context`. Message thread. */
     explicit Snare808(VoiceContext& context) noexcept;
 
-    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
-        voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    virtual float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` with each sample's noise selected would (see
-        `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
-
     /** Crossfade between the two bodies, 0..1 ("SD tuning"). Audio thread; stores only. */
-    virtual void SetTune(float x) noexcept { tune = ClampControl(x, 0.0f, 1.0f, 0.5f); }
+    void SetTune(float x) noexcept;
 
     /** Accepted for symmetry with the other snare models; the 808 snare has no decay control and
         ignores the value. */
-    virtual void SetDecay(float /*x*/) noexcept {}
+    void SetDecay(float /*x*/) noexcept {}
 
     /** Noise amount, 0..10 (the engine passes "SD snappy" x 10). Audio thread; stores only. */
-    virtual void SetSnappy(float x) noexcept { snappy = ClampControl(x, 0.0f, kMaxSnappy, 0.0f); }
+    void SetSnappy(float x) noexcept;
 
     /** Tone 0..1 ("SD tone"): a lower tone makes the noise fall faster. Audio thread; stores only. */
-    virtual void SetTone(float x) noexcept
-    {
-        if (NeedsUpdate(x, toneInput)) // the renderer repeats the same value every sample
-            ApplyTone(x);
-    }
+    void SetTone(float x) noexcept;
 
     // Read-only views for tests and displays.
     /** Noise envelope fall per 44.1 kHz tick for the current tone. */
     float GetNoiseDecayPerTick() const noexcept { return noiseDecayPerTick; }
-    float GetNoiseEnvelope() const noexcept { return noiseEnv; }
+    float GetNoiseEnvelope() const noexcept { return state.noiseEnv; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
+    friend class DrumVoice<Snare808>;
+    static constexpr bool kRefreshes = true;
+    static constexpr bool kTriggerBeforeRefresh = true;
+
+    static constexpr int ActiveLimit() noexcept { return TickLimit(kActiveSeconds); }
     int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
-    void ApplyTone(float x) noexcept;
     void StartHit(int hitVelocity) noexcept;
+    void UpdateCoefficients() noexcept;
 
     static constexpr int kEnvelopeHold = -1;
     static constexpr int kEnvelopeAttack = 0;
@@ -97,29 +81,26 @@ private:
     float tone = 0.5f;
     float snappy = 0.0f;
     float tune = 0.5f;
-    SvfState noiseFilter;
-    float svfQ = kNoiseFilterQ;
-    float svfF = kNoiseFilterF;
-    float noiseLow2 = 0.0f;
-    float noiseLow2Coefficient = 0.15f;
-    float noiseLow2Offset = 1e-8f;
-    float noiseLow1 = 0.0f;
-    float noiseLow1Coefficient = 0.1f;
-    float noiseLow1Offset = 1e-8f;
-    float noiseEnv = 0.0f;
-    float noiseEnvOffset = 1e-5f;
-    int noiseEnvStage = kEnvelopeHold;
     float accentAmount = 0.0f;
-    float noiseAttack = kNoiseAttack;
-    float noiseDecay = kNoiseDecay;
-    /** Read position in the body tables; starts far past the end, so silent until a hit. */
-    double bodyPosition = 10000000.0;
 
-    /** Last raw value given to `SetTone` (NaN: none yet). */
-    float toneInput = std::numeric_limits<float>::quiet_NaN();
     /** Noise envelope fall per tick, derived from the tone when it changes. */
     float noiseDecayPerTick = 0.0f;
-    bool toneChanged = true;
+
+    /** What each sample steps. */
+    struct State
+    {
+        /** Read position in the body tables; starts far past the end, so silent until a hit. */
+        double bodyPosition = 10000000.0;
+        SvfState noiseFilter;
+        float noiseLow1 = 0.0f;
+        float noiseLow1Offset = 1e-8f;
+        float noiseLow2 = 0.0f;
+        float noiseLow2Offset = 1e-8f;
+        float noiseEnv = 0.0f;
+        float noiseEnvOffset = 1e-5f;
+        int noiseEnvStage = kEnvelopeHold;
+    };
+    State state;
 };
 
 } // namespace vantrix
