@@ -1,6 +1,7 @@
 #include "engine/voices/Clap808.h"
 
 #include "engine/dsp/ControlValue.h"
+#include "engine/dsp/FloatMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +44,8 @@ void Clap808::UpdateCoefficients() noexcept
 {
     tune = ClampControl(tuneInput, kTuneMin, kTuneMax, 0.5f);
     decay = ClampControl(decayInput, 0.0f, 1.0f, 0.5f);
-    decayFactor = std::exp2(2.0f * ((1.0f - decay) - 0.5f));
-    const float tuneFactor = std::exp2(2.0f * (tune - 0.5f));
+    decayFactor = Exp2Float(2.0f * ((1.0f - decay) - 0.5f));
+    const float tuneFactor = Exp2Float(2.0f * (tune - 0.5f));
     svf1F = tuneFactor * kBandPassF;
     svf2F = tuneFactor * kHighPassF;
     svf1Q = kFilterQ;

@@ -1,6 +1,7 @@
 #include "engine/voices/Perc808.h"
 
 #include "engine/dsp/ControlValue.h"
+#include "engine/dsp/FloatMath.h"
 #include "engine/dsp/GainCurve.h"
 #include "engine/dsp/OnePole.h"
 
@@ -77,7 +78,7 @@ void Perc808::ApplyDecay(float x) noexcept
 {
     decayInput = x;
     decay = ClampControl(x, 0.0f, 1.0f, 0.5f);
-    decayFactor = std::exp2(2.0f * (0.5f - decay));
+    decayFactor = Exp2Float(2.0f * (0.5f - decay));
     UpdateDecaySteps();
 }
 
