@@ -336,8 +336,9 @@ TEST(Biquad, DegenerateDesignsStayFinite)
 
 // --- Sine and power of two --------------------------------------------------------------------
 
-/** Inputs whose results C libraries round differently (glibc one way, MinGW-w64 the other), with
-    the bits every platform must give: small and reduced arguments in every quadrant, large ones. */
+/** The bits every platform must give: mostly inputs whose results C libraries round differently
+    (glibc one way, MinGW-w64 the other), and a few more for each path (small arguments, reduced
+    ones in every quadrant, large ones, exact powers). */
 TEST(FloatMath, GiveTheSameBitsWhereCLibrariesDisagree)
 {
     struct Case
