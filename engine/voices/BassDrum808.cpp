@@ -1,6 +1,7 @@
 #include "engine/voices/BassDrum808.h"
 
 #include "engine/dsp/ControlValue.h"
+#include "engine/dsp/FloatMath.h"
 #include "engine/dsp/TableInterpolation.h"
 #include "generated/SoundTables.h"
 
@@ -97,7 +98,7 @@ void BassDrum808::UpdateCoefficients() noexcept
     const double ratio = context.RateRatio();
 
     if (rateChanged || (changedSettings & kTuneChanged) != 0)
-        tuneFactor = std::exp2(tune - kTuneCentre);
+        tuneFactor = Exp2Float(tune - kTuneCentre);
     if (rateChanged || (changedSettings & kToneChanged) != 0)
         clickStep = OnePoleCoefficient(clickCoef, ratio);
     if (rateChanged || (changedSettings & kDecayChanged) != 0)
@@ -162,8 +163,8 @@ int BassDrum808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, flo
 
     // The oscillator first, for the whole stretch: its phase and pitch glide use nothing else
     // (each sample's increment uses the frequency before that sample's glide), and the sines come
-    // after them in a loop of their own, since the sine is a library call around which every value
-    // held in a register would have to go to the stack.
+    // after them in a loop of their own. The sine is SinFloat, not the C library's: its last bit
+    // differs between libraries, and this one is the same everywhere.
     float oscValues[VoiceContext::kMaxRunSamples];
     {
         const double secondsPerSample = context.SecondsPerSample();
@@ -189,7 +190,7 @@ int BassDrum808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, flo
         periodSkew = skew;
         frequency = glideFrequency;
         for (int n = 0; n < samples; ++n)
-            oscValues[n] = std::sin(oscValues[n]);
+            oscValues[n] = SinFloat(oscValues[n]);
     }
 
     // Then the click, the envelope and the smoothing, with their state in locals, so the stores

@@ -1,6 +1,7 @@
 #include "engine/voices/Bd606.h"
 
 #include "engine/dsp/ControlValue.h"
+#include "engine/dsp/FloatMath.h"
 #include "engine/dsp/GainCurve.h"
 #include "engine/dsp/OnePole.h"
 #include "engine/dsp/SoftClip.h"
@@ -74,7 +75,7 @@ void Bd606::UpdateCoefficients() noexcept
     appliedTuneRange = tuneRange;
     lowStep = static_cast<float>(kLowFrequencyHz * g * ratio * CoupledOscillator<float>::kRadiansPerHz);
     highStep = static_cast<float>(kHighFrequencyHz * g * ratio * CoupledOscillator<float>::kRadiansPerHz);
-    const float d = std::exp2(((1.0f - decay) - 0.5f) * kDecaySpanOctaves);
+    const float d = Exp2Float(((1.0f - decay) - 0.5f) * kDecaySpanOctaves);
     lowDecay = d * kLowDecayBase;
     highDecay = d * kHighDecayBase;
     smoothStep = static_cast<float>(OnePoleCoefficient(kSmoothingCoefficient, ratio));

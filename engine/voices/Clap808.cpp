@@ -1,5 +1,7 @@
 #include "engine/voices/Clap808.h"
 
+#include "engine/dsp/FloatMath.h"
+
 #include <cmath>
 
 namespace vantrix
@@ -53,8 +55,8 @@ void Clap808::SetDecay(float x) noexcept
 
 void Clap808::UpdateCoefficients() noexcept
 {
-    decayFactor = std::exp2(2.0f * ((1.0f - decay) - 0.5f));
-    const float tuneFactor = std::exp2(2.0f * (tune - 0.5f));
+    decayFactor = Exp2Float(2.0f * ((1.0f - decay) - 0.5f));
+    const float tuneFactor = Exp2Float(2.0f * (tune - 0.5f));
     bandPassF = tuneFactor * kBandPassF;
     highPassF = tuneFactor * kHighPassF;
 }

@@ -1,6 +1,7 @@
 #include "engine/voices/Claves808.h"
 
 #include "engine/dsp/ControlValue.h"
+#include "engine/dsp/FloatMath.h"
 
 #include <cmath>
 
@@ -36,7 +37,7 @@ void Claves808::UpdateCoefficients(bool ringing) noexcept
     tune = ClampControl(tuneInput, kTuneMin, kTuneMax, 0.5f);
     decay = ClampControl(decayInput, 0.0f, 1.0f, 0.5f);
     const double pitchFactor = std::exp2(2.0 * (tune - 0.5));
-    decayFactor = std::exp2(2.0f * (decay - 0.5f));
+    decayFactor = Exp2Float(2.0f * (decay - 0.5f));
     const double stepAt44k = pitchFactor * kFrequencyHz * CoupledOscillator<float>::kRadiansPerHz;
     const RateMatchedTuning next = RateMatchedTuning::For(stepAt44k, context.RateRatio());
     if (ringing)

@@ -1,5 +1,6 @@
 #include "engine/voices/Perc808.h"
 
+#include "engine/dsp/FloatMath.h"
 #include "engine/dsp/GainCurve.h"
 #include "engine/dsp/OnePole.h"
 
@@ -79,7 +80,7 @@ void Perc808::UpdateCoefficients() noexcept
 {
     const double pitchFactor = GainAt(tune * kTuneOctavesPerUnit);
     stepPerHz = pitchFactor * kPitchScale * CoupledOscillator<double>::kRadiansPerHz;
-    const float decayFactor = std::exp2(2.0f * (0.5f - decay));
+    const float decayFactor = Exp2Float(2.0f * (0.5f - decay));
     ampFallPerTick = decayFactor * ampDecay;
     noiseFallPerTick = decayFactor * noiseDecay;
     if (RateNeedsUpdate(rateSerial))

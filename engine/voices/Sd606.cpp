@@ -1,6 +1,7 @@
 #include "engine/voices/Sd606.h"
 
 #include "engine/dsp/ControlValue.h"
+#include "engine/dsp/FloatMath.h"
 #include "engine/dsp/GainCurve.h"
 #include "engine/dsp/SoftClip.h"
 
@@ -67,7 +68,7 @@ void Sd606::SetSnappy(float x) noexcept
 void Sd606::UpdateCoefficients() noexcept
 {
     tuneFactor = GainAt((tune - 0.5f) * kTuneSpanOctaves);
-    const float toneFactor = std::exp2((0.5f - tone) * kToneSpanOctaves);
+    const float toneFactor = Exp2Float((0.5f - tone) * kToneSpanOctaves);
     noiseDecay = kNoiseDecayBase * tuneFactor * toneFactor;
     state.envelopeNoise.decayCoefficient = noiseDecay;
     activeLimit = SampleLimit(kActiveSeconds);

@@ -1,5 +1,6 @@
 #include "engine/dsp/AttackDecayEnvelope.h"
 #include "engine/dsp/Biquad.h"
+#include "engine/dsp/FloatMath.h"
 #include "engine/dsp/GainCurve.h"
 #include "engine/dsp/NoiseSource.h"
 #include "engine/dsp/OnePole.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -329,6 +332,59 @@ TEST(Biquad, DegenerateDesignsStayFinite)
             for (float v : { c.a1, c.a2, c.b0, c.b1, c.b2 })
                 EXPECT_TRUE(std::isfinite(v)) << w0 << " " << bw;
         }
+}
+
+// --- Sine and power of two --------------------------------------------------------------------
+
+/** The bits every platform must give: mostly inputs whose results C libraries round differently
+    (glibc one way, MinGW-w64 the other), and a few more for each path (small arguments, reduced
+    ones in every quadrant, large ones, exact powers). */
+TEST(FloatMath, GiveTheSameBitsWhereCLibrariesDisagree)
+{
+    struct Case
+    {
+        float x, expected;
+    };
+    static constexpr Case kSines[] = {
+        { 0x1.f5cf82p-5f, 0x1.f57f3p-5f },   { 0x1.a28f5cp+1f, -0x1.064192p-3f }, { 0x1.98f5c2p+2f, 0x1.b4ae54p-4f },
+        { 0x1.070a3ep+4f, -0x1.5636bep-1f }, { 0x1.95999ap+4f, 0x1.b97464p-3f },  { -0x1.98p+3f, -0x1.75f68ap-3f },
+        { 0x1.147ae2p+3f, 0x1.69d05ep-1f },  { 0x1.2c999ap+7f, -0x1.e7bbbep-2f }, { -0x1.d36666p+7f, -0x1.e131c4p-1f },
+    };
+    for (const Case& c : kSines)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(SinFloat(c.x)), std::bit_cast<std::uint32_t>(c.expected)) << c.x;
+    static constexpr Case kPowers[] = {
+        { 0x1.248e18p+0f, 0x1.1aa268p+1f },
+        { -0x1.ep-1f, 0x1.0b5586p-1f },
+        { -0x1.4cccccp+2f, 0x1.bdb8d2p-6f },
+        { 0.0f, 1.0f },
+        { 7.0f, 128.0f },
+        { -3.0f, 0.125f },
+    };
+    for (const Case& c : kPowers)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(Exp2Float(c.x)), std::bit_cast<std::uint32_t>(c.expected)) << c.x;
+}
+
+/** Measured against double precision over a dense sweep: never more than one unit in the last
+    place off, and odd (sin(-x) = -sin(x)). */
+TEST(FloatMath, WithinOneUnitInTheLastPlace)
+{
+    const auto ulpsApart = [](float a, double exact) {
+        const float rounded = static_cast<float>(exact);
+        return std::fabs(static_cast<double>(a) - rounded)
+               / (std::nextafter(std::fabs(rounded), kInf) - std::fabs(rounded));
+    };
+    double worstSine = 0.0, worstPower = 0.0;
+    for (float x = -400.0f; x < 400.0f; x += 0.00731f)
+    {
+        worstSine = std::max(worstSine, ulpsApart(SinFloat(x), std::sin(static_cast<double>(x))));
+        ASSERT_EQ(SinFloat(-x), -SinFloat(x)) << x;
+    }
+    for (float x = 1e-30f; x < 1e-3f; x *= 1.37f)
+        worstSine = std::max(worstSine, ulpsApart(SinFloat(x), std::sin(static_cast<double>(x))));
+    for (float x = -120.0f; x < 120.0f; x += 0.000913f)
+        worstPower = std::max(worstPower, ulpsApart(Exp2Float(x), std::exp2(static_cast<double>(x))));
+    EXPECT_LE(worstSine, 1.0);
+    EXPECT_LE(worstPower, 1.0);
 }
 
 // --- Noise -------------------------------------------------------------------------------------

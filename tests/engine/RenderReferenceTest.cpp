@@ -14,6 +14,7 @@
 
 #include "EngineSampleFill.h"
 #include "EngineTestRig.h"
+#include "engine/dsp/FloatMath.h"
 #include "tests/support/GoldenFile.h"
 
 #include <gtest/gtest.h>
@@ -73,13 +74,13 @@ void FillEveryPlayer(Synth808& engine)
     for (int pattern = 0; pattern < 2; ++pattern)
         for (int part = 0; part < kNumParts; ++part)
             fill(engine.KitPlayers.Player(pattern, part));
-    // The 909 bass drum model's body cycle and click.
+    // The 909 bass drum model's body cycle and click, from SinFloat: the same samples everywhere.
     for (int index : { BassDrum909::kBody, BassDrum909::kClick })
     {
         auto* recording = engine.GetBassDrumSample(index);
         recording->samples.resize(4000);
         for (std::size_t i = 0; i < recording->samples.size(); ++i)
-            recording->samples[i] = 0.6f * std::sin(0.03f * static_cast<float>(i) * (index + 1));
+            recording->samples[i] = 0.6f * SinFloat(0.03f * static_cast<float>(i) * (index + 1));
         recording->sampleRate = 44100;
         recording->loaded = true;
     }

@@ -52,14 +52,13 @@ private:
 
 /** The compiler's own folder for values that depend on it: GCC and clang agree on every float
     operation, but not on every library call they fold at compile time, so the last bit of some
-    rendered samples differs between them. Each keeps its own rendered values. So does the Windows
-    build: MinGW-w64's math library rounds some transcendental functions differently from glibc's. */
+    rendered samples differs between them. Each keeps its own rendered values. The Windows build
+    (GCC with MinGW-w64) shares GCC's: the voices take their per-sample sines and their powers of
+    two from engine/dsp/FloatMath.h, not from the C library, whose last bits differ. */
 inline std::string CompilerFolder()
 {
 #if defined(__clang__)
     return "clang";
-#elif defined(__MINGW32__)
-    return "mingw";
 #else
     return "gcc";
 #endif
