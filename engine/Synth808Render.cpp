@@ -159,7 +159,7 @@ void Synth808::SyncSampleRate() noexcept
     AppliedSampleRate = SampleRate;
 }
 
-bool Synth808::IsQuiet() const noexcept
+bool Synth808::IsQuiet() noexcept
 {
     if (Voices.ReferenceRendering())
         return false;
