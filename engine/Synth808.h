@@ -529,6 +529,9 @@ private:
     /** True when no voice that the render plays now would do anything if rendered (see
         `IsQuiet`): every voice `VisitVoices` visits rests. It only reads the voices. */
     bool AllVoicesRest() noexcept;
+    /** True when a voice that takes an input every sample (`VisitVoices`), the metallic
+        source's value, would render now. */
+    bool SampleInputHeard() noexcept;
 
     // Renderer (Synth808Render.cpp)
     struct OutputBuses;

@@ -329,6 +329,28 @@ struct RestTest
     }
 };
 
+/** Finds whether a voice that takes an input every sample would render. */
+struct SampleInputTest
+{
+    bool heard = false;
+
+    template <typename Voices>
+    void Group(int /*group*/, Voices&& voices) noexcept
+    {
+        voices();
+    }
+
+    template <typename Voice, typename SetUp>
+    void operator()(Voice& /*voice*/, int /*part*/, SetUp&& /*setUp*/) noexcept
+    {}
+
+    template <typename Voice, typename SetUp, typename BeforeSample>
+    void operator()(Voice& voice, int /*part*/, SetUp&& /*setUp*/, BeforeSample&& /*beforeSample*/) noexcept
+    {
+        heard = heard || !voice.IsResting();
+    }
+};
+
 } // namespace
 
 float Synth808::PartLevel(int part) const noexcept
@@ -341,6 +363,13 @@ bool Synth808::AllVoicesRest() noexcept
     RestTest test;
     VisitVoices(test, SetUpMasterTune, nullptr);
     return test.allRest;
+}
+
+bool Synth808::SampleInputHeard() noexcept
+{
+    SampleInputTest test;
+    VisitVoices(test, SetUpMasterTune, nullptr);
+    return test.heard;
 }
 
 void Synth808::RenderVoices(PassPairs pairs, float masterTune, const float* metal) noexcept
