@@ -85,7 +85,7 @@ private:
     float tune = 0.5f;
     /** Click low-pass coefficient per 44.1 kHz sample (set by `SetTone`). */
     float clickCoef = 0.5f;
-    /** Last value given to `SetDecay`; 1.0 matches the initial fall. */
+    /** The decay; 1 until one is given. */
     float decay = 1.0f;
     float gain = 1.0f;
 
