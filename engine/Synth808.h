@@ -506,17 +506,32 @@ private:
     /** Renders every sounding voice over the pass's samples into `pairs`; `metal` holds the
         metallic source's value for each of them. */
     void RenderVoices(PassPairs pairs, float masterTune, const float* metal) noexcept;
-    void Render606Voices(PassPairs pairs, const float* metal) noexcept;
-    void Render808Voices(PassPairs pairs, float masterTune) noexcept;
-    void Render909Voices(PassPairs pairs, float masterTune) noexcept;
-    void RenderSampleMachines(PassPairs pairs, float masterTune) noexcept;
+    /** Visits every voice the render plays now, for the current improved-model switches and
+        sample-machine players, in the order it plays them: the render and the resting test both
+        go through this one list. For each voice group (kGroup606 ...) `visit.Group(group,
+        voices)`, where `voices()` visits the group's voices; for each voice `visit(voice, part,
+        setUp)`, where `setUp(voice)` hands it its settings for the master tune `masterTune`, or
+        `visit(voice, part, setUp, beforeSample)` for a voice that also takes an input every
+        sample (`beforeSample(s)`, from `metal[s]`). */
+    template <typename Visit>
+    void VisitVoices(Visit& visit, float masterTune, const float* metal) noexcept;
+    template <typename Visit>
+    void Visit606Voices(Visit& visit, const float* metal) noexcept;
+    template <typename Visit>
+    void Visit808Voices(Visit& visit, float masterTune) noexcept;
+    template <typename Visit>
+    void Visit909Voices(Visit& visit, float masterTune) noexcept;
+    template <typename Visit>
+    void VisitSampleMachines(Visit& visit, float masterTune) noexcept;
     void SetUpBlockVoices() noexcept;
     void SetUpSnareNoisePlayer(PCMPlayer& player, bool latch) noexcept;
     void SetUpFilters() noexcept;
     /** True when no voice that the render plays now would do anything if rendered (see
-        `IsQuiet`); it looks at exactly the voices the voice groups render for the current
-        improved-model switches and sample-machine players. */
-    bool AllVoicesRest() const noexcept;
+        `IsQuiet`): every voice `VisitVoices` visits rests. It only reads the voices. */
+    bool AllVoicesRest() noexcept;
+    /** True when a voice that takes an input every sample (`VisitVoices`), the metallic
+        source's value, would render now. */
+    bool SampleInputHeard() noexcept;
 
     // Renderer (Synth808Render.cpp)
     struct OutputBuses;
@@ -565,7 +580,7 @@ private:
         voice sounds, the master volume and tune have arrived, the filters are off, the master
         chains rest and every mute smoother repeats every other step. Never under the reference
         rendering. */
-    bool IsQuiet() const noexcept;
+    bool IsQuiet() noexcept;
     void CatchUpQuietMutes(SampleControls& controls, int quietSamples) noexcept;
     static void WriteSilentPartBuses(const OutputBuses& buses, int from, int to) noexcept;
 

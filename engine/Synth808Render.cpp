@@ -159,7 +159,7 @@ void Synth808::SyncSampleRate() noexcept
     AppliedSampleRate = SampleRate;
 }
 
-bool Synth808::IsQuiet() const noexcept
+bool Synth808::IsQuiet() noexcept
 {
     if (Voices.ReferenceRendering())
         return false;
@@ -257,10 +257,10 @@ int Synth808::RenderRun(const OutputBuses& buses, int first, int maxCount) noexc
     // the same order.
     const int limit = std::min(maxCount, kMaxRunSamples);
     const float masterTune = SetUpMasterTune;
-    // The metallic source's values are read only by the 606 model's hats and cymbal, and only
-    // while one of them sounds; otherwise it moves ahead in one go after the run.
-    const bool metalHeard =
-        !Improved606 && !(ClosedHat606.IsResting() && OpenHat606.IsResting() && Cymbal606.IsResting());
+    // The metallic source's values are read only by the voices that take them every sample (the
+    // 606 model's hats and cymbal), and only while one of them sounds; otherwise it moves ahead in
+    // one go after the run.
+    const bool metalHeard = SampleInputHeard();
     // The master tune stands still (see CanRenderRun), and so may the volume: its steps would
     // leave it where it is.
     ParameterSlot& volume = Parameters[ParamMasterVolume];

@@ -267,23 +267,89 @@ void RenderUnlessResting(Synth808::VoicePass& pass, Voice& voice, const Synth808
     }
 }
 
-template <typename Voice>
-void RenderUnlessResting(Synth808::VoicePass& pass, Voice& voice, const Synth808::PartRun& run) noexcept
+/** No set-up: the voice was set up elsewhere. */
+struct NoSetUp
 {
-    RenderUnlessResting(pass, voice, run, NothingBeforeSample {});
-}
+    template <typename Voice>
+    void operator()(Voice&) const noexcept
+    {}
+};
 
-/** Every voice renders into its part's pairs, unless it rests. Its setters run on the samples
-    the pass sets voices up (see `Synth808::VoicePass`; such a pass covers one sample), at rest
-    too: a resting sample player still follows a changed pitch (its glide moves), so it must see
-    the change when it happens, as the reference rendering shows it. */
-template <typename Voice, typename SetUp>
-void RenderIfSounding(Synth808::VoicePass& pass, Voice& voice, const Synth808::PartRun& run, SetUp&& setUp) noexcept
+/** Renders each voice `Synth808::VisitVoices` visits into its part's pairs, unless it rests. The
+    voice's setters run on the samples the pass sets voices up (see `Synth808::VoicePass`; such a
+    pass covers one sample), at rest too: a resting sample player still follows a changed pitch
+    (its glide moves), so it must see the change when it happens, as the reference rendering
+    shows it. A group that rendered no voice in the last pass renders none in this one either,
+    unless the voices are set up in it: only a step fire or a new render call wakes a voice (while
+    audio runs, voices are triggered on the audio thread alone), and both set the voices up. Such
+    a group is skipped as a whole. */
+struct VoiceRenderer
 {
-    if (pass.setUp)
-        setUp(voice);
-    RenderUnlessResting(pass, voice, run);
-}
+    Synth808::VoicePass& pass;
+    Synth808::PassPairs pairs;
+    /** Per group: whether it rendered a voice in the last pass. */
+    bool* groupSounding;
+
+    template <typename Voices>
+    void Group(int group, Voices&& voices) noexcept
+    {
+        if (!groupSounding[group] && !pass.setUp)
+            return;
+        const int before = pass.rendered;
+        voices();
+        groupSounding[group] = pass.rendered != before;
+    }
+
+    template <typename Voice, typename SetUp, typename BeforeSample = NothingBeforeSample>
+    void operator()(Voice& voice, int part, SetUp&& setUp, BeforeSample&& beforeSample = {}) noexcept
+    {
+        if (pass.setUp)
+            setUp(voice);
+        RenderUnlessResting(pass, voice, pairs[part], beforeSample);
+    }
+};
+
+/** Finds whether every voice `Synth808::VisitVoices` visits rests; it stops looking at the first
+    that does not. */
+struct RestTest
+{
+    bool allRest = true;
+
+    template <typename Voices>
+    void Group(int /*group*/, Voices&& voices) noexcept
+    {
+        if (allRest)
+            voices();
+    }
+
+    template <typename Voice, typename... Unused>
+    void operator()(Voice& voice, int /*part*/, Unused&&...) noexcept
+    {
+        allRest = allRest && Rests(voice);
+    }
+};
+
+/** Finds whether a voice that takes an input every sample would render. */
+struct SampleInputTest
+{
+    bool heard = false;
+
+    template <typename Voices>
+    void Group(int /*group*/, Voices&& voices) noexcept
+    {
+        voices();
+    }
+
+    template <typename Voice, typename SetUp>
+    void operator()(Voice& /*voice*/, int /*part*/, SetUp&& /*setUp*/) noexcept
+    {}
+
+    template <typename Voice, typename SetUp, typename BeforeSample>
+    void operator()(Voice& voice, int /*part*/, SetUp&& /*setUp*/, BeforeSample&& /*beforeSample*/) noexcept
+    {
+        heard = heard || !voice.IsResting();
+    }
+};
 
 } // namespace
 
@@ -292,94 +358,63 @@ float Synth808::PartLevel(int part) const noexcept
     return PartVelocity[part] * Parameters[kPartLevelParameter[part]].target;
 }
 
-bool Synth808::AllVoicesRest() const noexcept
+bool Synth808::AllVoicesRest() noexcept
 {
-    const auto allRest = [](const auto&... voices) noexcept { return (Rests(voices) && ...); };
-    const auto layer = [this](std::size_t index) noexcept -> const PCMPlayer& { return SampleLayers[index]; };
+    RestTest test;
+    VisitVoices(test, SetUpMasterTune, nullptr);
+    return test.allRest;
+}
 
-    // The 606 group (the metallic source has no rest and is ticked apart).
-    if (!allRest(BassDrum606, Snare606, LowTom606, HighTom606))
-        return false;
-    if (Improved606 ? !allRest(layer(Layer606Cymbal), layer(Layer606OpenHat), layer(Layer606ClosedHat))
-                    : !allRest(ClosedHat606, OpenHat606, Cymbal606))
-        return false;
-
-    // The 808 group.
-    if (!allRest(BassDrum, Snare, LowTom808, MidTom808, HighTom808, Rimshot808Voice, Claves808Voice, Maracas808Voice,
-                 CowBell808Voice))
-        return false;
-    if (Improved808
-            ? !allRest(layer(Layer808Clap), layer(Layer808Cymbal), layer(Layer808OpenHat), layer(Layer808ClosedHat))
-            : !allRest(Clap808Voice, Cymbal808Voice, OpenHat808, ClosedHat808))
-        return false;
-
-    // The 909 group: the snare noise and the bank's snare noise player sound in both models.
-    if (!allRest(SnareNoise909, Bank909[Bank909SnareNoise]))
-        return false;
-    if (Improved909)
-    {
-        for (int part = 0; part < kNumParts; ++part)
-            if (!Rests(layer(static_cast<std::size_t>(Layer909Of(part)))))
-                return false;
-    }
-    else if (!allRest(BassDrum909Model, Clap909Model, Bank909[Bank909SnareBody], Bank909[Bank909LowTom],
-                      Bank909[Bank909MidTom], Bank909[Bank909HighTom], Bank909[Bank909Rim], Bank909[Bank909Clap],
-                      Bank909[Bank909ClosedHat], Bank909[Bank909OpenHat], Bank909[Bank909Crash], Bank909[Bank909Ride]))
-        return false;
-
-    // The sample machines: the players the parts render this step.
-    for (int part = 0; part < kNumParts; ++part)
-        if (PlayerRouting.RenderingPart(part) >= 0 && !Rests(*ActiveKitPlayers[part]))
-            return false;
-    return true;
+bool Synth808::SampleInputHeard() noexcept
+{
+    SampleInputTest test;
+    VisitVoices(test, SetUpMasterTune, nullptr);
+    return test.heard;
 }
 
 void Synth808::RenderVoices(PassPairs pairs, float masterTune, const float* metal) noexcept
 {
-    // A group that rendered no voice in the last pass renders none in this one either, unless
-    // the voices are set up in it: only a step fire or a new render call wakes a voice (while
-    // audio runs, voices are triggered on the audio thread alone), and both set the voices up.
-    // Such a group is skipped as a whole.
-    const auto group = [this](bool& sounding, auto&& render) noexcept {
-        if (!sounding && !Pass.setUp)
-            return;
-        const int before = Pass.rendered;
-        render();
-        sounding = Pass.rendered != before;
-    };
-    group(GroupSounding[kGroup606], [&]() noexcept { Render606Voices(pairs, metal); });
-    group(GroupSounding[kGroup808], [&]() noexcept { Render808Voices(pairs, masterTune); });
-    group(GroupSounding[kGroup909], [&]() noexcept { Render909Voices(pairs, masterTune); });
-    group(GroupSounding[kGroupSampleMachines], [&]() noexcept { RenderSampleMachines(pairs, masterTune); });
+    VoiceRenderer renderer { Pass, pairs, GroupSounding };
+    VisitVoices(renderer, masterTune, metal);
 }
 
-void Synth808::Render606Voices(PassPairs pairs, const float* metal) noexcept
+template <typename Visit>
+void Synth808::VisitVoices(Visit& visit, float masterTune, const float* metal) noexcept
+{
+    visit.Group(kGroup606, [&]() noexcept { Visit606Voices(visit, metal); });
+    visit.Group(kGroup808, [&]() noexcept { Visit808Voices(visit, masterTune); });
+    visit.Group(kGroup909, [&]() noexcept { Visit909Voices(visit, masterTune); });
+    visit.Group(kGroupSampleMachines, [&]() noexcept { VisitSampleMachines(visit, masterTune); });
+}
+
+template <typename Visit>
+void Synth808::Visit606Voices(Visit& visit, const float* metal) noexcept
 {
     const auto p = [this](int index) noexcept { return Parameters[index].target; };
     const float accent = p(ParamAccentLevel);
 
-    RenderIfSounding(Pass, BassDrum606, pairs[PartBD], [&](Bd606& v) noexcept {
+    visit(BassDrum606, PartBD, [&](Bd606& v) noexcept {
         v.SetLevel(PartLevel(PartBD));
         v.SetAccent(accent);
         v.SetTune(p(ParamBdTuning));
         v.SetTone(p(ParamBdTone));
         v.SetDecay(p(ParamBdDecay));
     });
-    RenderIfSounding(Pass, Snare606, pairs[PartSD], [&](Sd606& v) noexcept {
+    visit(Snare606, PartSD, [&](Sd606& v) noexcept {
         v.SetLevel(PartLevel(PartSD));
         v.SetAccent(accent);
         v.SetTune(p(ParamSdTuning));
         v.SetTone(p(ParamSdTone));
         v.SetSnappy(p(ParamSdSnappy));
     });
-    RenderIfSounding(Pass, LowTom606, pairs[PartLT], [&](Perc606& v) noexcept {
+    visit(LowTom606, PartLT, [&](Perc606& v) noexcept {
         v.SetLevel(PartLevel(PartLT));
         v.SetAccent(accent);
         v.SetDecay(p(ParamLtDecay));
         v.SetType(Perc606::kLowTom);
         v.SetTune(p(ParamLtTuning));
     });
-    RenderIfSounding(Pass, HighTom606, pairs[PartHT], [&](Perc606& v) noexcept {
+    visit(HighTom606, PartHT, [&](Perc606& v) noexcept {
         v.SetLevel(PartLevel(PartHT));
         v.SetAccent(accent);
         v.SetDecay(p(ParamHtDecay));
@@ -390,15 +425,15 @@ void Synth808::Render606Voices(PassPairs pairs, const float* metal) noexcept
     if (Improved606)
     {
         // The 606 cymbal and hats play their sample layers instead of the models.
-        RenderIfSounding(Pass, SampleLayers[Layer606Cymbal], pairs[PartCY], [&](PCMPlayer& v) noexcept {
+        visit(SampleLayers[Layer606Cymbal], PartCY, [&](PCMPlayer& v) noexcept {
             SetUpPlayer(v, PartLevel(PartCY), accent, Bipolar(p(ParamCyTone)) * kHalf, p(ParamCyDecay),
                         UseLatchPitch != 0);
             v.SelectSlot(0);
         });
-        RenderIfSounding(Pass, SampleLayers[Layer606OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
+        visit(SampleLayers[Layer606OpenHat], PartOH, [&](PCMPlayer& v) noexcept {
             SetUpPlayer(v, PartLevel(PartOH), accent, Bipolar(p(ParamOhTuning)) * kHalf, p(ParamOhDecay), false);
         });
-        RenderIfSounding(Pass, SampleLayers[Layer606ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
+        visit(SampleLayers[Layer606ClosedHat], PartCH, [&](PCMPlayer& v) noexcept {
             SetUpPlayer(v, PartLevel(PartCH), accent, Bipolar(p(ParamChTuning)) * kHalf, p(ParamChDecay), false);
         });
         return;
@@ -407,9 +442,7 @@ void Synth808::Render606Voices(PassPairs pairs, const float* metal) noexcept
     // The metallic source moves every sample: the hats and cymbal take each sample's value as they
     // render it, whether or not their other settings are refreshed.
     const auto metallic = [&](Cy606& voice, int part, auto&& setUp) noexcept {
-        if (Pass.setUp)
-            setUp(voice);
-        RenderUnlessResting(Pass, voice, pairs[part], [&](int s) noexcept { voice.SetMetalInput(metal[s]); });
+        visit(voice, part, setUp, [&voice, metal](int s) noexcept { voice.SetMetalInput(metal[s]); });
     };
     metallic(ClosedHat606, PartCH, [&](Cy606& v) noexcept {
         v.SetLevel(PartLevel(PartCH));
@@ -432,20 +465,21 @@ void Synth808::Render606Voices(PassPairs pairs, const float* metal) noexcept
     });
 }
 
-void Synth808::Render808Voices(PassPairs pairs, float masterTune) noexcept
+template <typename Visit>
+void Synth808::Visit808Voices(Visit& visit, float masterTune) noexcept
 {
     const auto p = [this](int index) noexcept { return Parameters[index].target; };
     const float accent = p(ParamAccentLevel);
     const float centredTune = masterTune + kCentreTune;
 
-    RenderIfSounding(Pass, BassDrum, pairs[PartBD], [&](BassDrum808& v) noexcept {
+    visit(BassDrum, PartBD, [&](BassDrum808& v) noexcept {
         v.SetLevel(PartLevel(PartBD));
         v.SetAccent(accent);
         v.SetTune(p(ParamBdTuning) + PartPitch[PartBD]);
         v.SetTone(p(ParamBdTone));
         v.SetDecay(p(ParamBdDecay));
     });
-    RenderIfSounding(Pass, Snare, pairs[PartSD], [&](Snare808& v) noexcept {
+    visit(Snare, PartSD, [&](Snare808& v) noexcept {
         v.SetLevel(PartLevel(PartSD));
         v.SetAccent(accent);
         v.SetTune(p(ParamSdTuning));
@@ -455,7 +489,7 @@ void Synth808::Render808Voices(PassPairs pairs, float masterTune) noexcept
 
     // The toms' types: 0/2/4 the toms, 1/3/5 the congas (switch at 0.5 or below).
     const auto tom = [&](Perc808& voice, int part, int tune, int decay, int switchIndex, int tomType) noexcept {
-        RenderIfSounding(Pass, voice, pairs[part], [&](Perc808& v) noexcept {
+        visit(voice, part, [&](Perc808& v) noexcept {
             v.SetLevel(PartLevel(part));
             v.SetAccent(accent);
             v.SetTune(p(tune));
@@ -467,12 +501,12 @@ void Synth808::Render808Voices(PassPairs pairs, float masterTune) noexcept
     tom(MidTom808, PartMT, ParamMtTuning, ParamMtDecay, ParamMtSwitch, 2);
     tom(HighTom808, PartHT, ParamHtTuning, ParamHtDecay, ParamHtSwitch, 4);
 
-    RenderIfSounding(Pass, Rimshot808Voice, pairs[PartRS], [&](Rimshot808& v) noexcept {
+    visit(Rimshot808Voice, PartRS, [&](Rimshot808& v) noexcept {
         v.SetLevel(PartLevel(PartRS));
         v.SetAccent(accent);
         v.SetTune(centredTune);
     });
-    RenderIfSounding(Pass, Claves808Voice, pairs[PartRS], [&](Claves808& v) noexcept {
+    visit(Claves808Voice, PartRS, [&](Claves808& v) noexcept {
         v.SetLevel(PartLevel(PartRS));
         v.SetAccent(accent);
         v.SetTune(centredTune);
@@ -480,18 +514,18 @@ void Synth808::Render808Voices(PassPairs pairs, float masterTune) noexcept
     });
     if (!Improved808)
     {
-        RenderIfSounding(Pass, Clap808Voice, pairs[PartCP], [&](Clap808& v) noexcept {
+        visit(Clap808Voice, PartCP, [&](Clap808& v) noexcept {
             v.SetLevel(PartLevel(PartCP));
             v.SetAccent(accent);
             v.SetTune(kClapTuneSpan * masterTune + kCentreTune);
             v.SetDecay(kClapDecay);
         });
     }
-    RenderIfSounding(Pass, Maracas808Voice, pairs[PartCP], [&](Maracas808& v) noexcept {
+    visit(Maracas808Voice, PartCP, [&](Maracas808& v) noexcept {
         v.SetLevel(PartLevel(PartCP));
         v.SetAccent(accent);
     });
-    RenderIfSounding(Pass, CowBell808Voice, pairs[PartCB], [&](CowBell808& v) noexcept {
+    visit(CowBell808Voice, PartCB, [&](CowBell808& v) noexcept {
         v.SetLevel(PartLevel(PartCB));
         v.SetAccent(accent);
         v.SetTune(centredTune);
@@ -502,13 +536,13 @@ void Synth808::Render808Voices(PassPairs pairs, float masterTune) noexcept
     if (Improved808)
     {
         // The 808 clap, cymbal and hats play their sample layers instead of the models.
-        RenderIfSounding(Pass, SampleLayers[Layer808Clap], pairs[PartCP], [&](PCMPlayer& v) noexcept {
+        visit(SampleLayers[Layer808Clap], PartCP, [&](PCMPlayer& v) noexcept {
             v.SetLevel(PartLevel(PartCP));
             v.SetAccent(accent);
             v.SetPitch(0.0f);
             v.SetDecay(1.0f); // the pitch latch is left as the player has it
         });
-        RenderIfSounding(Pass, SampleLayers[Layer808Cymbal], pairs[PartCY], [&](PCMPlayer& v) noexcept {
+        visit(SampleLayers[Layer808Cymbal], PartCY, [&](PCMPlayer& v) noexcept {
             // Two takes, dark and bright, cross-faded by "CY tone".
             const float tone = p(ParamCyTone);
             SetUpPlayer(v, PartLevel(PartCY), accent, 0.0f, p(ParamCyDecay), UseLatchPitch != 0);
@@ -518,30 +552,30 @@ void Synth808::Render808Voices(PassPairs pairs, float masterTune) noexcept
             v.SetLayerMix(tone * tone);
             v.SetLayerGains(kCymbalDarkGain, kCymbalBrightGain);
         });
-        RenderIfSounding(Pass, SampleLayers[Layer808OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
+        visit(SampleLayers[Layer808OpenHat], PartOH, [&](PCMPlayer& v) noexcept {
             SetUpPlayer(v, PartLevel(PartOH), accent, Bipolar(p(ParamOhTuning)) * kHalf, p(ParamOhDecay), false);
             v.SetDecayRateShort(kOpenHatLayerShortRate);
         });
-        RenderIfSounding(Pass, SampleLayers[Layer808ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
+        visit(SampleLayers[Layer808ClosedHat], PartCH, [&](PCMPlayer& v) noexcept {
             SetUpPlayer(v, PartLevel(PartCH), accent, Bipolar(p(ParamChTuning)) * kHalf, p(ParamChDecay), false);
         });
         return;
     }
 
-    RenderIfSounding(Pass, Cymbal808Voice, pairs[PartCY], [&](Cymbal808& v) noexcept {
+    visit(Cymbal808Voice, PartCY, [&](Cymbal808& v) noexcept {
         v.SetLevel(PartLevel(PartCY));
         v.SetAccent(accent);
         v.SetTone(p(ParamCyTone));
         v.SetDecay(p(ParamCyDecay));
         v.SetMode(0);
     });
-    RenderIfSounding(Pass, OpenHat808, pairs[PartOH], [&](Hihat808& v) noexcept {
+    visit(OpenHat808, PartOH, [&](Hihat808& v) noexcept {
         v.SetLevel(PartLevel(PartOH));
         v.SetAccent(accent);
         v.SetDecay(p(ParamOhDecay));
         v.SetType(Hihat808::kOpen);
     });
-    RenderIfSounding(Pass, ClosedHat808, pairs[PartCH], [&](Hihat808& v) noexcept {
+    visit(ClosedHat808, PartCH, [&](Hihat808& v) noexcept {
         v.SetLevel(PartLevel(PartCH));
         v.SetAccent(accent);
         v.SetDecay(p(ParamChDecay));
@@ -549,7 +583,8 @@ void Synth808::Render808Voices(PassPairs pairs, float masterTune) noexcept
     });
 }
 
-void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
+template <typename Visit>
+void Synth808::Visit909Voices(Visit& visit, float masterTune) noexcept
 {
     if (Improved909)
     {
@@ -558,12 +593,12 @@ void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
         const auto layer = [this](int part) noexcept -> PCMPlayer& {
             return SampleLayers[static_cast<std::size_t>(Layer909Of(part))];
         };
-        RenderUnlessResting(Pass, layer(PartBD), pairs[PartBD]);
-        RenderUnlessResting(Pass, layer(PartSD), pairs[PartSD]);
-        RenderUnlessResting(Pass, SnareNoise909, pairs[PartSD]);
-        RenderUnlessResting(Pass, Bank909[Bank909SnareNoise], pairs[PartSD]);
+        visit(layer(PartBD), PartBD, NoSetUp {});
+        visit(layer(PartSD), PartSD, NoSetUp {});
+        visit(SnareNoise909, PartSD, NoSetUp {});
+        visit(Bank909[Bank909SnareNoise], PartSD, NoSetUp {});
         for (int part = PartLT; part < kNumParts; ++part)
-            RenderUnlessResting(Pass, layer(part), pairs[part]);
+            visit(layer(part), part, NoSetUp {});
         return;
     }
 
@@ -571,7 +606,7 @@ void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
     const float accent = p(ParamAccentLevel);
     const bool latch = UseLatchPitch != 0;
 
-    RenderIfSounding(Pass, BassDrum909Model, pairs[PartBD], [&](BassDrum909& v) noexcept {
+    visit(BassDrum909Model, PartBD, [&](BassDrum909& v) noexcept {
         const float click = kClickToneSpan * p(ParamBdTone) + kClickToneFloor;
         v.SetLevel(kBassDrum909Gain * PartLevel(PartBD));
         v.SetAccent(accent);
@@ -580,7 +615,7 @@ void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
         v.SetPitchDecay(kPitchDecaySpan * p(ParamBdTuning));
         v.SetTune(masterTune);
     });
-    RenderIfSounding(Pass, Bank909[Bank909SnareBody], pairs[PartSD], [&](PCMPlayer& v) noexcept {
+    visit(Bank909[Bank909SnareBody], PartSD, [&](PCMPlayer& v) noexcept {
         const float s = kSnareTuneSpan * p(ParamSdTuning) + kSnareTuneFloor;
         SetUpPlayer(v, kSnareBodyGain * PartLevel(PartSD), accent,
                     Bipolar(s) + masterTune - kBankPitchOffset + PartPitch[PartSD],
@@ -591,9 +626,8 @@ void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
         v.ClearFlags();
         v.SetFlags(PCMPlayer::kFlagBrighten); // set again just before it renders
     });
-    RenderIfSounding(Pass, Bank909[Bank909SnareNoise], pairs[PartSD],
-                     [&](PCMPlayer& v) noexcept { SetUpSnareNoisePlayer(v, latch); });
-    RenderIfSounding(Pass, SnareNoise909, pairs[PartSD], [&](Noise909& v) noexcept {
+    visit(Bank909[Bank909SnareNoise], PartSD, [&](PCMPlayer& v) noexcept { SetUpSnareNoisePlayer(v, latch); });
+    visit(SnareNoise909, PartSD, [&](Noise909& v) noexcept {
         v.SetLevel(kNoise909Gain * p(ParamSdLevel)); // the velocity reaches it as its envelope level
         v.SetAccent(accent);
         v.SetEnvelopeLevel(PartVelocity[PartSD]);
@@ -603,7 +637,7 @@ void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
     });
 
     const auto tom = [&](std::size_t player, int part, float gain, int tune, int decay, float pan) noexcept {
-        RenderIfSounding(Pass, Bank909[player], pairs[part], [&](PCMPlayer& v) noexcept {
+        visit(Bank909[player], part, [&](PCMPlayer& v) noexcept {
             SetUpPlayer(v, gain * PartLevel(part), accent, p(tune) - kHalf + masterTune - kBankPitchOffset,
                         std::min(kBodyDecaySpan * p(tune) + kBodyDecayFloor, 1.0f) * p(decay), latch);
             SetUpTomShape(v, kTomNoise, pan, accent);
@@ -613,34 +647,34 @@ void Synth808::Render909Voices(PassPairs pairs, float masterTune) noexcept
     tom(Bank909MidTom, PartMT, 1.0f, ParamMtTuning, ParamMtDecay, kCentrePan);
     tom(Bank909HighTom, PartHT, kOuterTomGain, ParamHtTuning, ParamHtDecay, kHighTomPan);
 
-    RenderIfSounding(Pass, Bank909[Bank909Rim], pairs[PartRS], [&](PCMPlayer& v) noexcept {
+    visit(Bank909[Bank909Rim], PartRS, [&](PCMPlayer& v) noexcept {
         SetUpPlayer(v, kRimGain * PartLevel(PartRS), kRimAccentShare * accent, masterTune, 1.0f, latch);
     });
     // The bank's clap is set up silent: the clap model plays the part.
-    RenderIfSounding(Pass, Bank909[Bank909Clap], pairs[PartCP], [&](PCMPlayer& v) noexcept {
+    visit(Bank909[Bank909Clap], PartCP, [&](PCMPlayer& v) noexcept {
         SetUpPlayer(v, 0.0f, accent, masterTune, 1.0f, latch);
         SetNoiseBurst(v, kClapNoise);
     });
-    RenderIfSounding(Pass, Clap909Model, pairs[PartCP], [&](Clap909& v) noexcept {
+    visit(Clap909Model, PartCP, [&](Clap909& v) noexcept {
         v.SetLevel(kClap909Gain * PartLevel(PartCP));
         v.SetAccent(accent);
         v.SetReverbAttack(1.0f);
     });
-    RenderIfSounding(Pass, Bank909[Bank909ClosedHat], pairs[PartCH], [&](PCMPlayer& v) noexcept {
+    visit(Bank909[Bank909ClosedHat], PartCH, [&](PCMPlayer& v) noexcept {
         SetUpPlayer(v, kClosedHatGain * PartLevel(PartCH), accent, Bipolar(p(ParamChTuning)) + masterTune,
                     EaseSquared(p(ParamChDecay)) * (kOpenDecayShare * p(ParamOhDecay) + 1.0f - kOpenDecayShare), latch);
         SetUpHatShape(v, kClosedHatShortRate);
     });
-    RenderIfSounding(Pass, Bank909[Bank909OpenHat], pairs[PartOH], [&](PCMPlayer& v) noexcept {
+    visit(Bank909[Bank909OpenHat], PartOH, [&](PCMPlayer& v) noexcept {
         SetUpPlayer(v, kOpenHatGain * PartLevel(PartOH), accent, Bipolar(p(ParamOhTuning)) + masterTune,
                     EaseSquared(p(ParamOhDecay)), latch);
         SetUpHatShape(v, kOpenHatShortRate);
     });
-    RenderIfSounding(Pass, Bank909[Bank909Crash], pairs[PartCB], [&](PCMPlayer& v) noexcept {
+    visit(Bank909[Bank909Crash], PartCB, [&](PCMPlayer& v) noexcept {
         SetUpPlayer(v, kCymbalGain * PartLevel(PartCB), accent, Bipolar(p(ParamCbTuning)) + masterTune, 1.0f, latch);
         v.SetPan(kCrashPan);
     });
-    RenderIfSounding(Pass, Bank909[Bank909Ride], pairs[PartCY], [&](PCMPlayer& v) noexcept {
+    visit(Bank909[Bank909Ride], PartCY, [&](PCMPlayer& v) noexcept {
         SetUpPlayer(v, kCymbalGain * PartLevel(PartCY), accent, Bipolar(p(ParamCyTone)) + masterTune, p(ParamCyDecay),
                     latch);
         v.SetPan(kRidePan);
@@ -725,7 +759,8 @@ void Synth808::SetUpBlockVoices() noexcept
     SetUpHatShape(closedHat, kClosedHatShortRate);
 }
 
-void Synth808::RenderSampleMachines(PassPairs pairs, float masterTune) noexcept
+template <typename Visit>
+void Synth808::VisitSampleMachines(Visit& visit, float masterTune) noexcept
 {
     const auto p = [this](int index) noexcept { return Parameters[index].target; };
     const float accent = p(ParamAccentLevel);
@@ -738,30 +773,24 @@ void Synth808::RenderSampleMachines(PassPairs pairs, float masterTune) noexcept
         const int target = PlayerRouting.RenderingPart(part);
         if (target < 0)
             continue;
-        PCMPlayer& v = *ActiveKitPlayers[part];
-        if (!Pass.setUp)
-        {
-            RenderUnlessResting(Pass, v, pairs[target]);
-            continue;
-        }
-
-        const SamplePartSetting& setting = kSamplePartSettings[target];
-        const float tuning = setting.tuning >= 0 ? p(setting.tuning) - kHalf : 0.0f;
-        v.SetLevel(PartLevel(target));
-        v.SetStart(setting.startSquared >= 0 ? p(setting.startSquared) * p(setting.startSquared) : 0.0f);
-        v.SetLength(1.0f);
-        v.SetLoop(0.0f);
-        v.SetAttack(0.0f);
-        v.SetLatchPitch(latch);
-        v.SetPitch(tuning + masterTune + PartPitch[target]);
-        v.SetDecay(p(setting.decay));
-        if (setting.linearDecay)
-            v.SetLinearDecay(true);
-        if (target == PartBD)
-            v.SetFilterMode(kBassDrumFilterMode);
-        v.SetPan(kCentrePan);
-        v.SetAccent(accent);
-        RenderUnlessResting(Pass, v, pairs[target]);
+        visit(*ActiveKitPlayers[part], target, [&](PCMPlayer& v) noexcept {
+            const SamplePartSetting& setting = kSamplePartSettings[target];
+            const float tuning = setting.tuning >= 0 ? p(setting.tuning) - kHalf : 0.0f;
+            v.SetLevel(PartLevel(target));
+            v.SetStart(setting.startSquared >= 0 ? p(setting.startSquared) * p(setting.startSquared) : 0.0f);
+            v.SetLength(1.0f);
+            v.SetLoop(0.0f);
+            v.SetAttack(0.0f);
+            v.SetLatchPitch(latch);
+            v.SetPitch(tuning + masterTune + PartPitch[target]);
+            v.SetDecay(p(setting.decay));
+            if (setting.linearDecay)
+                v.SetLinearDecay(true);
+            if (target == PartBD)
+                v.SetFilterMode(kBassDrumFilterMode);
+            v.SetPan(kCentrePan);
+            v.SetAccent(accent);
+        });
     }
 }
 

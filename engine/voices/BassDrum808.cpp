@@ -48,118 +48,70 @@ constexpr float kTuneCentre = 0.5f;
 } // namespace
 
 BassDrum808::BassDrum808(VoiceContext& voiceContext) noexcept
-    : Generator(voiceContext)
+    : DrumVoice(voiceContext)
     , clickTable(SharedClickTable())
 {
     // The counter of this model starts higher than the base's; it is reset at every hit.
     counter = 16777216;
 }
 
-void BassDrum808::ApplyTune(float x) noexcept
+void BassDrum808::SetTune(float x) noexcept
 {
-    tuneInput = x;
-    x = ClampControl(x, kTuneCentre - kTuneLimitOctaves, kTuneCentre + kTuneLimitOctaves, kTuneCentre);
-    if (NeedsUpdate(x, tune))
-    {
-        tune = x;
-        changedSettings |= kTuneChanged;
-    }
+    StoreSetting(tune, x, kTuneCentre - kTuneLimitOctaves, kTuneCentre + kTuneLimitOctaves, kTuneCentre);
 }
 
-void BassDrum808::ApplyTone(float t) noexcept
+void BassDrum808::SetTone(float t) noexcept
 {
-    toneInput = t;
+    // The coefficient is the stored setting; it lies inside its range for every held tone.
     t = ClampControl(t, 0.0f, 1.0f, 0.0f);
-    const float coefficient = kClickCoefficientBase + kClickCoefficientRange * t * t;
-    if (NeedsUpdate(coefficient, clickCoef))
-    {
-        clickCoef = coefficient;
-        changedSettings |= kToneChanged;
-    }
+    StoreSetting(clickCoef, kClickCoefficientBase + kClickCoefficientRange * t * t, kClickCoefficientBase,
+                 kClickCoefficientBase + kClickCoefficientRange, kClickCoefficientBase);
 }
 
-void BassDrum808::ApplyDecay(float d) noexcept
+void BassDrum808::SetDecay(float d) noexcept
 {
-    decayInput = d;
-    d = ClampControl(d, 0.0f, 1.0f, 0.0f);
-    if (NeedsUpdate(d, decay))
-    {
-        decay = d;
-        // ln 10 spread over the decay span counted in 44.1 kHz samples: a fall by a factor of 10.
-        const float spanSeconds = (1.0f - d) * kShortestDecaySeconds + d;
-        decayCoef = static_cast<float>(std::numbers::ln10 / (spanSeconds * VoiceContext::kTickRateHz));
-        changedSettings |= kDecayChanged;
-    }
+    StoreSetting(decay, d, 0.0f, 1.0f, 0.0f);
 }
 
 void BassDrum808::UpdateCoefficients() noexcept
 {
-    const bool rateChanged = RateNeedsUpdate(rateSerial);
     const double ratio = context.RateRatio();
-
-    if (rateChanged || (changedSettings & kTuneChanged) != 0)
-        tuneFactor = Exp2Float(tune - kTuneCentre);
-    if (rateChanged || (changedSettings & kToneChanged) != 0)
-        clickStep = OnePoleCoefficient(clickCoef, ratio);
-    if (rateChanged || (changedSettings & kDecayChanged) != 0)
-        decayStep = OnePoleCoefficient(decayCoef, ratio);
-    if (rateChanged)
-    {
-        smoothStep = OnePoleCoefficient(kSmoothingCoefficient, ratio);
-        glideStep = OnePoleCoefficient(glideCoef, ratio);
-        attackStep = OnePoleCoefficient(attackCoef, ratio);
-        attackSamples = kAttackTicks / ratio;
-        activeLimit = SampleLimit(kActiveSeconds);
-        rateSerial = context.RateSerial();
-    }
-    changedSettings = 0;
+    tuneFactor = Exp2Float(tune - kTuneCentre);
+    clickStep = OnePoleCoefficient(clickCoef, ratio);
+    // ln 10 spread over the decay span counted in 44.1 kHz samples: a fall by a factor of 10.
+    const float spanSeconds = (1.0f - decay) * kShortestDecaySeconds + decay;
+    const auto decayCoef = static_cast<float>(std::numbers::ln10 / (spanSeconds * VoiceContext::kTickRateHz));
+    decayStep = OnePoleCoefficient(decayCoef, ratio);
+    smoothStep = OnePoleCoefficient(kSmoothingCoefficient, ratio);
+    glideStep = OnePoleCoefficient(kGlideCoefficient, ratio);
+    attackStep = OnePoleCoefficient(kAttackCoefficient, ratio);
+    attackSamples = kAttackTicks / ratio;
+    activeLimit = SampleLimit(kActiveSeconds);
 }
 
 void BassDrum808::StartHit(int hitVelocity) noexcept
 {
-    frequency = hasPlayed == 0 ? startFrequency : kHitFrequencyHz;
+    state.frequency = state.hasPlayed ? kHitFrequencyHz : kFirstHitFrequencyHz;
     gain = gain + (1.0f - gain) * kGainRecovery;
     if (hitVelocity > 1)
         gain = (2.0f * accent + 1.0f) * gain;
-    oscPhase = 0.0;
-    clickPosition = 0.0;
+    state.oscPhase = 0.0;
+    state.clickPosition = 0.0;
 }
 
-float BassDrum808::RenderSounding(float* pair) noexcept
-{
-    if (const int hitVelocity = TakeTrigger())
-        StartHit(hitVelocity);
-    if (!active)
-        return 0.0f;
-    if (changedSettings != 0 || RateNeedsUpdate(rateSerial))
-        UpdateCoefficients();
-    if (counter > activeLimit) // counts output samples
-    {
-        GoIdle();
-        return 0.0f;
-    }
-    float out = 0.0f;
-    RenderSteady(pair, 2, 1, out);
-    return out;
-}
-
-void BassDrum808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
-{
-    float out = 0.0f;
-    RenderRunInSteadyStretches(*this, firstPair, stride, count, &rateSerial,
-                               [&](float* pair, std::ptrdiff_t step, int samples, const float* /*noiseRows*/) noexcept {
-                                   // A setting changed since the last render: the per-sample path derives it first.
-                                   return changedSettings != 0 ? 0 : RenderSteady(pair, step, samples, out);
-                               });
-}
-
-int BassDrum808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
+int BassDrum808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* /*noiseRows*/,
+                              float& lastOut) noexcept
 {
     // The counter counts output samples, so the samples left before it passes the limit are known
     // up front. A stretch is at most one run long (the oscillator's samples are kept for it).
     const int samples = std::min({ count, activeLimit - counter + 1, VoiceContext::kMaxRunSamples });
     if (samples <= 0)
         return 0;
+
+    // Copies for the run, so the stores into the pairs cannot send them back to memory sample
+    // after sample.
+    State st = state;
+    Pulse g = TakePulse();
 
     // The oscillator first, for the whole stretch: its phase and pitch glide use nothing else
     // (each sample's increment uses the frequency before that sample's glide), and the sines come
@@ -169,32 +121,25 @@ int BassDrum808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, flo
     {
         const double secondsPerSample = context.SecondsPerSample();
         const double tuneScale = static_cast<double>(tuneFactor);
-        const float glideTarget = targetFrequency + denormalOffset;
+        const float glideTarget = kTargetFrequencyHz + g.denormal;
         const float glideK = static_cast<float>(glideStep);
-        double phase = oscPhase;
-        float skew = periodSkew;
-        float glideFrequency = frequency;
         for (int n = 0; n < samples; ++n)
         {
-            oscValues[n] = kTwoPi * static_cast<float>(phase);
-            const double increment = static_cast<double>(glideFrequency) * secondsPerSample;
-            phase += static_cast<double>(skew) * increment * tuneScale;
-            if (phase > 1.0)
+            oscValues[n] = kTwoPi * static_cast<float>(st.oscPhase);
+            const double increment = static_cast<double>(st.frequency) * secondsPerSample;
+            st.oscPhase += static_cast<double>(st.periodSkew) * increment * tuneScale;
+            if (st.oscPhase > 1.0)
             {
-                phase -= std::floor(phase);
-                skew = 1.0f / skew;
+                st.oscPhase -= std::floor(st.oscPhase);
+                st.periodSkew = 1.0f / st.periodSkew;
             }
-            glideFrequency += (glideTarget - glideFrequency) * glideK;
+            st.frequency += (glideTarget - st.frequency) * glideK;
         }
-        oscPhase = phase;
-        periodSkew = skew;
-        frequency = glideFrequency;
         for (int n = 0; n < samples; ++n)
             oscValues[n] = SinFloat(oscValues[n]);
     }
 
-    // Then the click, the envelope and the smoothing, with their state in locals, so the stores
-    // into the pairs cannot send it back to memory sample after sample.
+    // Then the click, the envelope and the smoothing.
     const std::int16_t* const click = clickTable;
     const double rateRatio = context.RateRatio();
     const double clickK = clickStep;
@@ -204,57 +149,41 @@ int BassDrum808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, flo
     const float smoothK = static_cast<float>(smoothStep);
     const float hitGain = gain;
     const float outputLevel = level;
-    double position = clickPosition;
-    OnePoleState low1 = clickLow1;
-    OnePoleState low2 = clickLow2;
-    OnePoleState env = envelope;
-    float stage1 = smooth1;
-    float stage1Offset = smooth1Offset;
-    float stage2 = smooth2;
-    float stage2Offset = smooth2Offset;
-    int ticks = counter;
     float out = lastOut;
 
     for (int n = 0; n < samples; ++n)
     {
         // Click through two low-pass stages; the envelope does not shape it.
-        const float clickValue = Interp16(static_cast<float>(position), click, kClickLength);
-        OnePoleStepWith(low1, kClickDrive * clickValue, clickK);
-        OnePoleStepWith(low2, static_cast<double>(static_cast<float>(low1.y)), clickK);
+        const float clickValue = Interp16(static_cast<float>(st.clickPosition), click, kClickLength);
+        OnePoleStepWith(st.clickLow1, kClickDrive * clickValue, clickK);
+        OnePoleStepWith(st.clickLow2, static_cast<double>(static_cast<float>(st.clickLow1.y)), clickK);
 
         // Two smoothing stages after the oscillator (envelope value from before this sample's step).
-        const float shaped = hitGain * static_cast<float>(env.y) * outputLevel * oscValues[n];
-        stage1 += smoothK * ((shaped + stage1Offset) - stage1);
-        stage1Offset = -stage1Offset;
-        stage2 += smoothK * ((stage2Offset + stage1) - stage2);
-        stage2Offset = -stage2Offset;
+        const float shaped = hitGain * static_cast<float>(st.envelope.y) * outputLevel * oscValues[n];
+        st.smooth1 += smoothK * ((shaped + st.smooth1Offset) - st.smooth1);
+        st.smooth1Offset = -st.smooth1Offset;
+        st.smooth2 += smoothK * ((st.smooth2Offset + st.smooth1) - st.smooth2);
+        st.smooth2Offset = -st.smooth2Offset;
 
         // Envelope: rise for the attack, then fall.
-        if (static_cast<double>(ticks) < attackEnd)
-            OnePoleStepWith(env, 1.0, attackK);
+        if (static_cast<double>(g.counter) < attackEnd)
+            OnePoleStepWith(st.envelope, 1.0, attackK);
         else
-            OnePoleStepWith(env, 0.0, decayK);
+            OnePoleStepWith(st.envelope, 0.0, decayK);
 
-        ++ticks;
+        ++g.counter;
 
-        out = static_cast<float>(low2.y) * kClickOutput * hitGain * outputLevel + stage2;
-        position += rateRatio;
+        out = static_cast<float>(st.clickLow2.y) * kClickOutput * hitGain * outputLevel + st.smooth2;
+        st.clickPosition += rateRatio;
 
         float* p = pair + n * stride;
         p[0] += out;
         p[1] += out;
     }
 
-    hasPlayed = 1;
-    clickPosition = position;
-    clickLow1 = low1;
-    clickLow2 = low2;
-    envelope = env;
-    smooth1 = stage1;
-    smooth1Offset = stage1Offset;
-    smooth2 = stage2;
-    smooth2Offset = stage2Offset;
-    counter = ticks;
+    st.hasPlayed = true;
+    state = st;
+    StorePulse(g);
     lastOut = out;
     return samples;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "engine/dsp/OnePole.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 namespace vantrix
 {
@@ -27,7 +26,7 @@ namespace vantrix
     rate or a setting changes, so pitch, decay and level are the same at every sample rate.
 
     Thread: audio thread (see `Generator`). */
-class BassDrum808 final : public Generator
+class BassDrum808 final : public DrumVoice<BassDrum808>
 {
 public:
     /** Samples in the click table (about 6 ms at 44.1 kHz). */
@@ -52,100 +51,45 @@ public:
     /** Builds an idle bass drum reading `context`. Message thread. */
     explicit BassDrum808(VoiceContext& context) noexcept;
 
-    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
-        voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    virtual float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` would (see `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
-
     /** Tune in octaves around 0.5 ("BD tuning" plus the part's pitch offset): the pitch is
         multiplied by 2^(x - 0.5). Held inside -8..8. Audio thread; stores only. */
-    void SetTune(float x) noexcept
-    {
-        if (NeedsUpdate(x, tuneInput)) // the renderer repeats the same value every sample
-            ApplyTune(x);
-    }
+    void SetTune(float x) noexcept;
 
     /** Tone 0..1 ("BD tone"): the click's low-pass covers 0.1 + 0.9 x t^2 of the distance per
         44.1 kHz sample. Audio thread; stores only. */
-    void SetTone(float t) noexcept
-    {
-        if (NeedsUpdate(t, toneInput))
-            ApplyTone(t);
-    }
+    void SetTone(float t) noexcept;
 
     /** Decay 0..1 ("BD decay"): the envelope falls by a factor of 10 in
         (1 - d) x 0.1 + d seconds. Audio thread; stores only. */
-    void SetDecay(float d) noexcept
-    {
-        if (NeedsUpdate(d, decayInput))
-            ApplyDecay(d);
-    }
+    void SetDecay(float d) noexcept;
 
     // Read-only views for tests and displays.
     /** Current pitch before the tune factor, in Hz. */
-    float GetFrequency() const noexcept { return frequency; }
+    float GetFrequency() const noexcept { return state.frequency; }
     /** Gain of the current hit. */
     float GetGain() const noexcept { return gain; }
-    /** Envelope fall per 44.1 kHz sample for the current decay. */
-    float GetDecayCoefficient() const noexcept { return decayCoef; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
-    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
-    void ApplyTune(float x) noexcept;
-    void ApplyTone(float t) noexcept;
-    void ApplyDecay(float d) noexcept;
+    friend class DrumVoice<BassDrum808>;
+    static constexpr bool kRefreshes = true;
+    static constexpr bool kDerivesFromRate = true;
+
+    /** The counter counts output samples. */
+    int ActiveLimit() const noexcept { return activeLimit; }
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void StartHit(int hitVelocity) noexcept;
     void UpdateCoefficients() noexcept;
 
-    static constexpr unsigned kTuneChanged = 1u;
-    static constexpr unsigned kToneChanged = 2u;
-    static constexpr unsigned kDecayChanged = 4u;
-    static constexpr unsigned kAllChanged = kTuneChanged | kToneChanged | kDecayChanged;
-
     const std::int16_t* clickTable;
 
-    float startFrequency = kFirstHitFrequencyHz;
-    float targetFrequency = kTargetFrequencyHz;
-    double attackCoef = kAttackCoefficient;
-    /** Envelope fall per 44.1 kHz sample (set by `SetDecay`). */
-    float decayCoef = 0.00005221281f;
-    double glideCoef = kGlideCoefficient;
-    double oscPhase = 0.0;
-    float frequency = kFirstHitFrequencyHz;
-    OnePoleState clickLow1 { 0.0, 1e-5 };
-    OnePoleState clickLow2 { 0.0, 1e-5 };
-    OnePoleState envelope { 0.0, 1e-5 };
-    float smooth1 = 0.0f;
-    float smooth1Offset = 1e-8f;
-    float smooth2 = 0.0f;
-    float smooth2Offset = 1e-8f;
+    float tune = 0.5f;
     /** Click low-pass coefficient per 44.1 kHz sample (set by `SetTone`). */
     float clickCoef = 0.5f;
-    /** Last value given to `SetDecay`; 1.0 matches the initial coefficient. */
+    /** The decay; 1 until one is given. */
     float decay = 1.0f;
     float gain = 1.0f;
-    float periodSkew = kPeriodSkew;
-    float tune = 0.5f;
-    double clickPosition = 0.0;
-    int hasPlayed = 0;
 
-    // The last raw values given to the setters (NaN: none yet, so the first call always applies).
-    float tuneInput = std::numeric_limits<float>::quiet_NaN();
-    float toneInput = std::numeric_limits<float>::quiet_NaN();
-    float decayInput = std::numeric_limits<float>::quiet_NaN();
-
-    // Coefficients derived from the settings and the sample rate, refreshed only on change.
-    unsigned changedSettings = kAllChanged;
-    std::uint32_t rateSerial = 0;
+    // Derived from the settings and the sample rate, refreshed only on change.
     float tuneFactor = 1.0f;
     double clickStep = 0.0;
     double smoothStep = 0.0;
@@ -154,6 +98,24 @@ private:
     double decayStep = 0.0;
     double attackSamples = kAttackTicks;
     int activeLimit = 0;
+
+    /** What each sample steps. */
+    struct State
+    {
+        double oscPhase = 0.0;
+        float periodSkew = kPeriodSkew;
+        float frequency = kFirstHitFrequencyHz;
+        double clickPosition = 0.0;
+        OnePoleState clickLow1 { 0.0, 1e-5 };
+        OnePoleState clickLow2 { 0.0, 1e-5 };
+        OnePoleState envelope { 0.0, 1e-5 };
+        float smooth1 = 0.0f;
+        float smooth1Offset = 1e-8f;
+        float smooth2 = 0.0f;
+        float smooth2Offset = 1e-8f;
+        bool hasPlayed = false;
+    };
+    State state;
 };
 
 } // namespace vantrix

@@ -89,7 +89,7 @@ double SixPoint(const float* s, double x) noexcept
 } // namespace
 
 BassDrum909::BassDrum909(VoiceContext& voiceContext) noexcept
-    : Generator(voiceContext)
+    : DrumVoice(voiceContext)
 {}
 
 BassDrum909::Recording* BassDrum909::GetRecording(int index) noexcept
@@ -114,14 +114,12 @@ void BassDrum909::SetClickLevel(float x) noexcept
 
 void BassDrum909::SetDecay(float x) noexcept
 {
-    if (StoreControl(decay, x, 0.0f, 1.0f, 1.0f))
-        settingsChanged = true;
+    StoreSetting(decay, x, 0.0f, 1.0f, 1.0f);
 }
 
 void BassDrum909::SetPitchDecay(float x) noexcept
 {
-    if (StoreControl(pitchDecay, x, 0.0f, 1.0f, 0.5f))
-        settingsChanged = true;
+    StoreSetting(pitchDecay, x, 0.0f, 1.0f, 0.5f);
 }
 
 void BassDrum909::UpdateCoefficients() noexcept
@@ -140,8 +138,6 @@ void BassDrum909::UpdateCoefficients() noexcept
     bandSplitStep = OnePoleCoefficient(kBandSplitCoefficient, r);
     outputHoldFactor = std::pow(1.0 - kOutputOpening, r * r);
     noiseScale = std::sqrt(1.0 / r);
-    rateSerial = context.RateSerial();
-    settingsChanged = false;
 }
 
 void BassDrum909::StartHit(int hitVelocity) noexcept
@@ -150,51 +146,24 @@ void BassDrum909::StartHit(int hitVelocity) noexcept
         accentState = static_cast<float>(std::min(hitVelocity, kMaxVelocity));
     else
         accentState += (0.0f - accentState) * (kAccentKeep * decay + (1.0f - decay));
-    stage = kStageAttack;
-    envelope.y = 0.0;
-    pitchEnvelope = 1.0;
-    bodyPosition = 0.0f;
-    clickPosition = 0.0f;
-    outputHold = 1.0; // the output low-pass starts closed
-    timeSinceTrigger = 0.0f;
-    noiseEnvelope = 1.0;
-    darkening = 1.0;
-    sweepSpeed = 1.0;
-}
-
-float BassDrum909::RenderSounding(float* pair) noexcept
-{
-    if (settingsChanged || RateNeedsUpdate(rateSerial))
-        UpdateCoefficients();
-
-    // The body is read at the position from before a hit that this sample may take.
-    const float bodyRead = bodyPosition;
-    if (const int hitVelocity = TakeTrigger())
-        StartHit(hitVelocity);
-
-    float out = 0.0f;
-    RenderSteady(pair, 2, 1, context.CurrentNoiseRow(), bodyRead, out);
-    return out;
-}
-
-void BassDrum909::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
-{
-    float out = 0.0f;
-    RenderRunInSteadyStretches(*this, firstPair, stride, count, &rateSerial,
-                               [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
-                                   // Settings changed before the run: the first sample goes the single way, which
-                                   // refreshes the coefficients.
-                                   if (settingsChanged)
-                                       return 0;
-                                   return RenderSteady(pair, step, samples, noiseRows, bodyPosition, out);
-                               });
+    state.stage = kStageAttack;
+    state.envelope.y = 0.0;
+    state.pitchEnvelope = 1.0;
+    state.bodyPosition = 0.0f; // the body is read where it stood for one more sample
+    state.clickPosition = 0.0f;
+    state.outputHold = 1.0; // the output low-pass starts closed
+    state.timeSinceTrigger = 0.0f;
+    state.noiseEnvelope = 1.0;
+    state.darkening = 1.0;
+    state.sweepSpeed = 1.0;
 }
 
 int BassDrum909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows,
-                              float firstBodyRead, float& lastOut) noexcept
+                              float& lastOut) noexcept
 {
-    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
-    // memory sample after sample. The settings do not change within a run.
+    // Copies for the run, so the stores into the pairs cannot send them back to memory sample
+    // after sample. The settings do not change within a run.
+    State st = state;
     const double r = context.RateRatio();
     const Recording& click = recordings[kClick];
     const float* clickSamples = click.samples.data();
@@ -212,102 +181,85 @@ int BassDrum909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, con
     const float timeStep = static_cast<float>(r);
     const double accentGain = kAccentGain * accentState * accent + 1.0;
     const float outputGain = level * kOutputGain;
-
-    float bodyRead = firstBodyRead;
-    float bodyAt = bodyPosition;
-    float clickAt = clickPosition;
-    int envelopeStage = stage;
-    OnePoleState amp = envelope;
-    double pitch = pitchEnvelope;
-    double speed = sweepSpeed;
-    double dark = darkening;
-    double noiseLevel = noiseEnvelope;
-    double hold = outputHold;
-    float age = timeSinceTrigger;
-    double clickState = clickLow;
-    double bodyState = bodyLow;
-    double noiseState = noiseLow;
-    double splitState = bandSplitLow;
-    double outputState = outputLow;
-    double offset = sampleOffset;
     float out = lastOut;
 
     // One step of a one-pole that steps every sample, with this sample's offset.
-    const auto step = [&offset](double& y, double x, double k) noexcept {
-        y += k * (x + offset - y);
+    const auto step = [&st](double& y, double x, double k) noexcept {
+        y += k * (x + st.sampleOffset - y);
         return y;
     };
 
     int n = 0;
     while (n < count)
     {
-        const int i = static_cast<int>(bodyRead);
-        const double f = static_cast<double>(bodyRead) - i;
+        const int i = static_cast<int>(st.bodyRead);
+        const double f = static_cast<double>(st.bodyRead) - i;
 
         // Click: read without interpolation; a missing recording or a position past it is silence.
         double c = 0.0;
-        if (clickAt >= 0.0f && clickAt < clickEnd)
-            c = clickSamples[static_cast<std::size_t>(clickAt)];
-        const double clickLowValue = step(clickState, clickGain * c, clickStep);
+        if (st.clickPosition >= 0.0f && st.clickPosition < clickEnd)
+            c = clickSamples[static_cast<std::size_t>(st.clickPosition)];
+        const double clickLowValue = step(st.clickLow, clickGain * c, clickStep);
 
         // Body: one looping cycle, six-point interpolation away from its ends.
         double b = 0.0;
         if (i >= kBodyMarginBefore && i < bodyCount - kBodyMarginAfter)
             b = SixPoint(bodySamples + i, f - 0.5);
 
-        const double tone = step(bodyState, b - clickLowValue, RateCorrected(kBodyLowCoefficient * dark, r));
-        step(dark, 0.0, darkeningStep);
+        const double tone = step(st.bodyLow, b - clickLowValue, RateCorrected(kBodyLowCoefficient * st.darkening, r));
+        step(st.darkening, 0.0, darkeningStep);
 
-        const double burst = noiseRows[n * VoiceContext::kMaxTicksPerSample] * noiseLevel * kNoiseLevel * noiseScale;
-        const double noise = step(noiseState, burst, noiseStep);
-        step(noiseLevel, 0.0, noiseEnvelopeStep);
+        const double burst =
+            noiseRows[n * VoiceContext::kMaxTicksPerSample] * st.noiseEnvelope * kNoiseLevel * noiseScale;
+        const double noise = step(st.noiseLow, burst, noiseStep);
+        step(st.noiseEnvelope, 0.0, noiseEnvelopeStep);
         const double h = tone + noise;
 
         // Envelope: the gain of this sample is the value before its step.
-        const double g = std::clamp(amp.y, -1.0, 1.0);
-        if (envelopeStage == kStageAttack)
+        const double g = std::clamp(st.envelope.y, -1.0, 1.0);
+        if (st.stage == kStageAttack)
         {
-            amp.y += attackStep;
-            if (amp.y > 1.0)
+            st.envelope.y += attackStep;
+            if (st.envelope.y > 1.0)
             {
-                amp.y = 1.0;
-                envelopeStage = kStageDecay;
+                st.envelope.y = 1.0;
+                st.stage = kStageDecay;
             }
         }
-        else if (envelopeStage == kStageDecay)
+        else if (st.stage == kStageDecay)
         {
-            amp.y = std::max(OnePoleStepWith(amp, 0.0, decayStep), 0.0);
-            if (age > kDecayStageSamples)
-                envelopeStage = kStageRelease;
+            st.envelope.y = std::max(OnePoleStepWith(st.envelope, 0.0, decayStep), 0.0);
+            if (st.timeSinceTrigger > kDecayStageSamples)
+                st.stage = kStageRelease;
         }
         else
         {
-            OnePoleStepWith(amp, 0.0, releaseStep);
+            OnePoleStepWith(st.envelope, 0.0, releaseStep);
         }
 
         // Sweep: the pitch envelope falls, ever more slowly as the sweep speed glides down.
-        pitch = std::max(step(pitch, 0.0, RateCorrected(sweepBase * speed, r)), 0.0);
-        step(speed, sweepTarget, sweepSpeedStep);
+        st.pitchEnvelope = std::max(step(st.pitchEnvelope, 0.0, RateCorrected(sweepBase * st.sweepSpeed, r)), 0.0);
+        step(st.sweepSpeed, sweepTarget, sweepSpeedStep);
 
-        bodyAt += static_cast<float>(bodyStepBase * (1.0 + sweepDepth * pitch));
-        clickAt += clickStepSamples;
-        if (bodyAt > bodyEnd)
-            bodyAt = 0.0f; // the cycle loops
-        bodyRead = bodyAt;
+        st.bodyPosition += static_cast<float>(bodyStepBase * (1.0 + sweepDepth * st.pitchEnvelope));
+        st.clickPosition += clickStepSamples;
+        if (st.bodyPosition > bodyEnd)
+            st.bodyPosition = 0.0f; // the cycle loops
+        st.bodyRead = st.bodyPosition;
 
-        const double low = step(splitState, h, bandSplitStep);
+        const double low = step(st.bandSplitLow, h, bandSplitStep);
         const double shaped = h + kUpperBandGain * (h - low);
-        hold *= outputHoldFactor;
-        if (hold < kSettledHold)
-            hold = 0.0; // fully open: stop before the product sinks into denormals
+        st.outputHold *= outputHoldFactor;
+        if (st.outputHold < kSettledHold)
+            st.outputHold = 0.0; // fully open: stop before the product sinks into denormals
 
-        const double y = step(outputState, accentGain * g * shaped, 1.0 - hold);
-        offset = -offset;
-        age += timeStep;
+        const double y = step(st.outputLow, accentGain * g * shaped, 1.0 - st.outputHold);
+        st.sampleOffset = -st.sampleOffset;
+        st.timeSinceTrigger += timeStep;
 
         float* p = pair + n * stride;
         ++n;
-        if (envelopeStage == kStageRelease && amp.y < kIdleLevel && std::fabs(y) < kIdleLevel)
+        if (st.stage == kStageRelease && st.envelope.y < kIdleLevel && std::fabs(y) < kIdleLevel)
         {
             GoIdle();
             out = 0.0f;
@@ -319,22 +271,7 @@ int BassDrum909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, con
         p[1] += out;
     }
 
-    bodyPosition = bodyAt;
-    clickPosition = clickAt;
-    stage = envelopeStage;
-    envelope = amp;
-    pitchEnvelope = pitch;
-    sweepSpeed = speed;
-    darkening = dark;
-    noiseEnvelope = noiseLevel;
-    outputHold = hold;
-    timeSinceTrigger = age;
-    clickLow = clickState;
-    bodyLow = bodyState;
-    noiseLow = noiseState;
-    bandSplitLow = splitState;
-    outputLow = outputState;
-    sampleOffset = offset;
+    state = st;
     lastOut = out;
     return n;
 }

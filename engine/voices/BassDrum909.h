@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/dsp/OnePole.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
 
-#include <cstdint>
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace vantrix
@@ -36,7 +37,7 @@ namespace vantrix
 
     Thread: audio thread (see `Generator`); the recordings are filled on the message thread
     before audio runs (building the engine). */
-class BassDrum909 final : public Generator
+class BassDrum909 final : public DrumVoice<BassDrum909>
 {
 public:
     static constexpr int kBody = 0;
@@ -60,20 +61,6 @@ public:
         any other index. Message thread, before audio runs. */
     Recording* GetRecording(int index) noexcept;
 
-    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
-        voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` with each sample's noise selected would (see
-        `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
-
     /** Tune in octaves, -2..2 (the body rate times 2^tune in 1/128-octave steps). Audio thread;
         a table read when the tune changed. */
     void SetTune(float octaves) noexcept;
@@ -89,15 +76,21 @@ public:
     void SetPitchDecay(float x) noexcept;
 
     // Read-only views for tests and displays.
-    double GetEnvelope() const noexcept { return envelope.y; }
-    int GetStage() const noexcept { return stage; }
-    double GetPitchEnvelope() const noexcept { return pitchEnvelope; }
+    double GetEnvelope() const noexcept { return state.envelope.y; }
+    int GetStage() const noexcept { return state.stage; }
+    double GetPitchEnvelope() const noexcept { return state.pitchEnvelope; }
     float GetAccentState() const noexcept { return accentState; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
-    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float firstBodyRead,
-                     float& lastOut) noexcept;
+    friend class DrumVoice<BassDrum909>;
+    static constexpr bool kRefreshes = true;
+    static constexpr bool kDerivesFromRate = true;
+
+    /** The drum goes idle once its release has faded (see `RenderSteady`), not at a limit. */
+    static constexpr int ActiveLimit() noexcept { return std::numeric_limits<int>::max(); }
+    /** Renders as `DrumVoice` asks; the sample in which the release fades below hearing adds
+        nothing, and the voice goes idle. */
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void StartHit(int hitVelocity) noexcept;
     void UpdateCoefficients() noexcept;
 
@@ -111,41 +104,9 @@ private:
     float clickLevel = 0.0f;
     float decay = 1.0f;
     float pitchDecay = 0.5f;
-
-    float bodyPosition = 0.0f;
-    float clickPosition = 0.0f;
-    int stage = kStageAttack;
     float accentState = 0.0f;
-    // Envelopes and filters, one-poles moving towards their targets. All but the amplitude
-    // envelope step every sample, with the one offset `sampleOffset`.
-    /** Amplitude envelope; its offset flips only on the samples it steps as a one-pole. */
-    OnePoleState envelope;
-    /** 1 at a hit, falls towards 0. */
-    double pitchEnvelope = 0.0;
-    /** 1 at a hit, glides towards 1 - pitch decay; scales the pitch envelope's fall. */
-    double sweepSpeed = 0.0;
-    /** 1 at a hit, falls towards 0; scales the body low-pass coefficient. */
-    double darkening = 0.0;
-    /** 1 at a hit, falls towards 0. */
-    double noiseEnvelope = 0.0;
-    /** 1 - the output low-pass coefficient, raised to the rate ratio (the coefficient is 0.1
-        at construction, 0 at a hit, rising towards 1). */
-    double outputHold = 0.9;
-    float timeSinceTrigger = 0.0f;
-
-    /** Low-passes of the click, the body, the noise burst, the band split and the output. */
-    double clickLow = 0.0;
-    double bodyLow = 0.0;
-    double noiseLow = 0.0;
-    double bandSplitLow = 0.0;
-    double outputLow = 0.0;
-    /** The denormal offset of the one-poles that step every sample; its sign flips after each
-        sample. */
-    double sampleOffset = OnePoleState::kDefaultOffset;
 
     // Derived from the settings and the sample rate, refreshed only on change.
-    bool settingsChanged = true;
-    std::uint32_t rateSerial = 0;
     float tuneFactor = 1.0f;
     double sweepBase = 0.0;
     double clickStep = 0.0;
@@ -160,6 +121,42 @@ private:
     /** sqrt(rate / 44100): keeps the noise burst's loudness when the band it spreads over
         changes with the rate. */
     double noiseScale = 1.0;
+
+    /** What each sample steps. Envelopes and filters are one-poles moving towards their targets;
+        all but the amplitude envelope step every sample, with the one offset `sampleOffset`. */
+    struct State
+    {
+        /** Where the body is read in the next sample: its position, except in the sample that
+            takes a hit, which still reads where the last sound left it. */
+        float bodyRead = 0.0f;
+        float bodyPosition = 0.0f;
+        float clickPosition = 0.0f;
+        int stage = kStageAttack;
+        /** Amplitude envelope; its offset flips only on the samples it steps as a one-pole. */
+        OnePoleState envelope;
+        /** 1 at a hit, falls towards 0. */
+        double pitchEnvelope = 0.0;
+        /** 1 at a hit, glides towards 1 - pitch decay; scales the pitch envelope's fall. */
+        double sweepSpeed = 0.0;
+        /** 1 at a hit, falls towards 0; scales the body low-pass coefficient. */
+        double darkening = 0.0;
+        /** 1 at a hit, falls towards 0. */
+        double noiseEnvelope = 0.0;
+        /** 1 - the output low-pass coefficient, raised to the rate ratio (the coefficient is 0.1
+            at construction, 0 at a hit, rising towards 1). */
+        double outputHold = 0.9;
+        float timeSinceTrigger = 0.0f;
+        /** Low-passes of the click, the body, the noise burst, the band split and the output. */
+        double clickLow = 0.0;
+        double bodyLow = 0.0;
+        double noiseLow = 0.0;
+        double bandSplitLow = 0.0;
+        double outputLow = 0.0;
+        /** The denormal offset of the one-poles that step every sample; its sign flips after
+            each sample. */
+        double sampleOffset = OnePoleState::kDefaultOffset;
+    };
+    State state;
 };
 
 } // namespace vantrix

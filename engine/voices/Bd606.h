@@ -2,7 +2,7 @@
 
 #include "engine/dsp/AttackDecayEnvelope.h"
 #include "engine/voices/CoupledOscillator.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +29,7 @@ namespace vantrix
     are the same at every sample rate.
 
     Thread: audio thread (see `Generator`). */
-class Bd606 final : public Generator
+class Bd606 final : public DrumVoice<Bd606>
 {
 public:
     /** Samples in the click table (about 19 ms at 44.1 kHz). */
@@ -45,35 +45,29 @@ public:
     /** Builds an idle bass drum reading `context`. Message thread. */
     explicit Bd606(VoiceContext& context) noexcept;
 
-    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
-        voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    virtual float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` would (see `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
-
     /** Click loudness 0..1 ("BD tone"): 0 plays no click. Audio thread; stores only. */
-    virtual void SetTone(float x) noexcept;
+    void SetTone(float x) noexcept;
 
     /** Decay 0..1 ("BD decay"): 0.5 keeps the envelope falls at their bases. Audio thread. */
-    virtual void SetDecay(float x) noexcept;
+    void SetDecay(float x) noexcept;
 
     /** Tune 0..1 ("BD tuning"), 0.5 the base pitch. Audio thread; stores only. */
-    virtual void SetTune(float x) noexcept;
+    void SetTune(float x) noexcept;
+
+    /** Range of the tune control in semitones (12 by default). Audio thread; stores only. */
+    void SetTuneRange(float value) noexcept override;
 
     // Read-only views for tests and displays.
-    float GetLowEnvelope() const noexcept { return envelopeLow.value; }
-    float GetHighEnvelope() const noexcept { return envelopeHigh.value; }
+    float GetLowEnvelope() const noexcept { return state.envelopeLow.value; }
+    float GetHighEnvelope() const noexcept { return state.envelopeHigh.value; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
-    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
+    friend class DrumVoice<Bd606>;
+    static constexpr bool kRefreshes = true;
+    static constexpr bool kDerivesFromRate = true;
+
+    int ActiveLimit() const noexcept { return activeLimit; }
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void StartHit(int hitVelocity) noexcept;
     void UpdateCoefficients() noexcept;
 
@@ -82,29 +76,29 @@ private:
     float tune = 0.5f;
     float tone = 0.5f;
     float decay = 0.5f;
-    float clickPosition = 0.0f;
-    /** The two oscillators; their v is the sine that is heard. */
-    CoupledOscillator<float> low;
-    CoupledOscillator<float> high;
-    AttackDecayEnvelope envelopeLow;
-    AttackDecayEnvelope envelopeHigh;
-    float smooth1 = 0.0f;
-    float smooth1Offset = 1e-8f;
-    float smooth2 = 0.0f;
-    float smooth2Offset = 1e-8f;
     float accentAmount = 0.0f;
 
     // Derived from the settings and the sample rate, refreshed only on change.
-    bool settingsChanged = true;
-    std::uint32_t rateSerial = 0;
     float lowStep = 0.0f;
     float highStep = 0.0f;
-    float lowDecay = kLowDecayBase;
-    float highDecay = kHighDecayBase;
     float smoothStep = 0.0f;
     int activeLimit = 0;
-    /** The tune range the steps were computed with (`SetTuneRange` may change it). */
-    float appliedTuneRange = 0.0f;
+
+    /** What each sample steps. */
+    struct State
+    {
+        float clickPosition = 0.0f;
+        /** The two oscillators; their v is the sine that is heard. */
+        CoupledOscillator<float> low;
+        CoupledOscillator<float> high;
+        AttackDecayEnvelope envelopeLow;
+        AttackDecayEnvelope envelopeHigh;
+        float smooth1 = 0.0f;
+        float smooth1Offset = 1e-8f;
+        float smooth2 = 0.0f;
+        float smooth2Offset = 1e-8f;
+    };
+    State state;
 };
 
 } // namespace vantrix

@@ -1,6 +1,5 @@
 #include "engine/voices/Claves808.h"
 
-#include "engine/dsp/ControlValue.h"
 #include "engine/dsp/FloatMath.h"
 
 #include <cmath>
@@ -29,123 +28,85 @@ constexpr float kTuneMax = 3.0f;
 } // namespace
 
 Claves808::Claves808(VoiceContext& voiceContext) noexcept
-    : Generator(voiceContext)
+    : DrumVoice(voiceContext)
 {}
 
-void Claves808::UpdateCoefficients(bool ringing) noexcept
+void Claves808::SetTune(float x) noexcept
 {
-    tune = ClampControl(tuneInput, kTuneMin, kTuneMax, 0.5f);
-    decay = ClampControl(decayInput, 0.0f, 1.0f, 0.5f);
+    StoreSetting(tune, x, kTuneMin, kTuneMax, 0.5f);
+}
+
+void Claves808::SetDecay(float x) noexcept
+{
+    StoreSetting(decay, x, 0.0f, 1.0f, 0.5f);
+}
+
+void Claves808::UpdateCoefficients() noexcept
+{
     const double pitchFactor = std::exp2(2.0 * (tune - 0.5));
     decayFactor = Exp2Float(2.0f * (decay - 0.5f));
     const double stepAt44k = pitchFactor * kFrequencyHz * CoupledOscillator<float>::kRadiansPerHz;
     const RateMatchedTuning next = RateMatchedTuning::For(stepAt44k, context.RateRatio());
-    if (ringing)
-        CarryOver(osc, tuning, next);
+    // A hit taken after this restarts the oscillator, so carrying over a stale one does no harm.
+    CarryOver(state.osc, tuning, next);
     tuning = next;
-    rateSerial = context.RateSerial();
-    settingsChanged = false;
 }
 
 void Claves808::StartHit(int hitVelocity) noexcept
 {
-    osc.Restart();
+    state.osc.Restart();
     accentAmount = hitVelocity < 2 ? 0.0f : accent;
-    clickEnv = kClickAtHit;
-    clickStage = kStageJump;
+    state.clickEnv = kClickAtHit;
+    state.clickStage = kStageJump;
 }
 
-float Claves808::RenderSounding(float* pair) noexcept
+int Claves808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* /*noiseRows*/,
+                            float& lastOut) noexcept
 {
-    const int hitVelocity = TakeTrigger();
-    if (hitVelocity != 0)
-        StartHit(hitVelocity);
-    if (!active)
-        return 0.0f;
-    // A hit has just restarted the oscillator at the new tuning: nothing to carry over.
-    if (settingsChanged || RateNeedsUpdate(rateSerial))
-        UpdateCoefficients(hitVelocity == 0);
-    if (counter > TickLimit(kActiveSeconds))
-    {
-        GoIdle();
-        return 0.0f;
-    }
-    float out = 0.0f;
-    RenderSteady(pair, 2, 1, out);
-    return out;
-}
-
-void Claves808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
-{
-    float out = 0.0f;
-    RenderRunInSteadyStretches(
-        *this, firstPair, stride, count, &rateSerial,
-        [&](float* pair, std::ptrdiff_t pairStride, int samples, const float* /*noiseRows*/) noexcept {
-            // A setting changed since the last render: the per-sample path derives it first.
-            return settingsChanged ? 0 : RenderSteady(pair, pairStride, samples, out);
-        });
-}
-
-int Claves808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
-{
-    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
-    // memory sample after sample.
-    const int limit = TickLimit(kActiveSeconds);
+    // Copies for the run, so the stores into the pairs cannot send them back to memory sample
+    // after sample.
+    State st = state;
+    Pulse g = TakePulse();
     const double rateRatio = context.RateRatio();
     const float w = tuning.step;
     const float oscLevel = tuning.level;
     const float fallPerTick = (kClickFall - kClickFallAccent * accentAmount) * decayFactor;
     const float accentLift = kAccentGain * accentAmount + 1.0f;
     const float outputLevel = level;
-    double phase = tickPhase;
-    int ticks = counter;
-    int stage = clickStage;
-    float env = clickEnv;
-    float envOffset = clickEnvOffset;
-    float u = osc.u;
-    float v = osc.v;
-    float denormal = denormalOffset;
     float out = lastOut;
 
     // One 44.1 kHz tick of the click envelope.
     const auto tick = [&]() noexcept {
-        if (stage == kStageJump)
+        if (st.clickStage == kStageJump)
         {
-            env += kClickJump;
-            if (env > kClickJumpEnd)
-                stage = kStageFall;
+            st.clickEnv += kClickJump;
+            if (st.clickEnv > kClickJumpEnd)
+                st.clickStage = kStageFall;
         }
-        else if (stage == kStageFall)
+        else if (st.clickStage == kStageFall)
         {
-            env += fallPerTick * ((envOffset + 0.0f) - env);
-            envOffset = -envOffset;
+            st.clickEnv += fallPerTick * ((st.clickEnvOffset + 0.0f) - st.clickEnv);
+            st.clickEnvOffset = -st.clickEnvOffset;
         }
-        ++ticks; // the counter counts ticks
+        ++g.counter; // the counter counts ticks
     };
 
     int n = 0;
-    for (; n < count && ticks <= limit; ++n)
+    for (; n < count && g.counter <= ActiveLimit(); ++n)
     {
-        u -= v * w;
-        v += u * w;
-        out = (u * oscLevel * env + denormal) * kOutputGain * outputLevel * accentLift;
-        denormal = -denormal;
+        const float u = st.osc.Step(w);
+        out = (u * oscLevel * st.clickEnv + g.denormal) * kOutputGain * outputLevel * accentLift;
+        g.denormal = -g.denormal;
 
-        RunTicksInRun(phase, rateRatio, n, tick);
+        RunTicksInRun(g.tickPhase, rateRatio, n, tick);
 
         float* p = pair + n * stride;
         p[0] += out;
         p[1] += out;
     }
 
-    tickPhase = phase;
-    counter = ticks;
-    clickStage = stage;
-    clickEnv = env;
-    clickEnvOffset = envOffset;
-    osc.u = u;
-    osc.v = v;
-    denormalOffset = denormal;
+    state = st;
+    StorePulse(g);
     lastOut = out;
     return n;
 }

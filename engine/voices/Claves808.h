@@ -1,11 +1,9 @@
 #pragma once
 
 #include "engine/voices/CoupledOscillator.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
 
 #include <cstddef>
-#include <cstdint>
-#include <limits>
 
 namespace vantrix
 {
@@ -24,7 +22,7 @@ namespace vantrix
     after a hit.
 
     Thread: audio thread (see `Generator`). */
-class Claves808 final : public Generator
+class Claves808 final : public DrumVoice<Claves808>
 {
 public:
     /** Oscillator frequency in Hz at tune 0.5, before the calibration and the coupled form's
@@ -36,71 +34,50 @@ public:
     /** Builds idle claves reading `context`. Message thread. */
     explicit Claves808(VoiceContext& context) noexcept;
 
-    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
-        voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    virtual float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` would (see `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
-
     /** Tune around 0.5 (the engine passes the rim shot's value, 0.5 +- 1): the pitch is
         multiplied by 2^(2 x (tune - 0.5)). Audio thread; stores only. */
-    virtual void SetTune(float x) noexcept
-    {
-        if (x != tuneInput) // the renderer repeats the same value every sample
-        {
-            tuneInput = x;
-            settingsChanged = true;
-        }
-    }
+    void SetTune(float x) noexcept;
 
     /** Decay 0..1 (the engine passes 0): the envelope falls 2^(2 x (decay - 0.5)) times its base
         rate. Audio thread; stores only. */
-    virtual void SetDecay(float x) noexcept
-    {
-        if (x != decayInput)
-        {
-            decayInput = x;
-            settingsChanged = true;
-        }
-    }
+    void SetDecay(float x) noexcept;
 
     // Read-only views for tests and displays.
-    float GetClickEnvelope() const noexcept { return clickEnv; }
+    float GetClickEnvelope() const noexcept { return state.clickEnv; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
-    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
-    /** Derives the coefficients; with `ringing`, the oscillator is carried over to the new
-        tuning (see `CarryOver`). */
-    void UpdateCoefficients(bool ringing) noexcept;
+    friend class DrumVoice<Claves808>;
+    static constexpr bool kRefreshes = true;
+    static constexpr bool kDerivesFromRate = true;
+
+    static constexpr int ActiveLimit() noexcept { return TickLimit(kActiveSeconds); }
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
+    /** Derives the coefficients; a ringing oscillator is carried over to the new tuning (see
+        `CarryOver`). */
+    void UpdateCoefficients() noexcept;
     void StartHit(int hitVelocity) noexcept;
 
     static constexpr int kStageHold = -1;
     static constexpr int kStageJump = 0;
     static constexpr int kStageFall = 1;
 
-    CoupledOscillator<float> osc;
-    float clickEnv = 0.0f;
-    float clickEnvOffset = 1e-5f;
-    int clickStage = kStageHold;
     float accentAmount = 0.0f;
     float tune = 0.5f;
     float decay = 0.5f;
 
-    float tuneInput = 0.5f;
-    float decayInput = 0.5f;
-    bool settingsChanged = true;
-    std::uint32_t rateSerial = 0;
     /** The oscillator's step at the current rate and tune, and its 44.1 kHz level. */
     RateMatchedTuning tuning;
     float decayFactor = 1.0f;
+
+    /** What each sample steps. */
+    struct State
+    {
+        CoupledOscillator<float> osc;
+        float clickEnv = 0.0f;
+        float clickEnvOffset = 1e-5f;
+        int clickStage = kStageHold;
+    };
+    State state;
 };
 
 } // namespace vantrix

@@ -66,73 +66,55 @@ float RateMatchedFilterF(float fAt44k, double rateRatio) noexcept
 } // namespace
 
 CowBell808::CowBell808(VoiceContext& voiceContext) noexcept
-    : Generator(voiceContext)
+    : DrumVoice(voiceContext)
     , table(SharedRecording())
 {
     // This model's counter starts higher than the base's; it is reset at every hit.
     counter = 1000000;
 }
 
+void CowBell808::SetTune(float x) noexcept
+{
+    StoreSetting(tune, x, kTuneMin, kTuneMax, 0.5f);
+}
+
+void CowBell808::SetTone(float x) noexcept
+{
+    StoreSetting(tone, x, 0.0f, 1.0f, 0.5f);
+}
+
+void CowBell808::SetDecay(float x) noexcept
+{
+    StoreSetting(decay, x, 0.0f, 1.0f, 1.0f);
+}
+
 void CowBell808::UpdateCoefficients() noexcept
 {
     // Below 44.1 kHz the voice computes on the 44.1 kHz tick (see RenderSteady).
     const double ratio = ComputesOnTicks() ? 1.0 : context.RateRatio();
-    tune = ClampControl(tuneInput, kTuneMin, kTuneMax, 0.5f);
-    tone = ClampControl(toneInput, 0.0f, 1.0f, 0.5f);
-    decay = ClampControl(decayInput, 0.0f, 1.0f, 1.0f);
-
-    tableStep = std::exp2(2.0 * (tune - 0.5)) * ratio;
-    filter1F = RateMatchedFilterF(kFilter1PerTone * tone + kFilter1Base, ratio);
-    filter1Q = kFilter1Q;
-    filter2F = RateMatchedFilterF(kFilter2Base + kFilter2PerTone * tone, ratio);
-    filter2Q = kFilter2Q;
+    Coefficients& k = coefficients;
+    k.tableStep = std::exp2(2.0 * (tune - 0.5)) * ratio;
+    k.filter1F = RateMatchedFilterF(kFilter1PerTone * tone + kFilter1Base, ratio);
+    k.filter1Q = kFilter1Q;
+    k.filter2F = RateMatchedFilterF(kFilter2Base + kFilter2PerTone * tone, ratio);
+    k.filter2Q = kFilter2Q;
     const float spread = (tone - 0.5f) * kEmphasisSpread;
-    emphasis = kEmphasisScale * spread * spread;
-    envelopeStep = OnePoleCoefficient((1.0 - decay) * kEnvelopeFall, ratio);
-
-    rateSerial = context.RateSerial();
-    settingsChanged = false;
+    k.emphasis = kEmphasisScale * spread * spread;
+    k.envelopeStep = OnePoleCoefficient((1.0 - decay) * kEnvelopeFall, ratio);
 }
 
 void CowBell808::StartHit(int hitVelocity) noexcept
 {
-    tablePosition = 0.0;
+    state.tablePosition = 0.0;
     tickPhase = 0.0;
     gain = gain + (1.0f - gain) * kGainRecovery;
     if (hitVelocity > 1)
         gain = kAccentGain * accent + 1.0f;
-    envelope = 1.0;
+    state.envelope = 1.0;
 }
 
-float CowBell808::RenderSounding(float* pair) noexcept
-{
-    if (const int hitVelocity = TakeTrigger())
-        StartHit(hitVelocity);
-    if (!active)
-        return 0.0f;
-    if (settingsChanged || RateNeedsUpdate(rateSerial))
-        UpdateCoefficients();
-    if (counter > kActiveTableSamples) // counts table samples
-    {
-        GoIdle();
-        return 0.0f;
-    }
-    float out = 0.0f;
-    RenderSteady(pair, 2, 1, out);
-    return out;
-}
-
-void CowBell808::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
-{
-    float out = 0.0f;
-    RenderRunInSteadyStretches(*this, firstPair, stride, count, &rateSerial,
-                               [&](float* pair, std::ptrdiff_t step, int samples, const float* /*noiseRows*/) noexcept {
-                                   // A setting changed since the last render: the per-sample path derives it first.
-                                   return settingsChanged ? 0 : RenderSteady(pair, step, samples, out);
-                               });
-}
-
-int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
+int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* /*noiseRows*/,
+                             float& lastOut) noexcept
 {
     return ComputesOnTicks() ? RenderSteadyAt<true>(pair, stride, count, lastOut)
                              : RenderSteadyAt<false>(pair, stride, count, lastOut);
@@ -141,32 +123,19 @@ int CowBell808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, floa
 template <bool OnTicks>
 int CowBell808::RenderSteadyAt(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept
 {
-    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
-    // memory sample after sample.
+    // Copies for the run, so the stores into the pairs cannot send them back to memory, or read
+    // them anew, sample after sample.
+    const Coefficients k = coefficients;
+    State st = state;
+    Pulse g = TakePulse();
     const std::int16_t* const recording = table;
-    const double step = tableStep;
-    const double envelopeK = envelopeStep;
-    const float f1 = filter1F;
-    const float q1 = filter1Q;
-    const float f2 = filter2F;
-    const float q2 = filter2Q;
-    const float emphasisGain = emphasis;
     const float hitGain = gain;
     const float outputLevel = level;
     const double rateRatio = context.RateRatio();
-    double phase = tickPhase;
-    double countPhase = tableCountPhase;
-    int played = counter;
-    double env = envelope;
-    double envOffset = envelopeOffset;
-    float denormal = denormalOffset;
-    double position = tablePosition;
-    SvfState band1State = filter1;
-    SvfState band2State = filter2;
     float out = lastOut;
 
     int n = 0;
-    for (; n < count && played <= kActiveTableSamples; ++n)
+    for (; n < count && g.counter <= kActiveTableSamples; ++n)
     {
         // On the 44.1 kHz tick, the ticks that fall due in this sample (one at least, the rate
         // being below 44.1 kHz), the sample taking the last one's value: the filters run as they
@@ -175,22 +144,22 @@ int CowBell808::RenderSteadyAt(float* pair, std::ptrdiff_t stride, int count, fl
         // frequency folds down, as the table read folds it at these speeds anyway.
         int steps = 1;
         if constexpr (OnTicks)
-            steps = AdvancePhase(phase, rateRatio);
+            steps = AdvancePhase(g.tickPhase, rateRatio);
         for (; steps > 0; --steps)
         {
-            played += AdvancePhase(countPhase, step);
-            env += envelopeK * ((envOffset + 0.0) - env);
-            envOffset = -envOffset;
+            g.counter += AdvancePhase(st.tableCountPhase, k.tableStep);
+            st.envelope += k.envelopeStep * ((st.envelopeOffset + 0.0) - st.envelope);
+            st.envelopeOffset = -st.envelopeOffset;
 
-            const float o = denormal;
-            denormal = -denormal;
-            const float x = Interp16(static_cast<float>(position), recording, kTableLength) + o;
-            position += step;
+            const float o = g.denormal;
+            g.denormal = -g.denormal;
+            const float x = Interp16(static_cast<float>(st.tablePosition), recording, kTableLength) + o;
+            st.tablePosition += k.tableStep;
 
-            const float band1 = SvfStep(band1State, x, f1, q1);
-            const float y = band1 * emphasisGain + x;
-            const float band2 = SvfStep(band2State, y, f2, q2);
-            out = (band2 * emphasisGain + y + o) * static_cast<float>(env) * hitGain * outputLevel;
+            const float band1 = SvfStep(st.filter1, x, k.filter1F, k.filter1Q);
+            const float y = band1 * k.emphasis + x;
+            const float band2 = SvfStep(st.filter2, y, k.filter2F, k.filter2Q);
+            out = (band2 * k.emphasis + y + o) * static_cast<float>(st.envelope) * hitGain * outputLevel;
         }
 
         float* p = pair + n * stride;
@@ -198,15 +167,8 @@ int CowBell808::RenderSteadyAt(float* pair, std::ptrdiff_t stride, int count, fl
         p[1] += out;
     }
 
-    tickPhase = phase;
-    tableCountPhase = countPhase;
-    counter = played;
-    envelope = env;
-    envelopeOffset = envOffset;
-    denormalOffset = denormal;
-    tablePosition = position;
-    filter1 = band1State;
-    filter2 = band2State;
+    state = st;
+    StorePulse(g);
     lastOut = out;
     return n;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "engine/dsp/StateVariableFilter.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 namespace vantrix
 {
@@ -29,7 +28,7 @@ namespace vantrix
     recording itself ends after 1.5 s at tune 0.5.
 
     Thread: audio thread (see `Generator`). */
-class CowBell808 final : public Generator
+class CowBell808 final : public DrumVoice<CowBell808>
 {
 public:
     /** Samples in the recording (1.5 s at 44.1 kHz). */
@@ -40,51 +39,17 @@ public:
     /** Builds an idle cowbell reading `context`. Message thread. */
     explicit CowBell808(VoiceContext& context) noexcept;
 
-    /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
-        voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    virtual float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` would (see `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
-
     /** Tune around 0.5 (the engine passes 0.5 + (2 x master tune - 1)): the recording plays at
         2^(2 x (tune - 0.5)) times its speed. Audio thread; stores only. */
-    void SetTune(float x) noexcept
-    {
-        if (x != tuneInput) // the renderer repeats the same value every sample
-        {
-            tuneInput = x;
-            settingsChanged = true;
-        }
-    }
+    void SetTune(float x) noexcept;
 
     /** Tone 0..1 ("CB tuning"): moves the two filters and sets their emphasis,
         5 x (1.3 x (tone - 0.5))^2. Audio thread; stores only. */
-    void SetTone(float x) noexcept
-    {
-        if (x != toneInput)
-        {
-            toneInput = x;
-            settingsChanged = true;
-        }
-    }
+    void SetTone(float x) noexcept;
 
     /** Decay 0..1 (the engine passes 1.0): the envelope falls by (1 - decay) x 0.0005 per 44.1 kHz
         sample, so 1 keeps the recording's own decay. Audio thread; stores only. */
-    void SetDecay(float x) noexcept
-    {
-        if (x != decayInput)
-        {
-            decayInput = x;
-            settingsChanged = true;
-        }
-    }
+    void SetDecay(float x) noexcept;
 
     // Read-only views for tests and displays.
     /** Gain of the current hit. */
@@ -93,8 +58,13 @@ public:
     const std::int16_t* GetTable() const noexcept { return table; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
-    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, float& lastOut) noexcept;
+    friend class DrumVoice<CowBell808>;
+    static constexpr bool kRefreshes = true;
+    static constexpr bool kDerivesFromRate = true;
+
+    /** The counter counts table samples. */
+    static constexpr int ActiveLimit() noexcept { return kActiveTableSamples; }
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     /** RenderSteady per output sample (`OnTicks` false) or on the 44.1 kHz tick (true). Each
         kept out of line: inlined side by side, the two loops share registers and the one from
         44.1 kHz up runs slower. */
@@ -111,29 +81,34 @@ private:
     float tone = 0.5f;
     float decay = 0.5f;
     float gain = 1.0f;
-    double tablePosition = 0.0;
-    /** Fraction of the next whole table sample already played (the counter counts them). */
-    double tableCountPhase = 0.0;
-    SvfState filter1;
-    float filter1F = 0.0f;
-    float filter1Q = 0.0f;
-    SvfState filter2;
-    float filter2F = 0.0f;
-    float filter2Q = 0.0f;
-    double envelope = 0.0;
-    double envelopeOffset = 1e-5;
 
-    // Derived on change of a setting or of the rate.
-    float tuneInput = 0.5f;
-    float toneInput = 0.5f;
-    float decayInput = 0.5f;
-    bool settingsChanged = true;
-    std::uint32_t rateSerial = 0;
-    /** Table samples per output sample. */
-    double tableStep = 1.0;
-    float emphasis = 0.0f;
-    /** Share of the distance to 0 the envelope covers per output sample. */
-    double envelopeStep = 0.0;
+    /** What the kernel reads, derived from the settings and the rate. */
+    struct Coefficients
+    {
+        /** Table samples per output sample. */
+        double tableStep = 1.0;
+        float filter1F = 0.0f;
+        float filter1Q = 0.0f;
+        float filter2F = 0.0f;
+        float filter2Q = 0.0f;
+        float emphasis = 0.0f;
+        /** Share of the distance to 0 the envelope covers per output sample. */
+        double envelopeStep = 0.0;
+    };
+    Coefficients coefficients;
+
+    /** What each sample steps. */
+    struct State
+    {
+        double tablePosition = 0.0;
+        /** Fraction of the next whole table sample already played (the counter counts them). */
+        double tableCountPhase = 0.0;
+        SvfState filter1;
+        SvfState filter2;
+        double envelope = 0.0;
+        double envelopeOffset = 1e-5;
+    };
+    State state;
 };
 
 } // namespace vantrix

@@ -123,7 +123,7 @@ void Cy606::PathPair::Step(float input, float& a, float& b) noexcept
 }
 
 Cy606::Cy606(VoiceContext& voiceContext) noexcept
-    : Generator(voiceContext)
+    : DrumVoice(voiceContext)
 {
     ApplyType(kCymbal);
 }
@@ -134,25 +134,20 @@ void Cy606::ApplyType(int newType) noexcept
     if (newType < kCymbal || newType > kClosedHat)
         return;
     const TypeSettings& s = kTypes[newType];
-    smoothing = s.smoothing;
-    rateA1 = s.rateA1;
-    rateA2 = s.rateA2;
-    rateB = s.rateB;
-    paths.clip[0] = s.clipA;
-    paths.clip[1] = s.clipB;
-    weightA = s.weightA;
-    weightB = s.weightB;
-    accentWeight = s.accentWeight;
+    shape.smoothing = s.smoothing;
+    shape.rateA1 = s.rateA1;
+    shape.rateA2 = s.rateA2;
+    shape.rateB = s.rateB;
+    state.paths.clip[0] = s.clipA;
+    state.paths.clip[1] = s.clipB;
+    shape.weightA = s.weightA;
+    shape.weightB = s.weightB;
+    shape.accentWeight = s.accentWeight;
 }
 
 void Cy606::SetDecay(float x) noexcept
 {
-    x = ClampControl(x, 0.0f, 1.0f, 0.0f);
-    if (NeedsUpdate(x, decay))
-    {
-        decay = x;
-        decayFactor = GainAt(1.0f - x);
-    }
+    StoreSetting(decay, x, 0.0f, 1.0f, 0.0f);
 }
 
 void Cy606::SetTone(float x) noexcept
@@ -165,107 +160,121 @@ void Cy606::SetMetalInput(float m) noexcept
     metalInput = ClampControl(m, -4.0f, 4.0f, 0.0f);
 }
 
+void Cy606::UpdateCoefficients() noexcept
+{
+    shape.decayFactor = GainAt(1.0f - decay);
+}
+
 void Cy606::StartHit(int hitVelocity) noexcept
 {
     accentAmount = hitVelocity >= 2 ? accent : 0.0f;
-    envelopeA = 1.0f;
-    envelopeB = 1.0f;
-    smoothedA = 1.0f;
-    stageA = kStageFirst;
+    state.envelopeA = 1.0f;
+    state.envelopeB = 1.0f;
+    state.smoothedA = 1.0f;
+    state.stageA = kStageFirst;
 }
 
-void Cy606::RunTick() noexcept
+int Cy606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* /*noiseRows*/,
+                        float& lastOut) noexcept
 {
-    const float k = decayFactor;
+    State& st = state;
+    Pulse g = TakePulse();
+    const Shape& s = shape;
+    const double ratio = context.RateRatio();
+    const float k = s.decayFactor;
     const float a = accentAmount;
+    float out = lastOut;
 
-    if (type == kClosedHat)
-    {
-        if (stageA == kStageFirst)
+    // One 44.1 kHz tick.
+    const auto tick = [&]() noexcept {
+        if (type == kClosedHat)
         {
-            envelopeA -= k * rateA1;
-            if (envelopeA < decay)
+            if (st.stageA == kStageFirst)
             {
-                envelopeA = decay;
-                stageA = kStageSecond;
+                st.envelopeA -= k * s.rateA1;
+                if (st.envelopeA < decay)
+                {
+                    st.envelopeA = decay;
+                    st.stageA = kStageSecond;
+                }
             }
-        }
-        else if (stageA == kStageSecond)
-        {
-            envelopeA = std::max(envelopeA - k * rateA2, 0.0f);
-        }
-        envelopeB = std::max(envelopeB - k * rateB, 0.0f);
-    }
-    else
-    {
-        const float floor = type == kOpenHat ? kOpenHatFloor : kCymbalFloor;
-        const float accentFall = kFallBase - kAccentFallA * a;
-        if (stageA == kStageFirst)
-        {
-            envelopeA -= accentFall * rateA1 * k;
-            if (envelopeA < floor)
+            else if (st.stageA == kStageSecond)
             {
-                envelopeA = floor;
-                stageA = kStageSecond;
+                st.envelopeA = std::max(st.envelopeA - k * s.rateA2, 0.0f);
             }
+            st.envelopeB = std::max(st.envelopeB - k * s.rateB, 0.0f);
         }
-        else if (stageA == kStageSecond)
+        else
         {
-            if (type == kOpenHat)
-                envelopeA -= k * rateA2;
-            else
-                envelopeA += (denormalOffset - envelopeA) * rateA2 * accentFall * k;
-            envelopeA = std::max(envelopeA, 0.0f);
+            const float floor = type == kOpenHat ? kOpenHatFloor : kCymbalFloor;
+            const float accentFall = kFallBase - kAccentFallA * a;
+            if (st.stageA == kStageFirst)
+            {
+                st.envelopeA -= accentFall * s.rateA1 * k;
+                if (st.envelopeA < floor)
+                {
+                    st.envelopeA = floor;
+                    st.stageA = kStageSecond;
+                }
+            }
+            else if (st.stageA == kStageSecond)
+            {
+                if (type == kOpenHat)
+                    st.envelopeA -= k * s.rateA2;
+                else
+                    st.envelopeA += (g.denormal - st.envelopeA) * s.rateA2 * accentFall * k;
+                st.envelopeA = std::max(st.envelopeA, 0.0f);
+            }
+            st.envelopeB = std::max(st.envelopeB - (kFallBase - a) * s.rateB * k, 0.0f);
         }
-        envelopeB = std::max(envelopeB - (kFallBase - a) * rateB * k, 0.0f);
-    }
 
-    float a1;
-    float b1;
-    paths.Step(metalInput, a1, b1);
-    smoothedA += (envelopeA - smoothedA) * smoothing;
-    if (std::fabs(smoothedA) < kSmoothedFloor)
-        smoothedA = 0.0f; // after a hat's envelope reached 0: stop short of denormals
+        float a1;
+        float b1;
+        st.paths.Step(metalInput, a1, b1);
+        st.smoothedA += (st.envelopeA - st.smoothedA) * s.smoothing;
+        if (std::fabs(st.smoothedA) < kSmoothedFloor)
+            st.smoothedA = 0.0f; // after a hat's envelope reached 0: stop short of denormals
 
-    const float mix = b1 * weightB * envelopeB * kPathBGain * tone + a1 * smoothedA * weightA;
-    float y = SoftClip(mix * (a * accentWeight + 1.0f) * kDrive);
-    y = std::clamp(kPostGain * y, -1.0f, 1.0f);
-    if (type == kCymbal)
-        y *= kCymbalGain;
+        const float mix = b1 * s.weightB * st.envelopeB * kPathBGain * tone + a1 * st.smoothedA * s.weightA;
+        float y = SoftClip(mix * (a * s.accentWeight + 1.0f) * kDrive);
+        y = std::clamp(kPostGain * y, -1.0f, 1.0f);
+        if (type == kCymbal)
+            y *= kCymbalGain;
 
-    ++counter; // counts ticks
-    heldOutput = y;
-}
+        ++g.counter; // counts ticks
+        g.held = y;
+    };
 
-float Cy606::RenderSounding(float* pair) noexcept
-{
-    if (const int hitVelocity = TakeTrigger())
-        StartHit(hitVelocity);
-    if (closedHatHit.load(std::memory_order_relaxed) != 0 && closedHatHit.exchange(0, std::memory_order_acquire) != 0)
+    int n = 0;
+    for (; n < count; ++n)
     {
-        // The open hat is cut at once; a cut during the first fall also ends that fall, which would
-        // otherwise lift the envelope straight back to its floor on the next tick.
-        envelopeA = 0.0f;
-        if (stageA == kStageFirst)
-            stageA = kStageSecond;
-    }
-    if (!active)
-        return 0.0f;
-    if (counter > TickLimit(kActiveSeconds))
-    {
-        GoIdle();
-        return 0.0f;
+        if (closedHatHit.load(std::memory_order_relaxed) != 0
+            && closedHatHit.exchange(0, std::memory_order_acquire) != 0)
+        {
+            // The open hat is cut at once; a cut during the first fall also ends that fall, which
+            // would otherwise lift the envelope straight back to its floor on the next tick.
+            st.envelopeA = 0.0f;
+            if (st.stageA == kStageFirst)
+                st.stageA = kStageSecond;
+        }
+        if (g.counter > TickLimit(kActiveSeconds))
+        {
+            GoIdle();
+            break;
+        }
+
+        RunTicksInRun(g.tickPhase, ratio, n, tick);
+
+        g.denormal = -g.denormal;
+        out = g.held * kOutputGain * level;
+        float* p = pair + n * stride;
+        p[0] += out;
+        p[1] += out;
     }
 
-    const int ticksDue = AdvanceTickPhase();
-    for (int k = 0; k < ticksDue; ++k)
-        RunTick();
-
-    TakeDenormalOffset();
-    const float out = heldOutput * kOutputGain * level;
-    pair[0] += out;
-    pair[1] += out;
-    return out;
+    StorePulse(g);
+    lastOut = out;
+    return n;
 }
 
 } // namespace vantrix

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
 
 #include <atomic>
+#include <cstddef>
+#include <limits>
 
 namespace vantrix
 {
@@ -33,7 +35,7 @@ namespace vantrix
     ticks that fall into one sample all see that sample's metallic input.
 
     Thread: audio thread (see `Generator`); `SetClosedHatHit` also from the message thread. */
-class Cy606 final : public Generator
+class Cy606 final : public DrumVoice<Cy606>
 {
 public:
     static constexpr int kCymbal = 0;
@@ -47,7 +49,7 @@ public:
 
     /** Renders one sample, adds it to both channels of `pair` (two floats) and returns it. An idle
         voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    virtual float RenderInto(float* pair) noexcept
+    float RenderInto(float* pair) noexcept
     {
         if (IsResting())
         {
@@ -56,32 +58,36 @@ public:
                 closedHatHit.exchange(0, std::memory_order_acquire);
             return 0.0f;
         }
-        return RenderSounding(pair);
+        return DrumVoice::RenderInto(pair);
     }
+
+    /** The metallic input comes sample by sample (`SetMetalInput`), so the voice renders one
+        sample at a time. */
+    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept = delete;
 
     /** Type 0 cymbal, 1 open hat, 2 closed hat; other values only store the type. Audio thread
         (the engine sets it every sample); cheap when unchanged. */
-    virtual void SetType(int newType) noexcept
+    void SetType(int newType) noexcept
     {
         if (newType != type)
             ApplyType(newType);
     }
 
     /** Decay 0..1 ("CY decay", "OH decay", "CH decay"). Audio thread; stores only. */
-    virtual void SetDecay(float x) noexcept;
+    void SetDecay(float x) noexcept;
 
     /** Weight of path B, 0..1 (the cymbal gets 1 - "CY tone"). Audio thread; stores only. */
-    virtual void SetTone(float x) noexcept;
+    void SetTone(float x) noexcept;
 
     /** This sample's metallic source value (from `Metal606::Tick`). Audio thread. */
-    virtual void SetMetalInput(float m) noexcept;
+    void SetMetalInput(float m) noexcept;
 
     /** The closed hat's step value: a value other than 0 cuts path A at the next render. The
         step trigger writes it into the open hat whenever a closed hat fires, after triggering the
         open hat if its own lane fired too (which then cuts it at once). A hit written while the
         voice rests (silent, nothing pending) has nothing to cut and is dropped, so it cannot cut
         a later hit, whether or not the engine renders resting voices. Audio or message thread. */
-    virtual void SetClosedHatHit(int value) noexcept
+    void SetClosedHatHit(int value) noexcept
     {
         if (!IsResting())
             closedHatHit.store(value, std::memory_order_release);
@@ -89,14 +95,20 @@ public:
 
     // Read-only views for tests and displays.
     int GetType() const noexcept { return type; }
-    float GetEnvelopeA() const noexcept { return envelopeA; }
-    float GetEnvelopeB() const noexcept { return envelopeB; }
+    float GetEnvelopeA() const noexcept { return state.envelopeA; }
+    float GetEnvelopeB() const noexcept { return state.envelopeB; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
+    friend class DrumVoice<Cy606>;
+    static constexpr bool kRefreshes = true;
+
+    /** The sound ends in `RenderSteady`, which takes a closed-hat hit before it ends a sound
+        past `kActiveSeconds`. */
+    static constexpr int ActiveLimit() noexcept { return std::numeric_limits<int>::max(); }
+    int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
     void ApplyType(int newType) noexcept;
     void StartHit(int hitVelocity) noexcept;
-    void RunTick() noexcept;
+    void UpdateCoefficients() noexcept;
 
     /** The two paths, each a band-pass, a soft clipper and two high-pass stages, kept side by
         side (lane 0 path A, lane 1 path B; lanes 2 and 3 idle) so both step at once with SSE.
@@ -130,22 +142,33 @@ private:
     std::atomic<int> closedHatHit { 0 };
     float accentAmount = 0.0f;
 
-    PathPair paths;
+    /** What the kernel reads: the type's falls, smoothing and weights, and the factor derived
+        from the decay. */
+    struct Shape
+    {
+        float rateA1 = 0.0008f;
+        float rateA2 = 0.00008f;
+        float smoothing = 0.0015f;
+        float rateB = 0.00001f;
+        float weightA = 3.0f;
+        float weightB = 0.01f;
+        float accentWeight = 5.0f;
+        /** 2^(1 - decay), from the gain curve. */
+        float decayFactor = 2.0f;
+    };
+    Shape shape;
 
-    int stageA = -1;
-    float envelopeA = 0.0f;
-    float rateA1 = 0.0008f;
-    float rateA2 = 0.00008f;
-    float smoothedA = 0.0f;
-    float smoothing = 0.0015f;
-    float envelopeB = 0.0f;
-    float rateB = 0.00001f;
-    float weightA = 3.0f;
-    float weightB = 0.01f;
-    float accentWeight = 5.0f;
-
-    /** 2^(1 - decay), from the gain curve; refreshed when the decay changes. */
-    float decayFactor = 2.0f;
+    /** What each 44.1 kHz tick steps. The voice renders one sample at a time, so its kernel
+        steps it in place. */
+    struct State
+    {
+        PathPair paths;
+        int stageA = -1;
+        float envelopeA = 0.0f;
+        float smoothedA = 0.0f;
+        float envelopeB = 0.0f;
+    };
+    State state;
 };
 
 } // namespace vantrix

@@ -60,7 +60,7 @@ void SingleStep(SvfState& s, float input, float f, float q) noexcept
 } // namespace
 
 Noise909::Noise909(VoiceContext& voiceContext) noexcept
-    : Generator(voiceContext)
+    : DrumVoice(voiceContext)
 {}
 
 void Noise909::SetNoiseGain(float x) noexcept
@@ -70,13 +70,7 @@ void Noise909::SetNoiseGain(float x) noexcept
 
 void Noise909::SetDecay(float x) noexcept
 {
-    x = ClampControl(x, 0.0f, 1.0f, 0.0f);
-    if (NeedsUpdate(x, decay))
-    {
-        decay = x;
-        const float m = std::sqrt(x);
-        releaseCoefficient = (1.0f - m) * kReleaseShort + m * kReleaseLong;
-    }
+    StoreSetting(decay, x, 0.0f, 1.0f, 0.0f);
 }
 
 void Noise909::SetEnvelopeLevel(float x) noexcept
@@ -90,40 +84,30 @@ void Noise909::SetOutputGains(float left, float right) noexcept
     gainRight = ClampControl(right, 0.0f, kMaxGain, 0.0f);
 }
 
-void Noise909::TakeHit(int hitVelocity) noexcept
+void Noise909::UpdateCoefficients() noexcept
+{
+    const float m = std::sqrt(decay);
+    releaseCoefficient = (1.0f - m) * kReleaseShort + m * kReleaseLong;
+}
+
+void Noise909::StartHit(int hitVelocity) noexcept
 {
     const float target = hitVelocity >= 2 ? static_cast<float>(std::min(hitVelocity, kMaxVelocity)) : 0.0f;
     accentState += (target - accentState) * kAccentFollow;
-    if ((accentState * accent + 1.0f) * peak > envelope)
+    if ((accentState * accent + 1.0f) * peak > state.envelope)
     {
-        stage = kStageStart;
-        ticks = 0.0f;
+        state.stage = kStageStart;
+        state.ticks = 0.0f;
     }
-}
-
-float Noise909::RenderSounding(float* pair) noexcept
-{
-    if (const int hitVelocity = TakeTrigger())
-        TakeHit(hitVelocity);
-    float out = 0.0f;
-    RenderSteady(pair, 2, 1, context.CurrentNoiseRow(), out);
-    return out;
-}
-
-void Noise909::RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept
-{
-    float out = 0.0f;
-    RenderRunInSteadyStretches(*this, firstPair, stride, count, nullptr,
-                               [&](float* pair, std::ptrdiff_t step, int samples, const float* noiseRows) noexcept {
-                                   return RenderSteady(pair, step, samples, noiseRows, out);
-                               });
 }
 
 int Noise909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows,
                            float& lastOut) noexcept
 {
-    // The state lives in locals for the run, so the stores into the pairs cannot send it back to
-    // memory sample after sample. The settings do not change within a run.
+    // Copies for the run, so the stores into the pairs cannot send them back to memory sample
+    // after sample.
+    State st = state;
+    Pulse g = TakePulse();
     const double rateRatio = context.RateRatio();
     const bool alwaysRecompute = AlwaysRecompute();
     const float outputGain = gain * kOutputScale * level;
@@ -131,22 +115,6 @@ int Noise909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const 
     const double releaseFloor = kReleaseLinear * k;
     const float left = gainLeft;
     const float right = gainRight;
-    double phase = tickPhase;
-    float held = heldOutput;
-    int envelopeStage = stage;
-    double env = envelope;
-    double burstLevel = burst;
-    float tickCount = ticks;
-    double offset = tickOffset;
-    SvfState filterA = sectionA;
-    SvfState filterB = sectionB;
-    SvfState filterC = sectionC;
-    double burstLowA = lowA;
-    double burstLowB = lowB;
-    double highPassLow = lowC;
-    double finalLow = lowE;
-    float drivenEnvelope = saturationInput;
-    float envelopeTanh = saturation;
     float out = lastOut;
 
     // One 44.1 kHz tick. Every filter and the envelope take the same offset, whose sign then flips.
@@ -156,94 +124,80 @@ int Noise909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const 
         // while the burst and the filters ring on after the release); when it moved, the two tanh
         // are taken side by side, bit for bit as one at a time.
         float noiseTanh = kNoiseDrive * noise; // the driven noise, then its tanh
-        const float driven = kEnvelopeDrive * static_cast<float>(env);
-        if (driven != drivenEnvelope || alwaysRecompute)
+        const float driven = kEnvelopeDrive * static_cast<float>(st.envelope);
+        if (driven != st.saturationInput || alwaysRecompute)
         {
-            drivenEnvelope = driven;
-            envelopeTanh = driven;
-            TanhOfFloatPair(noiseTanh, envelopeTanh);
+            st.saturationInput = driven;
+            st.saturation = driven;
+            TanhOfFloatPair(noiseTanh, st.saturation);
         }
         else
         {
             noiseTanh = TanhOfFloat(noiseTanh);
         }
         const double n = noiseTanh;
-        burstLowA += (n + offset - burstLowA) * kBurstLowCoefficient;
-        const double a = burstLowA;
-        burstLowB += (a + offset - burstLowB) * kBurstLowCoefficient;
-        const double b = burstLowB;
-        burstLevel += (offset - burstLevel) * kBurstFall;
+        const double offset = st.tickOffset;
+        st.lowA += (n + offset - st.lowA) * kBurstLowCoefficient;
+        const double a = st.lowA;
+        st.lowB += (a + offset - st.lowB) * kBurstLowCoefficient;
+        const double b = st.lowB;
+        st.burst += (offset - st.burst) * kBurstFall;
 
-        highPassLow += (n + offset - highPassLow) * kHighPassLowCoefficient;
-        const double h = n - highPassLow;
-        SingleStep(filterA, static_cast<float>(h), kSectionAF, kSectionAQ);
-        const float s = static_cast<float>(h) + filterA.band;
-        SvfStep(filterB, s, kSectionBF, kSectionBQ);
-        const double shaped = envelopeTanh * filterB.low;
-        const double u = shaped + (a - b) * kBurstGain * burstLevel;
-        SvfStep(filterC, static_cast<float>(u), kSectionCF, kSectionCQ);
-        finalLow += (static_cast<double>(filterC.low) + offset - finalLow) * kFinalLowCoefficient;
-        held = static_cast<float>(outputGain * finalLow);
+        st.lowC += (n + offset - st.lowC) * kHighPassLowCoefficient;
+        const double h = n - st.lowC;
+        SingleStep(st.sectionA, static_cast<float>(h), kSectionAF, kSectionAQ);
+        const float s = static_cast<float>(h) + st.sectionA.band;
+        SvfStep(st.sectionB, s, kSectionBF, kSectionBQ);
+        const double shaped = st.saturation * st.sectionB.low;
+        const double u = shaped + (a - b) * kBurstGain * st.burst;
+        SvfStep(st.sectionC, static_cast<float>(u), kSectionCF, kSectionCQ);
+        st.lowE += (static_cast<double>(st.sectionC.low) + offset - st.lowE) * kFinalLowCoefficient;
+        g.held = static_cast<float>(outputGain * st.lowE);
 
-        const double d = offset;
-        offset = -offset;
-        if (envelopeStage == kStageStart)
+        st.tickOffset = -offset;
+        if (st.stage == kStageStart)
         {
-            env = (accentState * accent + 1.0f) * peak;
-            burstLevel = env;
-            envelopeStage = kStageHold;
+            st.envelope = (accentState * accent + 1.0f) * peak;
+            st.burst = st.envelope;
+            st.stage = kStageHold;
         }
-        else if (envelopeStage == kStageHold)
+        else if (st.stage == kStageHold)
         {
-            env += (d - env) * kHoldFall;
-            if (tickCount > kHoldTicks)
-                envelopeStage = kStageRelease;
+            st.envelope += (offset - st.envelope) * kHoldFall;
+            if (st.ticks > kHoldTicks)
+                st.stage = kStageRelease;
         }
         else
         {
-            env = std::max(env + k * (d - env) - releaseFloor, 0.0);
+            st.envelope = std::max(st.envelope + k * (offset - st.envelope) - releaseFloor, 0.0);
         }
-        tickCount += 1.0f;
+        st.ticks += 1.0f;
     };
 
     int n = 0;
     while (n < count)
     {
-        RunTicksInRun(phase, rateRatio, n, noiseRows, tick);
+        RunTicksInRun(g.tickPhase, rateRatio, n, noiseRows, tick);
 
         float* p = pair + n * stride;
         ++n;
-        if (envelopeStage == kStageRelease && env <= 0.0 && std::fabs(burstLevel) < kIdleLevel
-            && std::fabs(finalLow) < kIdleLevel)
+        if (st.stage == kStageRelease && st.envelope <= 0.0 && std::fabs(st.burst) < kIdleLevel
+            && std::fabs(st.lowE) < kIdleLevel)
         {
             // Silent from here on: this sample adds nothing and the voice rests.
             GoIdle();
-            held = 0.0f;
+            g.held = 0.0f;
             out = 0.0f;
             break;
         }
         // The value computed on the last tick is held in between.
-        out = held;
+        out = g.held;
         p[0] += out * left;
         p[1] += out * right;
     }
 
-    tickPhase = phase;
-    heldOutput = held;
-    stage = envelopeStage;
-    envelope = env;
-    burst = burstLevel;
-    ticks = tickCount;
-    tickOffset = offset;
-    sectionA = filterA;
-    sectionB = filterB;
-    sectionC = filterC;
-    lowA = burstLowA;
-    lowB = burstLowB;
-    lowC = highPassLow;
-    lowE = finalLow;
-    saturationInput = drivenEnvelope;
-    saturation = envelopeTanh;
+    state = st;
+    StorePulse(g);
     lastOut = out;
     return n;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/dsp/StateVariableFilter.h"
-#include "engine/voices/Generator.h"
+#include "engine/voices/DrumVoice.h"
+
+#include <cstddef>
+#include <limits>
 
 namespace vantrix
 {
@@ -29,7 +32,7 @@ namespace vantrix
     ticks run in one sample, so the hold and release last the same time at every rate.
 
     Thread: audio thread (see `Generator`). */
-class Noise909 final : public Generator
+class Noise909 final : public DrumVoice<Noise909>
 {
 public:
     /** Ticks the envelope holds before the release begins. */
@@ -37,20 +40,6 @@ public:
 
     /** Builds a silent noise layer reading `context`. Message thread. */
     explicit Noise909(VoiceContext& context) noexcept;
-
-    /** Renders one sample, adds it to the pair (left x left gain, right x right gain) and returns
-        it. An idle voice returns 0.0 and leaves `pair` alone. Audio thread. */
-    float RenderInto(float* pair) noexcept
-    {
-        if (IsResting())
-            return 0.0f;
-        return RenderSounding(pair);
-    }
-
-    /** Renders `count` samples into the pairs `firstPair + s x stride`, exactly as `count` calls
-        of `RenderInto` with each sample's noise selected would (see
-        `RenderRunInSteadyStretches`). Audio thread. */
-    void RenderRun(float* firstPair, std::ptrdiff_t stride, int count) noexcept;
 
     /** Output gain, 0..2 (the engine passes 2 x "SD snappy"). Audio thread; stores only. */
     void SetNoiseGain(float x) noexcept;
@@ -67,16 +56,22 @@ public:
     void SetOutputGains(float left, float right) noexcept;
 
     // Read-only views for tests and displays.
-    double GetEnvelope() const noexcept { return envelope; }
-    int GetStage() const noexcept { return stage; }
+    double GetEnvelope() const noexcept { return state.envelope; }
+    int GetStage() const noexcept { return state.stage; }
     float GetAccentState() const noexcept { return accentState; }
-    /** Release fall per tick for the current decay. */
-    float GetReleaseCoefficient() const noexcept { return releaseCoefficient; }
 
 private:
-    float RenderSounding(float* pair) noexcept;
+    friend class DrumVoice<Noise909>;
+    static constexpr bool kRefreshes = true;
+
+    /** The layer goes idle once it has fallen silent (see `RenderSteady`), not at a limit. */
+    static constexpr int ActiveLimit() noexcept { return std::numeric_limits<int>::max(); }
+    /** Renders as `DrumVoice` asks; the sample in which the layer falls silent adds nothing, and
+        the voice goes idle. */
     int RenderSteady(float* pair, std::ptrdiff_t stride, int count, const float* noiseRows, float& lastOut) noexcept;
-    void TakeHit(int hitVelocity) noexcept;
+    /** A hit restarts the envelope only when its peak is above the envelope still sounding. */
+    void StartHit(int hitVelocity) noexcept;
+    void UpdateCoefficients() noexcept;
 
     static constexpr int kStageStart = 0;
     static constexpr int kStageHold = 1;
@@ -88,25 +83,32 @@ private:
     float accentState = 0.0f;
     float gainLeft = 1.0f;
     float gainRight = 1.0f;
-    int stage = kStageRelease;
-    double envelope = 0.0;
-    double burst = 0.0;
-    float ticks = 0.0f;
-    /** The denormal offset of the envelope, the burst and the four one-pole low-passes, which
-        all take it once per tick; its sign flips after each tick. */
-    double tickOffset = 1e-8;
-    SvfState sectionA;
-    SvfState sectionB;
-    SvfState sectionC;
-    /** One-pole low-pass states: the burst's two stages, the high-pass's low part, the end. */
-    double lowA = 0.0;
-    double lowB = 0.0;
-    double lowC = 0.0;
-    double lowE = 0.0;
+    /** Release fall per tick, derived from the decay. */
     float releaseCoefficient = 0.004f;
-    /** The driven envelope the kept `saturation` (its tanh) was computed from. */
-    float saturationInput = 0.0f;
-    float saturation = 0.0f;
+
+    /** What each 44.1 kHz tick steps. */
+    struct State
+    {
+        int stage = kStageRelease;
+        double envelope = 0.0;
+        double burst = 0.0;
+        float ticks = 0.0f;
+        /** The denormal offset of the envelope, the burst and the four one-pole low-passes, which
+            all take it once per tick; its sign flips after each tick. */
+        double tickOffset = 1e-8;
+        SvfState sectionA;
+        SvfState sectionB;
+        SvfState sectionC;
+        /** One-pole low-pass states: the burst's two stages, the high-pass's low part, the end. */
+        double lowA = 0.0;
+        double lowB = 0.0;
+        double lowC = 0.0;
+        double lowE = 0.0;
+        /** The driven envelope the kept `saturation` (its tanh) was computed from. */
+        float saturationInput = 0.0f;
+        float saturation = 0.0f;
+    };
+    State state;
 };
 
 } // namespace vantrix

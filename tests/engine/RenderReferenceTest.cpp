@@ -11,9 +11,14 @@
 // kit of its own, machine and model switches while voices ring, a stop long enough for everything
 // to fall silent and a restart. Blocks come in odd sizes (1, 64, 511 and others); the buses hold
 // stale values before each block, so a bus the render must write and skips shows up.
+//
+// Each voice alone, too: a part's note played while the sequencer stands must wake its voice,
+// which keeps the engine from its quiet path (that renders no voice at all) while it sounds.
 
+#include "AudioMeasure.h"
 #include "EngineSampleFill.h"
 #include "EngineTestRig.h"
+#include "engine/DrumNoteMap.h"
 #include "engine/dsp/FloatMath.h"
 #include "tests/support/GoldenFile.h"
 
@@ -351,3 +356,68 @@ TEST_P(RenderReference, EveryBusMatchesTheReference)
 
 INSTANTIATE_TEST_SUITE_P(BusySessions, RenderReference, testing::ValuesIn(SessionCases()),
                          [](const testing::TestParamInfo<SessionCase>& info) { return SessionName(info.param); });
+
+namespace
+{
+
+/** One part of one machine, played by its note; `alternate` picks the 808 rim shot's and clap's alternate
+    voices (the claves and the maracas). */
+struct SingleHitCase
+{
+    int machine;
+    bool improved;
+    int part;
+    bool alternate;
+};
+
+/** The output over `seconds` after the part's note, played while the sequencer stands. */
+EngineOutput RenderSingleHit(const SingleHitCase& c, bool reference, double seconds)
+{
+    EngineRig rig;
+    rig->SetReferenceRendering(reference);
+    FillEveryPlayer(*rig);
+    for (int part = 0; part < kNumParts; ++part)
+        rig.SetMachine(part, c.machine);
+    rig->Improved606 = rig->Improved808 = rig->Improved909 = c.improved ? 1 : 0;
+    rig.SetParameter(ParamPcfSwitch, 0.0f);
+    rig.SetParameter(ParamRsSwitch, c.alternate ? 0.0f : 1.0f);
+    rig.SetParameter(ParamCpSwitch, c.alternate ? 0.0f : 1.0f);
+    // A while of silence, for the engine to settle into its quiet path; the hit then waits in its
+    // voice until the next render call, which finds the engine otherwise quiet.
+    EngineOutput silence;
+    rig.Render(silence, 4096);
+    rig->NoteOn(kPartTriggerNote[c.part], 100, 0);
+    EngineOutput out;
+    rig.Render(out, static_cast<long>(seconds * 44100.0));
+    return out;
+}
+
+} // namespace
+
+TEST(RenderReference, ANoteWakesItsVoiceOutOfTheQuietEngine)
+{
+    std::vector<SingleHitCase> cases;
+    for (const int machine : { Machine808, Machine909, Machine606, MachineSampler })
+        for (const bool improved : { false, true })
+            for (int part = 0; part < kNumParts; ++part)
+                for (const bool alternate : { false, true })
+                {
+                    const bool hasAlternate = machine == Machine808 && (part == PartRS || part == PartCP);
+                    // The 606 has no voice for these parts.
+                    const bool without606Voice =
+                        machine == Machine606 && (part == PartMT || part == PartRS || part == PartCP || part == PartCB);
+                    if ((!alternate || hasAlternate) && !without606Voice)
+                        cases.push_back({ machine, improved, part, alternate });
+                }
+
+    for (const SingleHitCase& c : cases)
+    {
+        SCOPED_TRACE("machine " + std::to_string(c.machine) + " improved " + std::to_string(c.improved) + " part "
+                     + std::to_string(c.part) + " alternate " + std::to_string(c.alternate));
+        const EngineOutput fast = RenderSingleHit(c, false, 0.1);
+        const EngineOutput reference = RenderSingleHit(c, true, 0.1);
+        EXPECT_GT(Peak(reference.left), 1e-3); // the voice sounded
+        EXPECT_EQ(fast.left, reference.left);
+        EXPECT_EQ(fast.right, reference.right);
+    }
+}
