@@ -31,7 +31,9 @@ pid=$!
 
 window=
 for _ in $(seq 1 300); do
-  window=$(xwininfo -root -tree 2>/dev/null | awk '/"Vantrix": \("Vantrix"/ { print $1; exit }')
+  # xwininfo fails when a window of another test on the same display goes away while the tree
+  # is listed, and is cut off when awk stops at the first match: neither is a failure here.
+  window=$( { xwininfo -root -tree 2>/dev/null || true; } | awk '/"Vantrix": \("Vantrix"/ { print $1; exit }')
   [ -n "$window" ] && break
   kill -0 "$pid" 2>/dev/null || { echo "the program ended:"; cat "$work/program.log"; exit 1; }
   sleep 0.1
