@@ -176,9 +176,7 @@ int BassDrum808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, con
         out = static_cast<float>(st.clickLow2.y) * kClickOutput * hitGain * outputLevel + st.smooth2;
         st.clickPosition += rateRatio;
 
-        float* p = pair + n * stride;
-        p[0] += out;
-        p[1] += out;
+        AddToPair(pair + n * stride, out);
     }
 
     st.hasPlayed = true;

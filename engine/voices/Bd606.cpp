@@ -147,9 +147,7 @@ int Bd606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const flo
         ++g.counter;
         st.clickPosition += positionStep;
 
-        float* p = pair + n * stride;
-        p[0] += out;
-        p[1] += out;
+        AddToPair(pair + n * stride, out);
     }
 
     state = st;

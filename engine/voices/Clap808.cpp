@@ -127,9 +127,7 @@ int Clap808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const f
         RunTicksInRun(g.tickPhase, rateRatio, n, noiseRows, tick);
 
         out = g.held * kOutputGain * outputLevel * (accentNow + 1.0f);
-        float* p = pair + n * stride;
-        p[0] += out;
-        p[1] += out;
+        AddToPair(pair + n * stride, out);
     }
 
     state = st;

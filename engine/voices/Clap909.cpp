@@ -125,9 +125,7 @@ int Clap909::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const f
 
         // The value computed on the last tick is held in between.
         out = outputGain * g.held;
-        float* p = pair + n * stride;
-        p[0] += out;
-        p[1] += out;
+        AddToPair(pair + n * stride, out);
     }
 
     state = st;

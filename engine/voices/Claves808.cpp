@@ -100,9 +100,7 @@ int Claves808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const
 
         RunTicksInRun(g.tickPhase, rateRatio, n, tick);
 
-        float* p = pair + n * stride;
-        p[0] += out;
-        p[1] += out;
+        AddToPair(pair + n * stride, out);
     }
 
     state = st;

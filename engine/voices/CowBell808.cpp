@@ -162,9 +162,7 @@ int CowBell808::RenderSteadyAt(float* pair, std::ptrdiff_t stride, int count, fl
             out = (band2 * k.emphasis + y + o) * static_cast<float>(st.envelope) * hitGain * outputLevel;
         }
 
-        float* p = pair + n * stride;
-        p[0] += out;
-        p[1] += out;
+        AddToPair(pair + n * stride, out);
     }
 
     state = st;

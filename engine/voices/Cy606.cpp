@@ -267,9 +267,7 @@ int Cy606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const flo
 
         g.denormal = -g.denormal;
         out = g.held * kOutputGain * level;
-        float* p = pair + n * stride;
-        p[0] += out;
-        p[1] += out;
+        AddToPair(pair + n * stride, out);
     }
 
     StorePulse(g);

@@ -88,6 +88,13 @@ protected:
             settingsChanged = true;
     }
 
+    /** Adds a sample to both channels of `pair` (two floats): the kernels' output. */
+    static void AddToPair(float* pair, float value) noexcept
+    {
+        pair[0] += value;
+        pair[1] += value;
+    }
+
     /** What a kernel steps of the base's state, copied in before a stretch and back after it. */
     struct Pulse
     {

@@ -182,9 +182,7 @@ int Hihat808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const 
         }
 
         out = lift * g.held * outputLevel;
-        float* p = pair + n * stride;
-        p[0] += out;
-        p[1] += out;
+        AddToPair(pair + n * stride, out);
     }
 
     state = st;

@@ -59,9 +59,7 @@ int Maracas808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, cons
         RunTicksInRun(g.tickPhase, rateRatio, n, noiseRows, tick);
 
         out = g.held * kOutputGain * outputLevel * outputAccent;
-        float* p = pair + n * stride;
-        p[0] += out;
-        p[1] += out;
+        AddToPair(pair + n * stride, out);
     }
 
     state = st;

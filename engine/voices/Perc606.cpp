@@ -221,9 +221,7 @@ int Perc606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const f
         st.output += ((c / kClipScale + attack) * accentGain * outputLevel - st.output) * st.fadeStep;
         out = g.denormal + st.output;
         g.denormal = -g.denormal;
-        float* p = pair + n * stride;
-        p[0] += out;
-        p[1] += out;
+        AddToPair(pair + n * stride, out);
     }
 
     state = st;

@@ -195,9 +195,7 @@ int Perc808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const f
 
         out = (g.denormal + st.smooth2) * gain * outputLevel;
         g.denormal = -g.denormal;
-        float* p = pair + n * stride;
-        p[0] += out;
-        p[1] += out;
+        AddToPair(pair + n * stride, out);
     }
 
     state = st;

@@ -176,9 +176,7 @@ int Rimshot808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, cons
         RunTicksInRun(g.tickPhase, rateRatio, n, tick);
         st.tablePosition += tableStep;
 
-        float* p = pair + n * stride;
-        p[0] += out;
-        p[1] += out;
+        AddToPair(pair + n * stride, out);
     }
 
     g.counter += samples;

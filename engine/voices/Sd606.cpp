@@ -126,9 +126,7 @@ int Sd606::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const flo
         st.body.Step(step);
         out = y / kClipScale * accentGain * kOutputGain * outputLevel + g.denormal;
         g.denormal = -g.denormal;
-        float* p = pair + n * stride;
-        p[0] += out;
-        p[1] += out;
+        AddToPair(pair + n * stride, out);
     }
 
     state = st;

@@ -154,9 +154,7 @@ int Snare808::RenderSteady(float* pair, std::ptrdiff_t stride, int count, const 
         out = (a * (1.0f - bodyMix) + bodyMix * b + mixedNoise) * kOutputGain * outputLevel * outputAccent;
         st.bodyPosition += rateRatio;
 
-        float* p = pair + n * stride;
-        p[0] += out;
-        p[1] += out;
+        AddToPair(pair + n * stride, out);
     }
 
     state = st;
