@@ -142,8 +142,14 @@ void PluginEditor::sliderValueChanged(juce::Slider* slider)
             touched = row.parameterIndex;
         }
     }
+    // The snapped value travels in a message of its own: a display update in between shows the
+    // engine's older value on the knob, which a pending slider notification would send as the
+    // user's.
     if (snapTuning && !onStep)
-        slider->setValue(snapped, juce::sendNotificationAsync);
+        juce::MessageManager::callAsync([knob = juce::Component::SafePointer<juce::Slider>(slider), snapped] {
+            if (knob != nullptr)
+                knob->setValue(snapped, juce::sendNotificationSync);
+        });
 
     // Rockers: a push acts at once and repeats while held (see RepeatRocker); rest ends it.
     const bool rocker = name == "STEPSROCKER" || name == "PATTERNROCKER" || name == "TEMPOROCKER";

@@ -433,6 +433,9 @@ TEST_F(EditorControlsTest, ShiftSnapsTheBdTuningKnobOnceToTheNextOf24Steps)
     knob.setValue(0.51, juce::sendNotificationSync);
     // The unsnapped value first; the snapped one arrives as a change of its own.
     EXPECT_EQ(host.events, (std::vector<std::string> { Set(ParamBdTuning, 0.51f) }));
+    // A display update before it lands shows the engine's value on the knob again, as a slow
+    // machine's display timer does; it sends nothing.
+    knob.setValue(0.51, juce::dontSendNotification);
     PumpMessages(50);
     ASSERT_EQ(host.events.size(), 2u);
     EXPECT_EQ(host.events[1], Set(ParamBdTuning, 13.0f / 24.0f));
