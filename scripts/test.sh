@@ -4,9 +4,9 @@
 #   2. the clang build with AddressSanitizer + UndefinedBehaviourSanitizer, its tests and fuzz targets;
 #   3. the ThreadSanitizer build of the engine, the processor and JUCE, with the tests that start
 #      threads (the processor's tests of host threads against the audio thread among them);
-#   4. with VANTRIX_WINDOWS_STAGE=1: the Windows cross build, its tests under Wine, and its reference
-#      renders compared byte for byte with the release build's (scripts/windows-test.sh). It is not
-#      part of CI yet: on two cores it would take CI past its time limit.
+#   4. the Windows cross build, its tests under Wine, and its reference renders compared byte for
+#      byte with the release build's (scripts/windows-test.sh); VANTRIX_WINDOWS_STAGE=0 leaves it
+#      out.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${VANTRIX_JOBS:-$(nproc)}
@@ -42,7 +42,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 "$root/scripts/build.sh" tsan
 TSAN_OPTIONS=halt_on_error=1 run_tests "$root/build/tsan"
 
-if [ "${VANTRIX_WINDOWS_STAGE:-0}" = 1 ]; then
+if [ "${VANTRIX_WINDOWS_STAGE:-1}" = 1 ]; then
   windows_start=$(date +%s)
   "$root/scripts/windows-test.sh"
   echo "The Windows stage took $(( $(date +%s) - windows_start )) s."
