@@ -18,7 +18,7 @@ CBitmapButton::CBitmapButton(const juce::Image* stripPicture, int frameCount)
 
 void CBitmapButton::mouseDown(const juce::MouseEvent&)
 {
-    setValue(getValue() < 0.5 ? 1.0 : 0.0, juce::sendNotificationAsync);
+    setValue(getValue() < 0.5 ? 1.0 : 0.0, kMouseNotification);
 }
 
 void CBitmapButton::paint(juce::Graphics& g)

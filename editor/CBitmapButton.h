@@ -6,7 +6,7 @@ namespace vantrix
 {
 
 /** A toggle (skin kind 7, and the editor's invisible "Menu" button): a press flips the value
-    between 0 and 1, asynchronously; release and drag do nothing. Its strip always has two rows,
+    between 0 and 1 and tells the listeners at once; release and drag do nothing. Its strip always has two rows,
     off and on, whatever its frame count says; with one frame it always shows the first.
 
     Message thread only. */

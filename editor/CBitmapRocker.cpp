@@ -24,13 +24,13 @@ CBitmapRocker::CBitmapRocker(const juce::Image* stripPicture, bool isHorizontal)
     }
 }
 
-void CBitmapRocker::SetRockerValue(double value)
+void CBitmapRocker::SetRockerValue(double value, juce::NotificationType notification)
 {
     previousRockerValue = rockerValue;
     rockerValue = value;
     if (value != previousRockerValue)
         repaint();
-    setValue(value, juce::sendNotificationAsync);
+    setValue(value, notification);
 }
 
 double CBitmapRocker::ValueAt(juce::Point<int> position) const noexcept
@@ -42,22 +42,22 @@ double CBitmapRocker::ValueAt(juce::Point<int> position) const noexcept
 
 void CBitmapRocker::mouseExit(const juce::MouseEvent&)
 {
-    SetRockerValue(kRest);
+    SetRockerValue(kRest, kMouseNotification);
 }
 
 void CBitmapRocker::mouseDown(const juce::MouseEvent& event)
 {
-    SetRockerValue(ValueAt(event.getPosition()));
+    SetRockerValue(ValueAt(event.getPosition()), kMouseNotification);
 }
 
 void CBitmapRocker::mouseDrag(const juce::MouseEvent& event)
 {
-    SetRockerValue(ValueAt(event.getPosition()));
+    SetRockerValue(ValueAt(event.getPosition()), kMouseNotification);
 }
 
 void CBitmapRocker::mouseUp(const juce::MouseEvent&)
 {
-    SetRockerValue(kRest);
+    SetRockerValue(kRest, kMouseNotification);
 }
 
 void CBitmapRocker::paint(juce::Graphics& g)

@@ -46,6 +46,14 @@ public:
     void paint(juce::Graphics& g) override;
 
 protected:
+    /** How the widgets' own mouse handling reports a value: at once, from inside the mouse event,
+        so that every press and every release reaches the listeners, in order. The framework's
+        asynchronous notification reports only the value the slider holds when the message loop
+        next runs: a press and a release that arrive together (a quick click, a touchpad tap) would
+        report no change at all, and a display refresh in between would be reported as the user's
+        value. */
+    static constexpr juce::NotificationType kMouseNotification = juce::sendNotificationSync;
+
     /** The picture, or an empty one when there is none. */
     const juce::Image& Picture() const noexcept;
     bool HasPicture() const noexcept { return picture != nullptr; }

@@ -33,14 +33,14 @@ void CIlluButton::SetLamp(int lampState)
 
 void CIlluButton::mouseDown(const juce::MouseEvent&)
 {
-    setValue(1.0, juce::sendNotificationAsync);
+    setValue(1.0, kMouseNotification);
 }
 
 void CIlluButton::mouseDrag(const juce::MouseEvent&) {}
 
 void CIlluButton::mouseUp(const juce::MouseEvent&)
 {
-    setValue(0.0, juce::sendNotificationAsync);
+    setValue(0.0, kMouseNotification);
 }
 
 void CIlluButton::paint(juce::Graphics& g)

@@ -5,8 +5,8 @@
 namespace vantrix
 {
 
-/** A momentary button with a lamp (skin kinds 4, 6 and 8): pressing sends 1, releasing 0, both
-    asynchronously; dragging does nothing.
+/** A momentary button with a lamp (skin kinds 4, 6 and 8): pressing sends 1, releasing 0, each
+    to the listeners at once; dragging does nothing.
 
     Its strip holds a released and a pressed frame per lamp level: frame lamp x 2 + value, so a
     4-frame strip is off-released, off-pressed, lit-released, lit-pressed and a 6-frame strip adds a

@@ -13,14 +13,14 @@ void CMovieBitmap::mouseExit(const juce::MouseEvent&) {}
 
 void CMovieBitmap::mouseDown(const juce::MouseEvent&)
 {
-    setValue(1.0, juce::sendNotificationAsync);
     repaint();
+    setValue(1.0, kMouseNotification);
 }
 
 void CMovieBitmap::mouseUp(const juce::MouseEvent&)
 {
-    setValue(0.0, juce::sendNotificationAsync);
     repaint();
+    setValue(0.0, kMouseNotification);
 }
 
 void CMovieBitmap::paint(juce::Graphics& g)

@@ -6,8 +6,8 @@ namespace vantrix
 {
 
 /** A momentary pad whose frame is set from outside (skin kind 1, the part pads): pressing sends 1
-    and releasing 0, asynchronously; the frame shown is that of the movie position, not of the
-    slider value. While files are dragged over it, the skin panel turns on its highlight, a red
+    and releasing 0, each to the listeners at once; the frame shown is that of the movie position,
+    not of the slider value. While files are dragged over it, the skin panel turns on its highlight, a red
     outline.
 
     Message thread only. */

@@ -88,7 +88,7 @@ std::unique_ptr<CBitmapSlider> CreateSkinWidget(const SkinWidget& element, const
     if (element.doubleClickReturnsHalf)
         widget->setDoubleClickReturnValue(true, kKnobReturnValue);
     if (auto* rocker = dynamic_cast<CBitmapRocker*>(widget.get()); rocker != nullptr && element.startsAtRest)
-        rocker->SetRockerValue(1.0);
+        rocker->SetRockerValue(1.0, juce::sendNotificationAsync);
     return widget;
 }
 

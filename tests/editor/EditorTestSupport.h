@@ -36,6 +36,22 @@ inline void PumpMessages(int milliseconds)
             juce::Thread::sleep(1);
 }
 
+/** Runs the message loop one message at a time until `condition` holds, looking after every
+    message; false when it still does not hold after `timeoutMs`. */
+template <typename Condition>
+bool WaitUntil(Condition&& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            juce::Thread::sleep(1);
+    }
+    return true;
+}
+
 /** A temporary data folder holding "Config.ini" (no version check), removed with its files. Sets
     VANTRIX_DATA_DIR for the processors built while it lives. The folder lies inside a temporary
     folder of its own, so a test can place files just outside it ("../name"). */

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace vantrix;
 using namespace vantrix::testing;
@@ -56,16 +57,18 @@ juce::MouseEvent Mouse(juce::Component& widget, juce::Point<float> position)
                             &widget, now, position, now, 1, false);
 }
 
-/** Counts the value changes a slider reports, with the last value. */
+/** Counts the value changes a slider reports, with the values in order. */
 struct ValueRecorder : juce::Slider::Listener
 {
     void sliderValueChanged(juce::Slider* slider) override
     {
         ++changes;
         last = slider->getValue();
+        values.push_back(last);
     }
     int changes = 0;
     double last = -1.0;
+    std::vector<double> values;
 };
 
 bool NearlyEqual(juce::Colour a, juce::Colour b, int tolerance)
@@ -264,6 +267,22 @@ TEST(FilmStripWidgets, ButtonsAndPadsAnswerTheMouse)
     EXPECT_EQ(built->getValue(), 1.0);
     built->mouseUp(Mouse(*built, { 50.0f, 50.0f }));
     EXPECT_EQ(built->getValue(), 0.0);
+
+    // A press and a release with no message loop between them (a quick click) both reach the
+    // listener, in order, as does a toggle's press.
+    for (const char* line : { "BUTTON \"\" , 0,0,10,10,6", "PAD \"\" , 0,0,10,10,1", "TOGGLE \"\" , 0,0,10,10,7" })
+    {
+        SCOPED_TRACE(line);
+        auto widget = Build(line, &strip);
+        ValueRecorder recorder;
+        widget->addListener(&recorder);
+        widget->mouseDown(Mouse(*widget, { 5.0f, 5.0f }));
+        widget->mouseUp(Mouse(*widget, { 5.0f, 5.0f }));
+        const bool toggle = dynamic_cast<CBitmapButton*>(widget.get()) != nullptr;
+        const std::vector<double> heard = toggle ? std::vector<double> { 1.0 } : std::vector<double> { 1.0, 0.0 };
+        EXPECT_EQ(recorder.values, heard);
+        widget->removeListener(&recorder);
+    }
 }
 
 TEST(FilmStripWidgets, MachinePadsShowTheirMoviePositionAndHighlight)

@@ -2,9 +2,9 @@
 // a real pointer (the X server's test extension) drags a knob of the default skin, and the host
 // hears what a host hears: the parameter's gesture begins, its value changes, the gesture ends.
 
-#include "FakePointer.h"
 #include "PluginLoading.h"
 #include "files/SkinFile.h"
+#include "tests/support/FakePointer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -95,7 +95,7 @@ class EditorHostTest : public ::testing::TestWithParam<PluginFormatCase>
 TEST_P(EditorHostTest, AKnobDraggedInTheEditorReachesTheHostAsAParameterChangeWithItsGesture)
 {
     vantrix::panel_test::IgnoreXErrors();
-    vantrix::host_test::FakePointer pointer;
+    vantrix::test::FakePointer pointer;
     if (!pointer.Available())
         GTEST_SKIP() << "no X server with the test extension";
 

@@ -4,7 +4,7 @@
 // would: the events reach whichever window lies under it, the plug-in's own included. The X
 // headers stay in FakePointer.cpp (their macros clash with the test framework's names).
 
-namespace vantrix::host_test
+namespace vantrix::test
 {
 
 class FakePointer
@@ -25,8 +25,17 @@ public:
     /** Presses or releases the left button where the pointer is. */
     void Button(bool down);
 
+    /** Presses and releases the left button where the pointer is, with nothing between them (a
+        touchpad tap), and returns once the server has handled both: their events are on their way
+        to the window under the pointer before its program reads either. */
+    void Tap();
+
+    /** Whether the pointer lies over the X window `window` (a window id, as a JUCE peer's native
+        handle gives it) and no other window covers it there. */
+    bool IsOver(unsigned long window) const;
+
 private:
     void* display;
 };
 
-} // namespace vantrix::host_test
+} // namespace vantrix::test
