@@ -52,7 +52,11 @@ void CBitmapRocker::mouseDown(const juce::MouseEvent& event)
 
 void CBitmapRocker::mouseDrag(const juce::MouseEvent& event)
 {
-    SetRockerValue(ValueAt(event.getPosition()), kMouseNotification);
+    // A drag keeps reaching the rocker after the pointer has left it (the framework sends no exit
+    // while a button is held): off the rocker it is at rest, back on it the side under the pointer
+    // is pushed again.
+    const juce::Point<int> position = event.getPosition();
+    SetRockerValue(getLocalBounds().contains(position) ? ValueAt(position) : kRest, kMouseNotification);
 }
 
 void CBitmapRocker::mouseUp(const juce::MouseEvent&)

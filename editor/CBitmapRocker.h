@@ -8,8 +8,8 @@ namespace vantrix
 /** A three-position spring-back rocker (skin kinds 3 and 11). Its value is 1 at rest; a vertical
     rocker pressed in its upper half sends 0 and in its lower half 2, a horizontal one 2 for its
     left half and 0 for its right. Dragging across the middle switches sides; releasing it, or
-    leaving it with the button held, returns it to 1. Every change the mouse makes reaches the
-    listeners at once.
+    dragging off it with the button held, returns it to 1, and dragging back onto it pushes the
+    side under the pointer again. Every change the mouse makes reaches the listeners at once.
 
     Its strip has three rows. With remapping on (the default), rest (1) shows row 0 and row 0's
     value shows row 1; the skin turns remapping off, so a skin rocker shows the row of its value.

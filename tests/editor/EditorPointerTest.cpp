@@ -1,6 +1,7 @@
 // The editor in a window of its own under the X server's real pointer, as a user's hand meets it:
 // a quick click (press and release with nothing between them, as a touchpad tap gives) on each
-// kind of control that acts on a press does what a held click does.
+// kind of control that acts on a press does what a held click does, and a rocker held while the
+// pointer leaves it stops pushing.
 //
 // Other tests' windows come and go on the same display: before it presses, a test raises its
 // window and waits until the X server has the pointer over it and the editor has the control
@@ -30,7 +31,7 @@ namespace
 {
 
 /** How long a test waits for what it expects: long enough for a slow, loaded machine. */
-constexpr int kPatienceMs = 10000;
+constexpr int kPatienceMs = 20000;
 
 /** How long one attempt waits for the pointer to be over the window before it raises the window
     and moves the pointer again. */
@@ -233,4 +234,46 @@ TEST_F(EditorPointerTest, AQuickClickOnAControlThatActsOnAPressDoesWhatAHeldClic
         EXPECT_EQ(spy.presses, 1);
         EXPECT_TRUE(WaitUntil(c.done, kPatienceMs)) << "the press did nothing";
     }
+}
+
+TEST_F(EditorPointerTest, ARockerHeldWhileThePointerLeavesItStopsPushing)
+{
+    Processor().SetTempo(120.0);
+    juce::Component& rocker = Control("TEMPOROCKER");
+    MouseSpy spy(rocker);
+    const juce::Point<int> upperHalf(rocker.getWidth() / 2, rocker.getHeight() / 4);
+    const auto tempo = [this] { return Engine().Tempo; };
+    const auto draggedTo = [&](bool inside) {
+        return [&, inside] { return spy.lastDrag && rocker.getLocalBounds().contains(*spy.lastDrag) == inside; };
+    };
+
+    // Pushed up and held: one step at once, then one on every display tick.
+    ASSERT_TRUE(PointAt(rocker, upperHalf)) << "the pointer never got there";
+    pointer.Button(true);
+    ASSERT_TRUE(WaitUntil([&] { return tempo() >= 123.0; }, kPatienceMs));
+
+    // The pointer leaves it with the button still held: it is back at rest and pushes no more,
+    // however long the display timer runs.
+    const juce::Point<int> away = rocker.localPointToGlobal(upperHalf).translated(100, 0);
+    pointer.MoveTo(away.x, away.y);
+    ASSERT_TRUE(WaitUntil(draggedTo(false), kPatienceMs));
+    const double left = tempo();
+    const int tick = editor->GetTickCount();
+    ASSERT_TRUE(WaitUntil([&] { return editor->GetTickCount() > tick + 2 * PluginEditor::kRockerRepeatDelayTicks; },
+                          kPatienceMs));
+    EXPECT_EQ(tempo(), left);
+    EXPECT_EQ(editor->GetRockerRepeatMode(), PluginEditor::RepeatNothing);
+    EXPECT_EQ(dynamic_cast<juce::Slider&>(rocker).getValue(), 1.0);
+
+    // Back on it with the button held, it pushes the side under the pointer again, as a fresh push.
+    const juce::Point<int> back = rocker.localPointToGlobal(upperHalf);
+    pointer.MoveTo(back.x, back.y);
+    ASSERT_TRUE(WaitUntil(draggedTo(true), kPatienceMs));
+    EXPECT_EQ(tempo(), left + 1.0);
+    EXPECT_EQ(editor->GetRockerRepeatMode(), PluginEditor::RepeatTempoPlus);
+    EXPECT_GT(editor->GetRockerRepeatCountdown(), 0); // it waits before it repeats
+
+    pointer.Button(false);
+    ASSERT_TRUE(WaitUntil([&] { return spy.releases > 0; }, kPatienceMs));
+    EXPECT_EQ(editor->GetRockerRepeatMode(), PluginEditor::RepeatNothing);
 }

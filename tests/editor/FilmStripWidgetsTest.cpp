@@ -235,6 +235,12 @@ TEST(FilmStripWidgets, RockersSendTheirSideAndSpringBack)
     EXPECT_EQ(ShownFrame(*horizontal, 3), 2);
     horizontal->mouseDrag(Mouse(*horizontal, { 15.0f, 10.0f }));
     EXPECT_EQ(horizontal->getValue(), 0.0);
+    // Dragged off it with the button held, it rests; dragged back on, it pushes again.
+    horizontal->mouseDrag(Mouse(*horizontal, { 15.0f, 28.0f }));
+    EXPECT_EQ(horizontal->getValue(), 1.0);
+    EXPECT_EQ(ShownFrame(*horizontal, 3), 1);
+    horizontal->mouseDrag(Mouse(*horizontal, { 4.0f, 19.0f }));
+    EXPECT_EQ(horizontal->getValue(), 2.0);
     rocker.removeListener(&recorder);
 }
 
