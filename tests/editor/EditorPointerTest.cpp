@@ -127,12 +127,8 @@ protected:
     Synth808& Engine() { return rig->Engine(); }
     PatternRecord& Pattern() { return Engine().PatternStore[Engine().CurrentPattern]; }
 
-    juce::Component& Control(const juce::String& name)
-    {
-        juce::Component* control = editor->GetSkinPanel()->findChildWithID(name);
-        EXPECT_NE(control, nullptr) << name;
-        return *control;
-    }
+    /** The skin's control of that name, or null. */
+    juce::Component* Control(const juce::String& name) { return editor->GetSkinPanel()->findChildWithID(name); }
 
     /** Puts the pointer on `control` at `local` (the control's own pixels): true once the X server
         has the pointer over this editor's window and the editor has the control under the mouse.
@@ -226,7 +222,8 @@ TEST_F(EditorPointerTest, AQuickClickOnAControlThatActsOnAPressDoesWhatAHeldClic
         menuShown = false;
         c.arrange();
 
-        juce::Component& control = Control(c.control);
+        ASSERT_NE(Control(c.control), nullptr);
+        juce::Component& control = *Control(c.control);
         MouseSpy spy(control);
         ASSERT_TRUE(PointAt(control, control.getLocalBounds().getCentre())) << "the pointer never got there";
         pointer.Tap();
@@ -239,7 +236,8 @@ TEST_F(EditorPointerTest, AQuickClickOnAControlThatActsOnAPressDoesWhatAHeldClic
 TEST_F(EditorPointerTest, ARockerHeldWhileThePointerLeavesItStopsPushing)
 {
     Processor().SetTempo(120.0);
-    juce::Component& rocker = Control("TEMPOROCKER");
+    ASSERT_NE(Control("TEMPOROCKER"), nullptr);
+    juce::Component& rocker = *Control("TEMPOROCKER");
     MouseSpy spy(rocker);
     const juce::Point<int> upperHalf(rocker.getWidth() / 2, rocker.getHeight() / 4);
     const auto tempo = [this] { return Engine().Tempo; };
