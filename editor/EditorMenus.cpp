@@ -267,7 +267,7 @@ void PluginEditor::HandleMachineCommand(int part, int id)
     {
         const juce::DirectoryContentsList& list = GetFileList(SampleFiles);
         const juce::File file = list.getFile(id - MachineFirstListedSample);
-        if (!pluginProcessor.LoadSampleForPart(part, ReadEngine().CurrentPattern, file.getFullPathName()))
+        if (!pluginProcessor.LoadSampleForPart(part, pluginProcessor.ReadCurrentPattern(), file.getFullPathName()))
         {
             SetLcdText("Could not load " + file.getFileName(), kFailureTextTicks);
             return;

@@ -287,28 +287,29 @@ void PluginEditor::HandleOptionCommand(int id)
     default: break;
     }
 
-    const EngineOptions options = ReadEngine().Options;
+    // The engine's options flip as they stand when the toggle reaches the engine (a view may not
+    // show a toggle made just before).
     const auto flip = [](std::atomic<int>& flag) { flag.store(flag.load() == 0 ? 1 : 0); };
+    const auto toggle = [this](EngineOption option, int32_t followers = 0) {
+        pluginProcessor.bridge.Post(EngineCommand::ToggleOption(option, followers));
+    };
     switch (id)
     {
     case OptionPatternParameters:
+        // Applied before and after the flip: the second applies the stored set when the option is
+        // now on, and changes nothing when it is now off.
         pluginProcessor.ApplyPatternParameters();
-        pluginProcessor.SetOption(EngineOption::UsePatternParameters, options.UsePatternParameters == 0);
-        if (options.UsePatternParameters == 0)
-            pluginProcessor.ApplyPatternParameters();
+        toggle(EngineOption::UsePatternParameters);
+        pluginProcessor.ApplyPatternParameters();
         return;
-    case OptionPitchMode: pluginProcessor.SetOption(EngineOption::UsePitchMode, options.UsePitchMode == 0); return;
-    case OptionLatchPitch: pluginProcessor.SetOption(EngineOption::UseLatchPitch, options.UseLatchPitch == 0); return;
-    case OptionMultiout: pluginProcessor.SetOption(EngineOption::MultioutEnabled, options.MultioutEnabled == 0); return;
+    case OptionPitchMode: toggle(EngineOption::UsePitchMode); return;
+    case OptionLatchPitch: toggle(EngineOption::UseLatchPitch); return;
+    case OptionMultiout: toggle(EngineOption::MultioutEnabled); return;
     case OptionImprovedModels:
-    {
-        const bool on = options.Improved909 == 0;
-        pluginProcessor.SetOption(EngineOption::Improved909, on);
-        pluginProcessor.SetOption(EngineOption::Improved808, on);
-        pluginProcessor.SetOption(EngineOption::Improved606, on);
+        toggle(EngineOption::Improved909, EngineCommand::OptionBit(EngineOption::Improved808)
+                                              | EngineCommand::OptionBit(EngineOption::Improved606));
         pluginProcessor.bridge.Post(EngineCommand::ResetKitPlayers());
         return;
-    }
     case OptionOutputLimiter: flip(pluginProcessor.UseOutputLimiter); return;
     case OptionMidiNoteTrigger: flip(pluginProcessor.UseMidiNoteTrigger); return;
     case OptionMidiOutput: flip(pluginProcessor.MidiOutput); return;
@@ -333,7 +334,7 @@ void PluginEditor::HandleOptionCommand(int id)
     {
         const juce::File file = GetFileList(VtxPatchFiles).getFile(id - OptionFirstListedFile);
         state.lastChosenFile = file;
-        LoadFileIntoPattern(OptionLoadPatch, file, ReadEngine().CurrentPattern);
+        LoadFileIntoPattern(OptionLoadPatch, file, pluginProcessor.ReadCurrentPattern());
     }
 }
 
@@ -344,7 +345,7 @@ void PluginEditor::HandlePatternCommand(int id)
     else if (id == PatternMenuCopy)
         SavePatternSnapshot(pluginProcessor);
     else if (id == PatternMenuPaste)
-        RestorePatternSnapshot(pluginProcessor, ReadEngine().CurrentPattern);
+        RestorePatternSnapshot(pluginProcessor, pluginProcessor.ReadCurrentPattern());
     else if (id >= PatternMenuFirstKey && id <= PatternMenuLastKey)
         SendKey(id);
     skinPanel->RefreshFromEngine();
@@ -383,7 +384,7 @@ void PluginEditor::LoadFilesIntoPatterns(int command, const juce::Array<juce::Fi
     pluginProcessor.PatternsFolder = first.getParentDirectory();
     state.lastChosenFile = first;
 
-    int pattern = ReadEngine().CurrentPattern;
+    int pattern = pluginProcessor.ReadCurrentPattern();
     int failures = 0;
     juce::String failed;
     for (const juce::File& file : files)
@@ -443,7 +444,7 @@ void PluginEditor::HandleChosenFiles(int command, const juce::Array<juce::File>&
 
     const juce::File file = files.getFirst();
     const std::string path = PathOf(file);
-    const int current = ReadEngine().CurrentPattern;
+    const int current = pluginProcessor.ReadCurrentPattern();
     bool ok = true;
     switch (command)
     {

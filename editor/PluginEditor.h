@@ -125,10 +125,6 @@ public:
     static constexpr int kBubbleHeight = 16;
     static constexpr int kBubbleMinimumWidth = 32;
 
-    /** The lowest and highest tempo the controls set, in beats per minute. */
-    static constexpr double kMinTempo = 30.0;
-    static constexpr double kMaxTempo = 300.0;
-
     /** The file lists the menus read, by index. */
     enum FileListIndex
     {
@@ -314,7 +310,6 @@ private:
     /** Sets a host parameter from a control: notifies the host, hands the engine the value and
         makes the parameter the last touched one. */
     void TouchParameter(int index, float value);
-    void SetTempoFromControl(double bpm);
     /** The newest display view (see VTX2Display::ReadView). */
     const EngineDisplayView& ReadEngine();
     /** The parameter the LCD echo shows: `touchedNow` when a control touched one, else the

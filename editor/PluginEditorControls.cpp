@@ -76,11 +76,6 @@ void PluginEditor::TouchParameter(int index, float value)
     pluginProcessor.SetParameterFromEditor(index, value, true);
 }
 
-void PluginEditor::SetTempoFromControl(double bpm)
-{
-    pluginProcessor.SetTempo(std::clamp(bpm, kMinTempo, kMaxTempo));
-}
-
 const EngineDisplayView& PluginEditor::ReadEngine()
 {
     skinPanel->ReadView();
@@ -117,7 +112,7 @@ void PluginEditor::sliderValueChanged(juce::Slider* slider)
             pluginProcessor.bridge.Post(EngineCommand::SetTransportPosition(0, -1));
     }
     else if (name == "TEMPODIGITS")
-        SetTempoFromControl(v);
+        pluginProcessor.SetTempo(v);
     else if (name == "SYNCSWITCH")
         pluginProcessor.SetSyncMode(static_cast<int>(v));
     else if (name == "MODESWITCH")
@@ -171,7 +166,7 @@ void PluginEditor::sliderValueChanged(juce::Slider* slider)
         }
         else
         {
-            SendKey(down ? KeySlower : KeyFaster);
+            pluginProcessor.StepTempo(down ? -1.0 : 1.0);
             rockerRepeatMode = down ? RepeatTempoMinus : RepeatTempoPlus;
         }
         rockerRepeatCountdown = kRockerRepeatDelayTicks;
@@ -228,10 +223,12 @@ void PluginEditor::sliderValueChanged(juce::Slider* slider)
 
     if (atOne && name == "CLEARBUTTON")
     {
+        // With Shift the engine clears only while it is in write mode when the key reaches it
+        // (a view may not show a write mode switched just before).
         if (!shift)
             SendKey(KeyToggleWriteMode);
-        else if (ReadEngine().PatternWriteMode != 0)
-            SendKey(KeyClearPattern);
+        else
+            pluginProcessor.bridge.Post(EngineCommand::KeyCommandWhileWriting(KeyClearPattern, -1));
         skinPanel->RefreshFromEngine();
     }
     else if (atOne && name == "OPTIONMENU")
@@ -239,7 +236,7 @@ void PluginEditor::sliderValueChanged(juce::Slider* slider)
     else if (atOne && name == "PATTERNMENU")
         ShowPatternMenu();
     else if (name == "TEMPOKNOB")
-        SetTempoFromControl(value);
+        pluginProcessor.SetTempo(value);
 
     // Part pads: the right button opens the sample chooser, a press the machine menu.
     if (const int pad = kPartPads.NumberOf(name); pad > 0)

@@ -50,8 +50,10 @@ void PluginEditor::SetLcdText(const juce::String& text, int ticks)
 
 void PluginEditor::timerCallback()
 {
-    // Bulk changes the audio thread has finished with are freed here, off the audio thread.
+    // Bulk changes the audio thread has finished with are freed here, off the audio thread, and
+    // the host hears of the parameters that edits resolved there have set.
     pluginProcessor.bridge.CollectGarbage();
+    pluginProcessor.NotifyHostOfResolvedEdits();
     skinPanel->ReadView();
     const EngineDisplayView& view = skinPanel->GetView();
 
@@ -144,8 +146,8 @@ void PluginEditor::RepeatRocker()
         SendKey(KeyNextPattern);
         pluginProcessor.ReselectCurrentPattern();
         break;
-    case RepeatTempoMinus: SendKey(KeySlower); break;
-    case RepeatTempoPlus: SendKey(KeyFaster); break;
+    case RepeatTempoMinus: pluginProcessor.StepTempo(-1.0); break;
+    case RepeatTempoPlus: pluginProcessor.StepTempo(1.0); break;
     default: return;
     }
     rockerRepeatCountdown = 0;
@@ -185,7 +187,7 @@ void PluginEditor::UpdateLcd(const EngineDisplayView& view)
 
 juce::String PluginEditor::StatusText(const EngineDisplayView& view) const
 {
-    // The tempo as a whole number of beats per minute; the controls keep it within 30..300.
+    // The tempo as a whole number of beats per minute (the controls keep it at 1 or more).
     const double tempo = std::isfinite(view.Tempo) ? std::clamp(view.Tempo, -999.0, 9999.0) : 0.0;
     char text[64];
     std::snprintf(text, sizeof text, "%3d BPM | %s | %s", static_cast<int>(tempo),

@@ -65,7 +65,7 @@ void PluginEditor::FinishSampleChoice(const juce::Array<juce::File>& files)
     pluginProcessor.SetSampleFolder(folder.getFullPathName());
     RescanFileList(SampleFiles, folder);
 
-    const int pattern = ReadEngine().CurrentPattern;
+    const int pattern = pluginProcessor.ReadCurrentPattern();
     int part = state.samplePart;
     juce::String failed;
     for (const juce::File& file : files)

@@ -301,8 +301,7 @@ void VTX2Display::filesDropped(const juce::StringArray& files, int x, int y)
 {
     if (files.isEmpty())
         return;
-    ReadView();
-    const int pattern = view.CurrentPattern;
+    const int pattern = processor.ReadCurrentPattern();
     for (int part = 0; part < kNumParts; ++part)
     {
         juce::Component* pad = findChildWithID(kPartPads.Name(part + 1));

@@ -34,6 +34,19 @@ void Synth808::SetEditState(EditState what, int value) noexcept
     }
 }
 
+void Synth808::ToggleEditState(EditState what) noexcept
+{
+    switch (what)
+    {
+    case EditState::FlamEditMode: FlamEditMode = 1 - (FlamEditMode & 1); break;
+    case EditState::PatternWriteMode: PatternWriteMode = 1 - (PatternWriteMode & 1); break;
+    case EditState::LengthEditMode: LengthEditMode = 1 - (LengthEditMode & 1); break;
+    case EditState::FollowPage: FollowPage = 1 - (FollowPage & 1); break;
+    case EditState::EditLane:
+    case EditState::PageOffset: break;
+    }
+}
+
 void Synth808::TogglePanelMute(int part) noexcept
 {
     if (part >= 0 && part < kNumParts)

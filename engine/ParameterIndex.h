@@ -208,6 +208,15 @@ inline constexpr ParameterIndex kPartLevelParameter[kNumParts] = { ParamBdLevel,
                                                                    ParamCpLevel, ParamCbLevel, ParamCyLevel,
                                                                    ParamOhLevel, ParamChLevel };
 
+/** The level parameter of edit lane `lane` (0 accent, 1..11 the parts), or -1 (the filter lane
+    and any other). */
+constexpr int LaneLevelParameter(int lane) noexcept
+{
+    if (lane == 0)
+        return ParamAccentLevel;
+    return lane >= 1 && lane <= kNumParts ? kPartLevelParameter[lane - 1] : -1;
+}
+
 static_assert(ParamChDecay11 == kNumParameters - 1, "the parameter list must end at the last engine parameter");
 
 } // namespace vantrix

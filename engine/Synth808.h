@@ -129,6 +129,8 @@ public:
         FollowPage
     };
     void SetEditState(EditState what, int value) noexcept;
+    /** A mode := 1 - (its value & 1); the edit lane and the page stay as they are. */
+    void ToggleEditState(EditState what) noexcept;
 
     /** The front panels' part modes: a part's panel mute flips; a part's solo gate flips and its
         solo flag takes the gate's previous value. An invalid part changes nothing. */

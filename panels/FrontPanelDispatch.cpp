@@ -2,14 +2,10 @@
 
 #include "panels/FrontPanelEditor.h"
 
-#include "engine/EngineDisplayView.h"
 #include "engine/KeyCode.h"
 #include "engine/ParameterIndex.h"
 #include "panels/PanelTrace.h"
 #include "processor/PluginProcessor.h"
-
-#include <algorithm>
-#include <array>
 
 namespace vantrix
 {
@@ -19,11 +15,9 @@ namespace
 using front_panel::Control;
 using front_panel::PartKey;
 
-/** The data knob's tempo range in beats per minute: the knob's 0..1 spans 0..kDataKnobTempoSpan,
-    held to the tempo keys' range so that the knob at 0 never stops the clock. */
+/** The data knob's tempo range in beats per minute: the knob's 0..1 spans 0..kDataKnobTempoSpan
+    (the processor keeps the clock going at the bottom). */
 constexpr float kDataKnobTempoSpan = 300.0f;
-constexpr float kMinTempo = 30.0f;
-constexpr float kMaxTempo = 300.0f;
 /** The data knob's 0..1 spans the shuffle and flam amounts 0..127. */
 constexpr float kDataKnobAmountSpan = 127.0f;
 
@@ -36,13 +30,6 @@ constexpr int kDataModeCount = 4;
 /** The step keys' two pages: steps 1..16 and 17..32. */
 constexpr int kFirstPage = 0;
 constexpr int kSecondPage = 16;
-
-/** The level parameter of each edit lane 0..11 (accent and the eleven parts), for RD505Editor's
-    level knob. */
-constexpr std::array<int, 12> kLaneLevelParameters = {
-    ParamAccentLevel, ParamBdLevel, ParamSdLevel, ParamLtLevel, ParamMtLevel, ParamHtLevel,
-    ParamRsLevel,     ParamCpLevel, ParamCbLevel, ParamCyLevel, ParamOhLevel, ParamChLevel,
-};
 
 /** RD505Editor's step keys 9 and 10 select the BD and SD lanes while instrument select is on, and
     its level knob then follows that part's level. */
@@ -106,10 +93,11 @@ void FrontPanelEditor::HandlePartKeyModes(const PartKey* partKey)
         return;
     }
 
-    // No mode: every key, part key or not, selects the current pattern again.
+    // No mode: every key, part key or not, selects the current pattern again (the engine's when
+    // the key reaches it, so a pattern selected just before stays).
     if (partKey != nullptr)
         PostKey(LaneKey(partKey->lane));
-    SelectCurrentPatternAgain();
+    processor->ReselectCurrentPattern();
 }
 
 void FrontPanelEditor::HandleKey(const front_panel::WidgetRow& row, juce::Button& button)
@@ -151,13 +139,8 @@ void FrontPanelEditor::HandleKey(const front_panel::WidgetRow& row, juce::Button
     case Control::filterOn: SetHostParameter(ParamPcfSwitch, toggled ? 1.0f : 0.0f); break;
     case Control::tapMode: modes.tap = 1 - (modes.tap & 1); break;
     case Control::followPage:
-    {
-        EngineDisplayView view;
-        if (ReadView(view))
-            processor->bridge.Post(
-                EngineCommand::SetEditState(Synth808::EditState::FollowPage, 1 - (view.FollowPage & 1)));
+        processor->bridge.Post(EngineCommand::ToggleEditState(Synth808::EditState::FollowPage));
         break;
-    }
     case Control::stepKey: HandleStepKey(row.step); break;
     // The page is 0 or 16, so a page down is the first page and a page up the second.
     case Control::pageLeft:
@@ -223,7 +206,7 @@ void FrontPanelEditor::HandleDataKnob(float value)
 {
     switch (modes.data)
     {
-    case kDataModeTempo: processor->SetTempo(std::clamp(value * kDataKnobTempoSpan, kMinTempo, kMaxTempo)); break;
+    case kDataModeTempo: processor->SetTempo(value * kDataKnobTempoSpan); break;
     case kDataModeShuffle:
         processor->bridge.Post(EngineCommand::SetShuffleOn(static_cast<int>(value * kDataKnobAmountSpan)));
         break;
@@ -234,17 +217,9 @@ void FrontPanelEditor::HandleDataKnob(float value)
 
 void FrontPanelEditor::HandleLevelKnob(float value)
 {
-    EngineDisplayView view;
-    if (!ReadView(view) || view.EditLane < 0 || view.EditLane >= static_cast<int>(kLaneLevelParameters.size()))
-        return;
-    SetHostParameter(kLaneLevelParameters[static_cast<std::size_t>(view.EditLane)], value);
-}
-
-void FrontPanelEditor::SelectCurrentPatternAgain()
-{
-    EngineDisplayView view;
-    if (ReadView(view))
-        processor->SelectPattern(view.CurrentPattern);
+    // The lane is the engine's when the value reaches it: a view may not show the lane a key
+    // selected just before (the step keys of instrument select move this knob right after theirs).
+    processor->SetEditLaneLevel(value);
 }
 
 } // namespace vantrix

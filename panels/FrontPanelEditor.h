@@ -85,7 +85,6 @@ private:
     void HandleStepKey(int step);
     void HandleDataKnob(float value);
     void HandleLevelKnob(float value);
-    void SelectCurrentPatternAgain();
 
     juce::Image gfxImage;
     std::vector<juce::Image> images;

@@ -92,14 +92,12 @@ bool PanelEditorBase::ReadView(EngineDisplayView& view)
 
 void PanelEditorBase::PressWriteKey()
 {
-    if (!juce::ModifierKeys::getCurrentModifiers().isShiftDown())
-    {
+    // With Shift, whether the pattern is being written is the engine's to say when the key
+    // reaches it: a view may not show a write mode toggled just before.
+    if (juce::ModifierKeys::getCurrentModifiers().isShiftDown())
+        processor->bridge.Post(EngineCommand::KeyCommandWhileWriting(KeyClearPattern, -1));
+    else
         PostKey(KeyToggleWriteMode);
-        return;
-    }
-    EngineDisplayView view;
-    if (ReadView(view) && view.PatternWriteMode != 0)
-        PostKey(KeyClearPattern);
 }
 
 } // namespace vantrix

@@ -23,8 +23,11 @@ struct EngineDisplayView;
     The editor window builds the panel editors with every window and keeps them off the screen,
     without a processor: then their callbacks do nothing. An owner that shows one hands it a
     processor first (SetProcessor). The callbacks then reach the engine only through the processor:
-    they read it through its display view at the moment of the click and change it through the
-    bridge's commands and the processor's operations; a panel keeps no copy of engine state.
+    they change it through the bridge's commands and the processor's operations, and show it
+    through its display view. A view lags behind the edits posted just before it, so what a key
+    does by the engine's state (a clear only in write mode, a toggle, the level of the edit lane,
+    the current pattern again) travels as a command the engine resolves when it takes it; a panel
+    keeps no copy of engine state.
 
     A press on the panel itself (not on a widget) starts a drag that moves the editor within its
     parent; each drag event prints "mouseDrag bounds=DX,DY" (PanelTrace).

@@ -95,14 +95,10 @@ void VTX2Editor::buttonClicked(juce::Button* button)
     case Role::mute: ToggleMute(index, all); break;
     case Role::fxSend: ToggleFxSend(index, all); break;
     case Role::step:
-    {
         PostKey(StepKey(index));
-        EngineDisplayView view;
         // With write mode off the key selected a pattern: its stored parameters apply.
-        if (ReadView(view) && view.PatternWriteMode == 0)
-            processor->ApplyPatternParameters();
+        processor->ApplyPatternParametersWhenSelecting();
         break;
-    }
     case Role::patternDown:
     case Role::patternUp:
         PostKey(row->role == Role::patternDown ? KeyPreviousPattern : KeyNextPattern);
@@ -111,8 +107,7 @@ void VTX2Editor::buttonClicked(juce::Button* button)
         break;
     case Role::tempoDown:
     case Role::tempoUp:
-        // The tempo keys hold the tempo within 30..300 beats per minute.
-        PostKey(row->role == Role::tempoDown ? KeySlower : KeyFaster);
+        processor->StepTempo(row->role == Role::tempoDown ? -1.0 : 1.0);
         SetRockerDisplay(main_panel::kTempoDisplay, row->role == Role::tempoDown ? kRockerDown : kRockerUp);
         break;
     case Role::lengthDown:
@@ -281,14 +276,16 @@ void VTX2Editor::filesDropped(const juce::StringArray& files, int x, int y)
     for (const auto& file : files)
         PanelTrace("filesDropped: %s", file.toRawUTF8());
     const int first = PartUnder(x, y);
-    EngineDisplayView view;
-    if (first < 0 || !ReadView(view))
+    // The pattern current after every edit posted so far (a view may not show a pattern just
+    // selected).
+    const int pattern = first < 0 ? -1 : processor->ReadCurrentPattern();
+    if (pattern < 0)
         return;
     processor->bridge.Post(EngineCommand::SetEditState(Synth808::EditState::EditLane, first + 1));
     // One file per part from the part under the drop on; files beyond the last part are left.
     for (int k = 0; k < files.size() && first + k < kNumParts; ++k)
     {
-        processor->LoadSampleForPart(first + k, view.CurrentPattern, files[k]);
+        processor->LoadSampleForPart(first + k, pattern, files[k]);
         processor->SetPartMachineType(first + k, MachineSampler);
     }
 }

@@ -3,6 +3,9 @@
 #include "engine/KeyCode.h"
 #include "engine/Synth808.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vantrix
 {
 namespace
@@ -16,6 +19,20 @@ void ForwardKeyCommand(Synth808& engine, int code, int value) noexcept
 {
     if (!IsClipboardKey(code))
         engine.HandleKey(code, value);
+}
+
+/** Flips `option` and gives its new value to every option of `followers`. */
+void ToggleOption(Synth808& engine, EngineOption option, int32_t followers) noexcept
+{
+    int* flipped = OptionField(engine, option);
+    if (flipped == nullptr)
+        return;
+    *flipped = *flipped != 0 ? 0 : 1;
+    const auto bits = static_cast<uint32_t>(followers);
+    for (uint32_t other = 0; other < 32; ++other)
+        if ((bits & (1u << other)) != 0)
+            if (int* follower = OptionField(engine, static_cast<EngineOption>(other)))
+                *follower = *flipped;
 }
 
 } // namespace
@@ -76,6 +93,19 @@ void ApplyEngineCommand(Synth808& engine, const EngineCommand& command) noexcept
         break;
 
     case EngineCommandType::SetShuffleOn: engine.SetShuffleOn(command.a); break;
+
+    case EngineCommandType::KeyCommandWhileWriting:
+        if (engine.PatternWriteMode != 0)
+            ForwardKeyCommand(engine, command.a, command.b);
+        break;
+
+    case EngineCommandType::StepTempo:
+        engine.SetTempo(std::max(engine.Tempo + command.value, kSlowestEditorTempoBpm));
+        break;
+
+    case EngineCommandType::ToggleEditState: engine.ToggleEditState(static_cast<Synth808::EditState>(command.a)); break;
+
+    case EngineCommandType::ToggleOption: ToggleOption(engine, static_cast<EngineOption>(command.a), command.b); break;
 
     case EngineCommandType::None:
     case EngineCommandType::Client: break;

@@ -55,8 +55,22 @@ enum class EngineCommandType : int32_t
         the owner's. The bridge hands it to its `EngineCommandHandler`. */
     Client,
     /** `SetShuffleOn` (amount a): the current pattern's shuffle amount, with its shuffle on. */
-    SetShuffleOn
+    SetShuffleOn,
+    /** `HandleKey` (code a, value b) while `PatternWriteMode` is on; nothing while it is off.
+        Clipboard keys are ignored, as for KeyCommand. */
+    KeyCommandWhileWriting,
+    /** Tempo := tempo + value beats per minute, not below kSlowestEditorTempoBpm. */
+    StepTempo,
+    /** Edit state a (a `Synth808::EditState` of a mode) := 1 - (its value & 1). */
+    ToggleEditState,
+    /** Option a (an `EngineOption`) := 1 - its value; every option whose bit (1 << option) is set
+        in b takes the new value too. */
+    ToggleOption
 };
+
+/** The slowest tempo an editor's control sets, in beats per minute: a control or a step that
+    would go below it gives it instead (at 0 the sequencer's step would never end). */
+inline constexpr double kSlowestEditorTempoBpm = 1.0;
 
 /** One small edit: a type, up to three integers and a number. Trivially copyable, 24 bytes. */
 struct EngineCommand
@@ -140,6 +154,28 @@ struct EngineCommand
     static constexpr EngineCommand SetShuffleOn(int amount) noexcept
     {
         return { EngineCommandType::SetShuffleOn, amount, 0, 0, 0.0 };
+    }
+    static constexpr EngineCommand KeyCommandWhileWriting(int code, int value) noexcept
+    {
+        return { EngineCommandType::KeyCommandWhileWriting, code, value, 0, 0.0 };
+    }
+    static constexpr EngineCommand StepTempo(double bpm) noexcept
+    {
+        return { EngineCommandType::StepTempo, 0, 0, 0, bpm };
+    }
+    static constexpr EngineCommand ToggleEditState(Synth808::EditState what) noexcept
+    {
+        return { EngineCommandType::ToggleEditState, static_cast<int32_t>(what), 0, 0, 0.0 };
+    }
+    /** Flips `option`; `followers` (bits 1 << option) take its new value. */
+    static constexpr EngineCommand ToggleOption(EngineOption option, int32_t followers = 0) noexcept
+    {
+        return { EngineCommandType::ToggleOption, static_cast<int32_t>(option), followers, 0, 0.0 };
+    }
+    /** The bit of `option` in ToggleOption's followers. */
+    static constexpr int32_t OptionBit(EngineOption option) noexcept
+    {
+        return static_cast<int32_t>(1u << static_cast<uint32_t>(option));
     }
 };
 

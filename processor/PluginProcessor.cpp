@@ -255,7 +255,13 @@ void PluginProcessor::SetOption(EngineOption option, bool on)
 
 void PluginProcessor::SetTempo(double bpm)
 {
-    bridge.Post(EngineCommand::SetTempo(bpm));
+    if (std::isfinite(bpm))
+        bridge.Post(EngineCommand::SetTempo(std::max(bpm, kSlowestEditorTempoBpm)));
+}
+
+void PluginProcessor::StepTempo(double bpm)
+{
+    bridge.Post(EngineCommand::StepTempo(bpm));
 }
 
 void PluginProcessor::SetPlaying(bool on)
@@ -272,6 +278,11 @@ void PluginProcessor::SelectPattern(int pattern)
 void PluginProcessor::ApplyPatternParameters()
 {
     bridge.Post(EngineCommand::Client(ClientApplyPatternParameters));
+}
+
+void PluginProcessor::ApplyPatternParametersWhenSelecting()
+{
+    bridge.Post(EngineCommand::Client(ClientApplyPatternParametersWhenSelecting));
 }
 
 /** A bulk change with the host values that belong to it (see PostChangeWithHostValues). */
@@ -338,6 +349,11 @@ void PluginProcessor::HandleClientCommand(Synth808& target, const EngineCommand&
     case ClientSelectPattern: SelectPatternNow(target, command.b); break;
     case ClientApplyPatternParameters: ApplyPatternParametersNow(target); break;
     case ClientReselectCurrentPattern: SelectPatternNow(target, target.CurrentPattern); break;
+    case ClientApplyPatternParametersWhenSelecting:
+        if (target.PatternWriteMode == 0)
+            ApplyPatternParametersNow(target);
+        break;
+    case ClientSetEditLaneLevel: SetEditLaneLevelNow(target, static_cast<float>(command.value)); break;
     default: break;
     }
 }
@@ -868,6 +884,53 @@ void PluginProcessor::SetParameterFromEditor(int index, float value, bool alsoEn
 
     if (alsoEngine && index < kNumParameters)
         bridge.Post(EngineCommand::SetParameterTouched(index, value));
+}
+
+void PluginProcessor::SetEditLaneLevel(float value)
+{
+    if (std::isfinite(value))
+        bridge.Post(EngineCommand::Client(ClientSetEditLaneLevel, 0, 0, value));
+}
+
+void PluginProcessor::SetEditLaneLevelNow(const Synth808& target, float value) noexcept
+{
+    // setValue stores the value without calling listeners (safe on the audio thread); the host
+    // hears of it from the message thread.
+    const int index = LaneLevelParameter(target.EditLane);
+    if (index < 0)
+        return;
+    engineParameters[static_cast<size_t>(index)]->setValue(std::clamp(value, 0.0f, 1.0f));
+    resolvedEditsToNotify[static_cast<size_t>(index / 32)].fetch_or(1u << (index % 32), std::memory_order_release);
+}
+
+void PluginProcessor::NotifyHostOfResolvedEdits()
+{
+    for (size_t word = 0; word < resolvedEditsToNotify.size(); ++word)
+    {
+        const uint32_t bits = resolvedEditsToNotify[word].exchange(0, std::memory_order_acquire);
+        for (int bit = 0; bit < 32; ++bit)
+        {
+            if ((bits & (1u << bit)) == 0)
+                continue;
+            auto* parameter = engineParameters[word * 32 + static_cast<size_t>(bit)];
+            parameter->setValueNotifyingHost(parameter->getValue());
+        }
+    }
+}
+
+int PluginProcessor::ReadCurrentPattern()
+{
+    int pattern = 0;
+    const bool read =
+        bridge.ReadConsistent([&pattern](const EngineSnapshot& snapshot) { pattern = snapshot.CurrentPattern; });
+    if (!read)
+    {
+        // A block that never ends: the newest view is the nearest there is.
+        EngineDisplayView view;
+        if (ReadDisplayView(view))
+            pattern = view.CurrentPattern;
+    }
+    return std::clamp(pattern, 0, kMaxPatternIndex);
 }
 
 void PluginProcessor::SetDefaultParameter(int index, float value)

@@ -187,6 +187,25 @@ public:
         and its last touched parameter (at the next block while audio runs). */
     void SetParameterFromEditor(int index, float value, bool alsoEngine);
 
+    /** Sets the level parameter of the engine's edit lane (accent or a part; the filter lane has
+        none) to `value`, with the lane as it stands when this reaches the engine, after every
+        edit posted before it: the host parameter takes the value there, and the next
+        NotifyHostOfResolvedEdits tells the host. */
+    void SetEditLaneLevel(float value);
+
+    /** Tells the host, and the processor's listeners, of the host parameters that edits resolved
+        on the engine's side (SetEditLaneLevel) have set since the last call. Message thread: the
+        editor's display timer calls it. */
+    void NotifyHostOfResolvedEdits();
+
+    /** The engine's current pattern (0..127) once every edit posted before the call has reached
+        it (one consistent read, see EngineBridge::ReadConsistent): the pattern a command for "the
+        current pattern" addresses when it needs the pattern's index on this thread, as a sample or
+        file load does. When the engine cannot be read at all (a block that never ends), the newest
+        display view's. Non-real-time thread; while audio runs it waits for the end of the next
+        block. */
+    int ReadCurrentPattern();
+
     /** Stores a reset value for an engine parameter; indices outside 0..255 are ignored. */
     void SetDefaultParameter(int index, float value);
 
@@ -242,6 +261,10 @@ public:
         reach the engine again from then on (`ParameterPattern` := `CurrentPattern`). */
     void ApplyPatternParameters();
 
+    /** ApplyPatternParameters when the step keys select patterns (`PatternWriteMode` off) as the
+        engine stands when this reaches it; nothing in write mode. */
+    void ApplyPatternParametersWhenSelecting();
+
     /** The setters of the sync and MIDI modes; the block processing reads the modes every block. */
     void SetSyncMode(int mode);
     void SetMidiMode(int mode);
@@ -249,9 +272,14 @@ public:
     /** Sets one of the engine's options (see EngineOptions) to on (1) or off (0). */
     void SetOption(EngineOption option, bool on);
 
-    /** Sets the tempo in beats per minute (a tempo at or below 0 keeps the previous one). With
-        sync on, a playing host's tempo replaces it at the next block. */
+    /** Sets the tempo in beats per minute, not below kSlowestEditorTempoBpm (a tempo that is not
+        a number keeps the previous one). With sync on, a playing host's tempo replaces it at the
+        next block. */
     void SetTempo(double bpm);
+
+    /** Tempo := the engine's tempo when this reaches it + `bpm`, not below
+        kSlowestEditorTempoBpm. */
+    void StepTempo(double bpm);
 
     //==========================================================================
     // The editors' view of the instrument (message thread). Editors read the engine through these
@@ -413,7 +441,9 @@ private:
     {
         ClientSelectPattern = 1,
         ClientApplyPatternParameters = 2,
-        ClientReselectCurrentPattern = 3
+        ClientReselectCurrentPattern = 3,
+        ClientApplyPatternParametersWhenSelecting = 4,
+        ClientSetEditLaneLevel = 5
     };
 
     /** Channel pointers of the output buses at the block's first sample: entries 2i and 2i + 1
@@ -455,6 +485,7 @@ private:
     void RenderSegment(Synth808& engine, int start, int length, bool midiOutput) noexcept;
     void SelectPatternNow(Synth808& engine, int pattern) noexcept;
     void ApplyPatternParametersNow(Synth808& engine) noexcept;
+    void SetEditLaneLevelNow(const Synth808& engine, float value) noexcept;
 
     static BusesProperties MakeBusesProperties();
     static juce::AudioProcessorValueTreeState::ParameterLayout MakeNamedParameterLayout();
@@ -488,6 +519,11 @@ private:
 
     /** Views of the engine for the editors. */
     DisplayViewChannel displayView;
+
+    /** Host parameters set by edits resolved on the engine's side and not told to the host yet:
+        bit i % 32 of word i / 32 for parameter i (set by the engine's owner, taken by
+        NotifyHostOfResolvedEdits). */
+    std::array<std::atomic<uint32_t>, (kNumParameters + 31) / 32> resolvedEditsToNotify {};
 
     /** Changes posted with host values and not applied yet (see PostChangeWithHostValues); while
         it is above 0 the blocks leave the host values alone. */

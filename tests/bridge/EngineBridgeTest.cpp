@@ -3,12 +3,14 @@
 // consistent reads.
 
 #include "processor/EngineBridge.h"
+#include "engine/KeyCode.h"
 #include "engine/Synth808.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -180,6 +182,83 @@ TEST_F(BridgeFixture, TransportCommandsResetThePositionWhenTheStateChanges)
     bridge.Post(EngineCommand::SetRunning(false));
     EXPECT_EQ(engine->Running, 0);
     EXPECT_EQ(engine->StepPhase, 0.0);
+}
+
+TEST_F(BridgeFixture, CommandsThatDecideByTheEngineDecideWhenTheyReachIt)
+{
+    // Each case posts, while audio runs, an edit and then a command that decides by what the
+    // edit changed: one block later the command has decided by the edited engine.
+    using EditState = Synth808::EditState;
+    struct Case
+    {
+        const char* what;
+        std::vector<EngineCommand> posted;
+        std::function<void(const Synth808&)> check;
+    };
+    const auto writeMode = [](int on) { return EngineCommand::SetEditState(EditState::PatternWriteMode, on); };
+    const EngineCommand clear = EngineCommand::KeyCommandWhileWriting(KeyClearPattern, -1);
+    const std::vector<Case> cases = {
+        { "a clear while writing clears after write mode is switched on",
+          { writeMode(0), EngineCommand::KeyCommand(StepKey(4), -1), writeMode(1), clear },
+          [](const Synth808& e) { EXPECT_EQ(e.PatternStore[0].steps[4].lanes[0], 0); } },
+        { "and leaves the pattern after it is switched off",
+          { EngineCommand::KeyCommand(StepKey(4), -1), writeMode(0), clear },
+          [](const Synth808& e) { EXPECT_EQ(e.PatternStore[0].steps[4].lanes[0], 1); } },
+        { "a clipboard key while writing is refused like any posted clipboard key",
+          { EngineCommand::KeyCommand(StepKey(4), -1), EngineCommand::KeyCommandWhileWriting(KeyPastePattern, -1) },
+          [](const Synth808& e) { EXPECT_EQ(e.PatternStore[0].steps[4].lanes[0], 1); } },
+        { "a page-following toggle twice ends where it began",
+          { EngineCommand::ToggleEditState(EditState::FollowPage),
+            EngineCommand::ToggleEditState(EditState::FollowPage) },
+          [](const Synth808& e) { EXPECT_EQ(e.FollowPage, 0); } },
+        { "a mode toggle after a set flips what was set",
+          { EngineCommand::SetEditState(EditState::FlamEditMode, 1),
+            EngineCommand::ToggleEditState(EditState::FlamEditMode),
+            EngineCommand::ToggleEditState(EditState::EditLane) },
+          [](const Synth808& e) {
+              EXPECT_EQ(e.FlamEditMode, 0);
+              EXPECT_EQ(e.EditLane, 0) << "the lane is no mode";
+          } },
+        { "an option toggled twice ends where it began",
+          { EngineCommand::ToggleOption(EngineOption::UsePitchMode),
+            EngineCommand::ToggleOption(EngineOption::UsePitchMode) },
+          [](const Synth808& e) { EXPECT_EQ(e.UsePitchMode, 0); } },
+        { "an option's followers take its new value",
+          { EngineCommand::SetOption(EngineOption::Improved808, 0),
+            EngineCommand::ToggleOption(EngineOption::Improved909,
+                                        EngineCommand::OptionBit(EngineOption::Improved808)
+                                            | EngineCommand::OptionBit(EngineOption::Improved606)) },
+          [](const Synth808& e) {
+              EXPECT_EQ(e.Improved909, 0);
+              EXPECT_EQ(e.Improved808, 0);
+              EXPECT_EQ(e.Improved606, 0);
+              EXPECT_EQ(e.UsePatternParameters, 1) << "no follower";
+          } },
+        { "a tempo step steps from the tempo set before it",
+          { EngineCommand::SetTempo(400.0), EngineCommand::StepTempo(1.0) },
+          [](const Synth808& e) {
+              EXPECT_DOUBLE_EQ(e.Tempo, 401.0);
+              EXPECT_DOUBLE_EQ(e.SamplesPerStep, e.SampleRate / (401.0 / 60.0 * 4.0));
+          } },
+        { "down below 30",
+          { EngineCommand::SetTempo(10.0), EngineCommand::StepTempo(-1.0) },
+          [](const Synth808& e) { EXPECT_DOUBLE_EQ(e.Tempo, 9.0); } },
+        { "never below the slowest tempo",
+          { EngineCommand::SetTempo(1.5), EngineCommand::StepTempo(-1.0), EngineCommand::StepTempo(-1.0) },
+          [](const Synth808& e) { EXPECT_DOUBLE_EQ(e.Tempo, kSlowestEditorTempoBpm); } },
+    };
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto edited = std::make_unique<Synth808>();
+        EngineBridge edits(*edited, &handler);
+        ASSERT_TRUE(BlockOnAudioThread(edits));
+        for (const EngineCommand& command : c.posted)
+            edits.Post(command);
+        ASSERT_TRUE(BlockOnAudioThread(edits));
+        c.check(*edited);
+    }
 }
 
 TEST_F(BridgeFixture, AfterAudioStopsEditsApplyAtOnceAgain)

@@ -295,19 +295,24 @@ TEST_F(EditorControlsTest, EachControlDoesWhatItsNameSays)
               EXPECT_DOUBLE_EQ(Engine().Tempo, 119.0);
               EXPECT_EQ(editor->GetRockerRepeatMode(), PluginEditor::RepeatTempoMinus);
           } },
-        { "not below 30", "TEMPOROCKER", 2.0, 0, [this] { Processor().SetTempo(30.0); },
-          [this] { EXPECT_DOUBLE_EQ(Engine().Tempo, 30.0); } },
-        { "pushed up, not above 300", "TEMPOROCKER", 0.0, 0, [this] { Processor().SetTempo(300.0); },
+        { "below 30 too", "TEMPOROCKER", 2.0, 0, [this] { Processor().SetTempo(10.0); },
+          [this] { EXPECT_DOUBLE_EQ(Engine().Tempo, 9.0); } },
+        { "but never below 1 beat per minute", "TEMPOROCKER", 2.0, 0, [this] { Processor().SetTempo(1.0); },
+          [this] { EXPECT_DOUBLE_EQ(Engine().Tempo, 1.0); } },
+        { "pushed up, beyond 300 too", "TEMPOROCKER", 0.0, 0, [this] { Processor().SetTempo(400.0); },
           [this] {
-              EXPECT_DOUBLE_EQ(Engine().Tempo, 300.0);
+              EXPECT_DOUBLE_EQ(Engine().Tempo, 401.0);
               EXPECT_EQ(editor->GetRockerRepeatMode(), PluginEditor::RepeatTempoPlus);
           } },
         { "a rocker back at rest stops repeating", "TEMPOROCKER", 1.0, 0, nothing,
           [this] { EXPECT_EQ(editor->GetRockerRepeatMode(), PluginEditor::RepeatNothing); } },
         { "the tempo digits set the tempo", "TEMPODIGITS", 140.0, 0, nothing,
           [this] { EXPECT_DOUBLE_EQ(Engine().Tempo, 140.0); } },
-        { "within 30..300", "TEMPODIGITS", 500.0, 0, nothing, [this] { EXPECT_DOUBLE_EQ(Engine().Tempo, 300.0); } },
-        { "from below", "TEMPODIGITS", 10.0, 0, nothing, [this] { EXPECT_DOUBLE_EQ(Engine().Tempo, 30.0); } },
+        { "over their whole range", "TEMPODIGITS", 450.0, 0, nothing,
+          [this] { EXPECT_DOUBLE_EQ(Engine().Tempo, 450.0); } },
+        { "slow ones too", "TEMPODIGITS", 10.0, 0, nothing, [this] { EXPECT_DOUBLE_EQ(Engine().Tempo, 10.0); } },
+        { "at 0 they give 1 beat per minute", "TEMPODIGITS", 0.0, 0, nothing,
+          [this] { EXPECT_DOUBLE_EQ(Engine().Tempo, 1.0); } },
         { "the tempo knob sets the tempo", "TEMPOKNOB", 150.0, 0, nothing,
           [this] { EXPECT_DOUBLE_EQ(Engine().Tempo, 150.0); } },
         { "the sync switch", "SYNCSWITCH", 0.0, 0, nothing, [this] { EXPECT_EQ(Processor().SyncMode.load(), 0); } },

@@ -348,6 +348,26 @@ TEST_F(EditorDisplayTest, ARockerHeldForOneSecondRepeatsTenTimes)
     EXPECT_EQ(length(), released);
 }
 
+TEST_F(EditorDisplayTest, AHeldTempoRockerStepsPast300AndNeverBelowOneBeatPerMinute)
+{
+    struct Case
+    {
+        double from;
+        double pushed; // 0 up, 2 down
+        double after;  // the push and ten repeats
+    };
+    for (const Case& c : { Case { 295.0, 0.0, 306.0 }, Case { 35.0, 2.0, 24.0 }, Case { 5.0, 2.0, 1.0 } })
+    {
+        SCOPED_TRACE(c.from);
+        Processor().SetTempo(c.from);
+        auto& rocker = Widget("TEMPOROCKER");
+        rocker.setValue(c.pushed, juce::sendNotificationSync);
+        Ticks(20);
+        rocker.setValue(1.0, juce::sendNotificationSync);
+        EXPECT_DOUBLE_EQ(Engine().Tempo, c.after);
+    }
+}
+
 TEST_F(EditorDisplayTest, TheVersionCheckMayStartOnTheHundredAndFirstTickOncePerProcessor)
 {
     Processor().CheckForUpdates = 1;

@@ -5,6 +5,7 @@
 // with notification, and a wait that lets asynchronous notifications arrive.
 
 #include "FrontPanelTestSupport.h"
+#include "panels/VTX2Editor.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -80,6 +81,25 @@ void Play(PanelOnScreen& screen, const PanelAction& action, Find&& find)
 inline void Play(PanelOnScreen& screen, PanelEditorBase& panel, const PanelAction& action)
 {
     Play(screen, action, [&panel](const juce::String& name) { return panel.FindWidget(name); });
+}
+
+/** The main panel's widget of that name; its write button, which shares its name with the rocker
+    displays, is "WRITE". */
+inline juce::Component* MainPanelWidget(VTX2Editor& panel, const juce::String& name)
+{
+    if (name == "WRITE")
+    {
+        for (const auto& widget : panel.GetWidgets())
+            if (panel.RowOf(widget.get())->role == main_panel::Role::write)
+                return widget.get();
+    }
+    return panel.FindWidget(name);
+}
+
+/** Plays `action` on the main panel (MainPanelWidget names its widgets). */
+inline void Play(PanelOnScreen& screen, VTX2Editor& panel, const PanelAction& action)
+{
+    Play(screen, action, [&panel](const juce::String& name) { return MainPanelWidget(panel, name); });
 }
 
 } // namespace vantrix::panel_test

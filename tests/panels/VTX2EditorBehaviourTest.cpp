@@ -188,14 +188,22 @@ std::vector<BehaviourCase> Cases()
           Nothing,
           { Click("TEMPOINC"), Click("TEMPOINC"), Click("TEMPODEC") },
           [](const Observed& o) { EXPECT_EQ(o.view.Tempo, 121.0); } },
-        { "TEMPOINC keeps the tempo at 300",
-          [](PluginProcessor& p) { p.SetTempo(300.0); },
+        { "TEMPOINC steps beyond 300",
+          [](PluginProcessor& p) { p.SetTempo(400.0); },
           { Click("TEMPOINC") },
-          [](const Observed& o) { EXPECT_EQ(o.view.Tempo, 300.0); } },
-        { "TEMPODEC keeps the tempo at 30",
-          [](PluginProcessor& p) { p.SetTempo(30.0); },
+          [](const Observed& o) { EXPECT_EQ(o.view.Tempo, 401.0); } },
+        { "TEMPODEC steps below 30",
+          [](PluginProcessor& p) { p.SetTempo(10.0); },
           { Click("TEMPODEC") },
-          [](const Observed& o) { EXPECT_EQ(o.view.Tempo, 30.0); } },
+          [](const Observed& o) { EXPECT_EQ(o.view.Tempo, 9.0); } },
+        { "TEMPODEC never goes below 1 beat per minute",
+          [](PluginProcessor& p) { p.SetTempo(1.0); },
+          { Click("TEMPODEC") },
+          [](const Observed& o) { EXPECT_EQ(o.view.Tempo, 1.0); } },
+        { "TEMPODIGITS over their whole range",
+          Nothing,
+          { SetValue("TEMPODIGITS", 450.0) },
+          [](const Observed& o) { EXPECT_EQ(o.view.Tempo, 450.0); } },
         { "the length rockers step the length",
           Nothing,
           { Click("LENGTHDEC"), Click("LENGTHDEC") },
@@ -267,19 +275,6 @@ std::vector<BehaviourCase> Cases()
     };
 }
 
-/** The widget of that name; the write button, which shares its name with the rocker displays,
-    is "WRITE". */
-juce::Component* Widget(VTX2Editor& panel, const juce::String& name)
-{
-    if (name == "WRITE")
-    {
-        for (const auto& widget : panel.GetWidgets())
-            if (panel.RowOf(widget.get())->role == main_panel::Role::write)
-                return widget.get();
-    }
-    return panel.FindWidget(name);
-}
-
 TEST(VTX2EditorBehaviour, ButtonsAndSliders)
 {
     vantrix::testing::TempDataFolder data;
@@ -293,7 +288,7 @@ TEST(VTX2EditorBehaviour, ButtonsAndSliders)
         {
             PanelOnScreen screen(panel);
             for (const auto& action : c.actions)
-                Play(screen, action, [&panel](const juce::String& name) { return Widget(panel, name); });
+                Play(screen, panel, action);
         }
         Observed observed;
         observed.processor = &processor;
@@ -345,7 +340,7 @@ int StateOf(VTX2Editor& panel, const juce::String& name)
 }
 bool Toggled(VTX2Editor& panel, const juce::String& name)
 {
-    return dynamic_cast<juce::Button*>(Widget(panel, name))->getToggleState();
+    return dynamic_cast<juce::Button*>(MainPanelWidget(panel, name))->getToggleState();
 }
 juce::String TextOf(VTX2Editor& panel, const juce::String& name)
 {
@@ -582,7 +577,7 @@ TEST(VTX2EditorWithoutProcessor, EveryCallbackDoesNothing)
         PanelOnScreen screen(panel);
         for (const char* button : { "BDSELECT", "BDMUTE", "FXBUTTON1", "STEPBUTTON0", "PATTERNINC", "TEMPOINC",
                                     "RUNSTOP", "WRITE", "PATCHMENU", "INSSELECT1", "new button" })
-            screen.Click(*Widget(panel, button));
+            screen.Click(*MainPanelWidget(panel, button));
     }
     for (const char* slider : { "TEMPODIGITS", "PRESCALE", "BDLEVEL", "PATTERNDIGITS" })
         dynamic_cast<juce::Slider*>(panel.FindWidget(slider))->setValue(1.0, juce::sendNotificationSync);

@@ -3,11 +3,16 @@
 
 #include "ProcessorRig.h"
 
+#include "engine/KeyCode.h"
+#include "engine/ParameterIndex.h"
+
 #include "tests/engine/AudioMeasure.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace vantrix;
 using namespace vantrix::test;
@@ -238,6 +243,75 @@ TEST(ProcessBlock, SelectPatternAppliesTheStoredValuesButTheMasterVolume)
     rig->SelectPattern(500);
     rig.Block();
     EXPECT_EQ(engine.CurrentPattern, 127);
+}
+
+TEST(ProcessBlock, TheEditLanesLevelIsTheLevelOfTheLaneTheBlockFinds)
+{
+    // The host's ear: which parameters it is told of, with their values.
+    struct HostEar final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
+        {
+            heard.emplace_back(index, value);
+        }
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::vector<std::pair<int, float>> heard;
+    } host;
+
+    ProcessorRig rig;
+    auto& engine = rig.Engine();
+    rig.Block();
+    rig->addListener(&host);
+
+    // The lane key and the level travel together: the level finds the lane the key selected.
+    rig->bridge.Post(EngineCommand::KeyCommand(LaneKey(kSnareLane), -1));
+    rig->SetEditLaneLevel(0.7f);
+    rig.Block();
+    EXPECT_EQ(engine.EditLane, kSnareLane);
+    EXPECT_FLOAT_EQ(rig->GetHostParameterValue(ParamSdLevel), 0.7f);
+    EXPECT_FLOAT_EQ(engine.Parameters[ParamSdLevel].target, 0.7f);
+    EXPECT_TRUE(host.heard.empty()) << "the block tells the host nothing itself";
+
+    rig->NotifyHostOfResolvedEdits();
+    EXPECT_EQ(host.heard, (std::vector<std::pair<int, float>> { { ParamSdLevel, 0.7f } }));
+    rig->NotifyHostOfResolvedEdits();
+    EXPECT_EQ(host.heard.size(), 1u) << "told once";
+
+    // The accent lane has a level; the filter lane has none.
+    rig->bridge.Post(EngineCommand::SetEditState(Synth808::EditState::EditLane, 0));
+    rig->SetEditLaneLevel(0.4f);
+    rig->bridge.Post(EngineCommand::SetEditState(Synth808::EditState::EditLane, kFilterLane));
+    rig->SetEditLaneLevel(0.1f);
+    rig.Block();
+    rig->NotifyHostOfResolvedEdits();
+    EXPECT_EQ(host.heard, (std::vector<std::pair<int, float>> { { ParamSdLevel, 0.7f }, { ParamAccentLevel, 0.4f } }));
+    rig->removeListener(&host);
+}
+
+TEST(ProcessBlock, AStepKeyAppliesTheStoredValuesOfThePatternItSelects)
+{
+    ProcessorRig rig;
+    auto& engine = rig.Engine();
+    rig.Block();
+    engine.PatternParameters[3][8] = 0.125f;
+    SetHost(rig, 8, 0.6f);
+
+    // Write mode is switched off by a key posted just before: the step key selects pattern 3.
+    rig->bridge.Post(EngineCommand::KeyCommand(KeyToggleWriteMode, -1));
+    rig->bridge.Post(EngineCommand::KeyCommand(StepKey(3), -1));
+    rig->ApplyPatternParametersWhenSelecting();
+    rig.Block();
+    EXPECT_EQ(engine.CurrentPattern, 3);
+    EXPECT_FLOAT_EQ(rig->GetHostParameterValue(8), 0.125f);
+
+    // In write mode the step key writes a step and nothing is applied.
+    rig->bridge.Post(EngineCommand::KeyCommand(KeyToggleWriteMode, -1));
+    SetHost(rig, 8, 0.6f);
+    rig->bridge.Post(EngineCommand::KeyCommand(StepKey(5), -1));
+    rig->ApplyPatternParametersWhenSelecting();
+    rig.Block();
+    EXPECT_EQ(engine.PatternStore[3].steps[5].lanes[0], 1);
+    EXPECT_FLOAT_EQ(rig->GetHostParameterValue(8), 0.6f);
 }
 
 TEST(ProcessBlock, KnobMovesOnTheFilterLaneRecordAutomationInWriteMode)
