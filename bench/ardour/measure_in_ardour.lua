@@ -97,13 +97,13 @@ local phases = {
 for phase_name in string.gmatch (phase_list, "[^,]+") do
 	local phase = phases[phase_name]
 	t.check (phase ~= nil, "unknown phase " .. phase_name)
-	if Session:transport_rolling () then
-		t.stop ()
-	end
-	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
+	-- The transport goes on from where it is: the notes fall on every sixteenth wherever it plays,
+	-- and a locate right after a stop would meet the transport still winding down.
 	set_notes (phase.notes)
-	if phase.rolling then
+	if phase.rolling and not Session:transport_rolling () then
 		t.roll ()
+	elseif not phase.rolling and Session:transport_rolling () then
+		t.stop ()
 	end
 	wait_for_audio (kSettleSeconds * t.kSampleRate)
 

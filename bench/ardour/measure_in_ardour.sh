@@ -10,7 +10,8 @@
 #   bench/ardour/measure_in_ardour.sh [options]
 #     --vst3 PATH     the VST3 bundle to measure (default: build/release's Vantrix.vst3)
 #     --seconds S     audio per phase (default 60)
-#     --phases LIST   comma-separated, any of stopped,rolling,busy (default rolling,busy)
+#     --phases LIST   comma-separated, any of stopped,rolling,busy, run in this order (default
+#                     rolling,busy); a phase after busy still hears the last notes ring for a while
 #     --alone         no AVLDrums track: the instrument alone in the session
 #     --work DIR      scratch folder (default: a new temporary one, removed afterwards)
 #
