@@ -135,6 +135,21 @@ TEST_F(EditorTest, ClosingWritesGuiIniWithItsThreeKeys)
     EXPECT_EQ(data.Read("Gui.ini"), "Skin = \"Coal-Medium.skn\"\nBackground = \"\"\nSKIN_SCALE = 1.000000\n");
 }
 
+TEST_F(EditorTest, ClosingLeavesAGuiIniTheUserMadeReadOnlyAsItIs)
+{
+    namespace fs = std::filesystem;
+    const std::string handMade = "Skin = \"Coal-Medium.skn\"\nTextColorR = 12\nSKIN_SCALE = 1.25\n";
+    const std::string path = data.Write("Gui.ini", handMade);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const fs::perms mode = fs::status(path).permissions();
+    {
+        auto editor = OpenEditor();
+        EXPECT_FLOAT_EQ(ProcessSkinSettings().skinScale, 1.25f); // read as ever
+    }
+    EXPECT_EQ(data.Read("Gui.ini"), handMade);
+    EXPECT_EQ(fs::status(path).permissions(), mode);
+}
+
 TEST_F(EditorTest, AMissingSkinGivesABlackWindowOf600By600)
 {
     // The chosen skin exists, but its own settings point at a skin that does not.
