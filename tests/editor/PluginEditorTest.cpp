@@ -94,6 +94,12 @@ TEST_F(EditorTest, TheDefaultSkinGivesTheEditorItsBackgroundSize)
     const juce::Image shown = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
     const juce::Point<int> probe = lcd->getBottomLeft().translated(-6, 6);
     EXPECT_EQ(shown.getPixelAt(probe.x, probe.y).getARGB(), background->getPixelAt(probe.x, probe.y).getARGB());
+    // So is the top-left corner: the invisible "Menu" button over it lets the skin's mark show.
+    int differing = 0;
+    for (int y = 0; y < PluginEditor::kMenuButtonSize; ++y)
+        for (int x = 0; x < PluginEditor::kMenuButtonSize; ++x)
+            differing += shown.getPixelAt(x, y) != background->getPixelAt(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 
     EXPECT_EQ(juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::PopupMenu::backgroundColourId),
               juce::Colour(0xf0202020));
