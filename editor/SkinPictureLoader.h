@@ -13,8 +13,9 @@ namespace vantrix
 /** Loads the pictures one skin names, from the data folder or our embedded skin (LocateSkinFile).
 
     A picture is only decoded (DecodeSkinPicture) when its file is a PNG or JPEG of at most
-    kMaxSkinPictureFileBytes whose header states a size of at most kMaxSkinPictureSide on each
-    side, and while the skin's distinct pictures together stay within kMaxSkinPixels; anything
+    kMaxSkinPictureFileBytes whose header states a size a skin may use (IsUsableSkinPictureSize:
+    kMaxSkinPictureSide on each side, kMaxSkinPicturePixels in all), and while the skin's distinct
+    pictures together stay within kMaxSkinPixels; anything
     else (a missing file, a path leaving the data folder, a 100,000 x 100,000 header, a file that
     fails to decode or decodes to another size than it states) gives an empty picture, which draws
     nothing.
@@ -27,8 +28,8 @@ namespace vantrix
 class SkinPictureLoader
 {
 public:
-    /** The distinct pictures of one skin together, in pixels: one picture of the largest size and
-        some more (320 MB of 32-bit pixels). */
+    /** The distinct pictures of one skin together, in pixels: one picture of the most pixels
+        (kMaxSkinPicturePixels) and some more (320 MB of 32-bit pixels). */
     static constexpr int64_t kMaxSkinPixels = int64_t { 80 } * 1024 * 1024;
 
     explicit SkinPictureLoader(std::string dataFolderPath);

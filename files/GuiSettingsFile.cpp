@@ -16,6 +16,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace vantrix
@@ -144,6 +147,23 @@ bool ReadGuiSettingsFile(const std::string& path, GuiSettings& settings, GuiSett
 namespace
 {
 
+/** True when the file at `path` exists and its owner made it read-only. On Windows that is the
+    read-only attribute. Elsewhere it is a file without any write permission bit (as chmod a-w
+    leaves it; checked on the bits, since a process running as root may write such a file
+    anyway), or one this process may not write. */
+bool IsWriteProtected(const std::string& path)
+{
+#if defined(_WIN32)
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+#else
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+        return false;
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+#endif
+}
+
 /** Moves `source` over `target`, replacing it when it exists. */
 bool ReplaceWithFile(const std::string& source, const std::string& target)
 {
@@ -159,6 +179,10 @@ bool ReplaceWithFile(const std::string& source, const std::string& target)
 
 bool WriteGuiIniFile(const std::string& path, const GuiSettings& settings)
 {
+    // Renaming a new file over a read-only one would replace it all the same (only the folder's
+    // permissions count): the user's file, with its mode and anything added by hand, is kept.
+    if (IsWriteProtected(path))
+        return false;
     const std::string text = MakeGuiIniText(settings);
     const std::string temporary = path + ".new";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");

@@ -35,7 +35,8 @@ namespace vantrix
 
     Writing: exactly three lines, "Skin", "Background" and "SKIN_SCALE" with six decimals; the
     colour keys are never written, so colours added to "Gui.ini" by hand are gone after the first
-    write. A text holding a double quote could not be read back and is written empty.
+    write. A text holding a double quote could not be read back and is written empty. A file the
+    user made read-only is never written: it keeps its bytes and its mode, and the write fails.
 
     Thread: the text functions any; the file functions the message thread (file I/O). */
 
@@ -97,7 +98,8 @@ std::string MakeGuiIniText(const GuiSettings& settings);
 bool ReadGuiSettingsFile(const std::string& path, GuiSettings& settings, GuiSettingsKeys keys);
 
 /** Writes MakeGuiIniText to `path` through a temporary file next to it, so a failed write leaves
-    the old file whole. False when it cannot be written. */
+    the old file whole. A file the user made read-only (no write permission bit; the read-only
+    attribute on Windows) is left exactly as it is. False when it cannot be written. */
 bool WriteGuiIniFile(const std::string& path, const GuiSettings& settings);
 
 } // namespace vantrix

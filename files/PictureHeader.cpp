@@ -86,7 +86,8 @@ std::optional<PictureSize> ReadPictureSize(const uint8_t* data, std::size_t size
 bool IsUsableSkinPictureSize(const PictureSize& size) noexcept
 {
     return size.width >= 1 && size.height >= 1 && size.width <= kMaxSkinPictureSide
-           && size.height <= kMaxSkinPictureSide;
+           && size.height <= kMaxSkinPictureSide
+           && static_cast<int64_t>(size.width) * size.height <= kMaxSkinPicturePixels;
 }
 
 } // namespace vantrix

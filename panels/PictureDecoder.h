@@ -9,7 +9,8 @@ namespace vantrix
 {
 
 /** Decodes a PNG or JPEG file in memory into a picture, or gives an empty picture when the bytes
-    are neither, state a side beyond kMaxSkinPictureSide, or fail anywhere in decoding.
+    are neither, state a size a skin may not use (IsUsableSkinPictureSize), or fail anywhere in
+    decoding.
 
     Skin pictures come from files anyone may write, so a broken one must cost nothing but its
     picture. The framework's own PNG and JPEG readers, built against the system's libpng and

@@ -4,6 +4,9 @@
 
 #include "panels/PictureDecoder.h"
 
+#include "files/PictureHeader.h"
+#include "tests/editor/HandMadePng.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <vector>
 
 using namespace vantrix;
+using namespace vantrix::testing;
 
 namespace
 {
@@ -94,9 +98,17 @@ TEST(PictureDecoder, BrokenPicturesGiveNothing)
 
 TEST(PictureDecoder, PicturesLargerThanASkinMayUseAreRefusedBeforeDecoding)
 {
+    // The longest side, across and down, and one pixel more.
     juce::PNGImageFormat png;
-    const std::vector<uint8_t> wide = Encode(png, juce::Image(juce::Image::RGB, 8193, 1, true));
-    EXPECT_FALSE(Decode(wide).isValid());
-    const std::vector<uint8_t> largest = Encode(png, juce::Image(juce::Image::RGB, 8192, 1, true));
-    EXPECT_TRUE(Decode(largest).isValid());
+    EXPECT_TRUE(Decode(Encode(png, juce::Image(juce::Image::RGB, kMaxSkinPictureSide, 1, true))).isValid());
+    EXPECT_TRUE(Decode(Encode(png, juce::Image(juce::Image::RGB, 1, kMaxSkinPictureSide, true))).isValid());
+    EXPECT_FALSE(Decode(Encode(png, juce::Image(juce::Image::RGB, kMaxSkinPictureSide + 1, 1, true))).isValid());
+    EXPECT_FALSE(Decode(Encode(png, juce::Image(juce::Image::RGB, 1, kMaxSkinPictureSide + 1, true))).isValid());
+
+    // A whole picture with sides a skin may use but more pixels than one picture may have: the
+    // same file made small decodes.
+    const std::string small = BlackPng(64, 64);
+    EXPECT_TRUE(DecodeSkinPicture(reinterpret_cast<const uint8_t*>(small.data()), small.size()).isValid());
+    const std::string many = BlackPng(8193, 8192);
+    EXPECT_FALSE(DecodeSkinPicture(reinterpret_cast<const uint8_t*>(many.data()), many.size()).isValid());
 }

@@ -10,9 +10,11 @@
 #include "editor/CScrollDigits.h"
 #include "editor/SkinSettings.h"
 #include "files/ControlParameterMap.h"
+#include "files/PictureHeader.h"
 #include "files/SkinFile.h"
 #include "processor/PluginProcessor.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/editor/HandMadePng.h"
 
 #include <gtest/gtest.h>
 
@@ -63,35 +65,6 @@ juce::Image FlatPicture(int width, int height, juce::Colour colour)
     return picture;
 }
 
-/** The CRC-32 of PNG chunks. */
-uint32_t Crc32(const std::string& bytes)
-{
-    uint32_t crc = 0xffffffffu;
-    for (const char c : bytes)
-    {
-        crc ^= static_cast<uint8_t>(c);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-std::string BigEndian(uint32_t value)
-{
-    std::string bytes;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes += static_cast<char>((value >> shift) & 0xff);
-    return bytes;
-}
-
-/** A PNG with a well-formed header claiming a size, and no picture after it. */
-std::string PngHeaderClaiming(uint32_t width, uint32_t height)
-{
-    const std::string header = "IHDR" + BigEndian(width) + BigEndian(height) + std::string("\x08\x06\0\0\0", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian(13) + header + BigEndian(Crc32(header))
-           + std::string(64, 'x');
-}
-
 } // namespace
 
 TEST_F(EditorTest, TheDefaultSkinGivesTheEditorItsBackgroundSize)
@@ -121,6 +94,12 @@ TEST_F(EditorTest, TheDefaultSkinGivesTheEditorItsBackgroundSize)
     const juce::Image shown = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
     const juce::Point<int> probe = lcd->getBottomLeft().translated(-6, 6);
     EXPECT_EQ(shown.getPixelAt(probe.x, probe.y).getARGB(), background->getPixelAt(probe.x, probe.y).getARGB());
+    // So is the top-left corner: the invisible "Menu" button over it lets the skin's mark show.
+    int differing = 0;
+    for (int y = 0; y < PluginEditor::kMenuButtonSize; ++y)
+        for (int x = 0; x < PluginEditor::kMenuButtonSize; ++x)
+            differing += shown.getPixelAt(x, y) != background->getPixelAt(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 
     EXPECT_EQ(juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::PopupMenu::backgroundColourId),
               juce::Colour(0xf0202020));
@@ -133,6 +112,21 @@ TEST_F(EditorTest, ClosingWritesGuiIniWithItsThreeKeys)
         auto editor = OpenEditor();
     }
     EXPECT_EQ(data.Read("Gui.ini"), "Skin = \"Coal-Medium.skn\"\nBackground = \"\"\nSKIN_SCALE = 1.000000\n");
+}
+
+TEST_F(EditorTest, ClosingLeavesAGuiIniTheUserMadeReadOnlyAsItIs)
+{
+    namespace fs = std::filesystem;
+    const std::string handMade = "Skin = \"Coal-Medium.skn\"\nTextColorR = 12\nSKIN_SCALE = 1.25\n";
+    const std::string path = data.Write("Gui.ini", handMade);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const fs::perms mode = fs::status(path).permissions();
+    {
+        auto editor = OpenEditor();
+        EXPECT_FLOAT_EQ(ProcessSkinSettings().skinScale, 1.25f); // read as ever
+    }
+    EXPECT_EQ(data.Read("Gui.ini"), handMade);
+    EXPECT_EQ(fs::status(path).permissions(), mode);
 }
 
 TEST_F(EditorTest, AMissingSkinGivesABlackWindowOf600By600)
@@ -328,7 +322,9 @@ TEST_F(EditorTest, PicturesStayInsideTheDataFolderAndAreCheckedBeforeDecoding)
     data.WritePicture("pics/knob.png", flat);
     data.WritePicture("../outside.png", flat);
     data.Write("pics/huge.png", PngHeaderClaiming(100000, 100000));
-    data.WritePicture("pics/wide.png", FlatPicture(8193, 2, juce::Colours::grey));
+    data.WritePicture("pics/wide.png", FlatPicture(kMaxSkinPictureSide + 1, 1, juce::Colours::grey));
+    data.WritePicture("pics/tall.png", FlatPicture(1, kMaxSkinPictureSide, juce::Colours::grey));
+    data.Write("pics/many.png", BlackPng(8193, 8192)); // one column more than the most pixels
     data.Write("pics/broken.png", PngHeaderClaiming(8, 16));
     data.Write("pics/notes.txt", "not a picture");
     data.Write("Test.skn", SmallSkin(200, 100,
@@ -340,6 +336,8 @@ TEST_F(EditorTest, PicturesStayInsideTheDataFolderAndAreCheckedBeforeDecoding)
                                          + "pics/knob.png\" , 30,0,8,8,7\n"
                                            "HUGE \"pics/huge.png\" , 40,0,8,8,7\n"
                                            "WIDE \"pics/wide.png\" , 50,0,8,8,7\n"
+                                           "TALL \"pics/tall.png\" , 90,0,8,8,7\n"
+                                           "MANY \"pics/many.png\" , 100,0,8,8,7\n"
                                            "BROKEN \"pics/broken.png\" , 60,0,8,8,7\n"
                                            "TEXT \"pics/notes.txt\" , 70,0,8,8,7\n"
                                            "MISSING \"pics/none.png\" , 80,0,8,8,7\n"));
@@ -347,9 +345,10 @@ TEST_F(EditorTest, PicturesStayInsideTheDataFolderAndAreCheckedBeforeDecoding)
 
     auto editor = OpenEditor();
     EXPECT_EQ(editor->getWidth(), 200);
-    const std::map<std::string, bool> loads = { { "CASE", true },      { "SLASH", true }, { "UP", false },
-                                                { "ABSOLUTE", false }, { "HUGE", false }, { "WIDE", false },
-                                                { "BROKEN", false },   { "TEXT", false }, { "MISSING", false } };
+    const std::map<std::string, bool> loads = { { "CASE", true },      { "SLASH", true },   { "UP", false },
+                                                { "ABSOLUTE", false }, { "HUGE", false },   { "WIDE", false },
+                                                { "TALL", true },      { "MANY", false },   { "BROKEN", false },
+                                                { "TEXT", false },     { "MISSING", false } };
     for (const auto& [id, loaded] : loads)
     {
         SCOPED_TRACE(id);
@@ -357,6 +356,29 @@ TEST_F(EditorTest, PicturesStayInsideTheDataFolderAndAreCheckedBeforeDecoding)
         ASSERT_NE(widget, nullptr); // every element is built, with or without its picture
         ASSERT_NE(widget->GetPicture(), nullptr);
         EXPECT_EQ(widget->GetPicture()->isValid(), loaded);
+    }
+}
+
+TEST_F(EditorTest, AKnobStripTallerThanAnySquarePictureDrawsEveryFrame)
+{
+    // 64 frames of 132 pixels: 8448 pixels tall, its last frames beyond 8192.
+    constexpr int kFrameSide = 132;
+    constexpr int kFrames = 64;
+    data.WritePicture("mine/bg.png", FlatPicture(200, 200, juce::Colours::grey));
+    data.WritePicture("pics/knob.png", FlatStrip(kFrameSide, kFrameSide, kFrames));
+    data.Write("Tall.skn", SmallSkin(200, 200, "KNOB \"pics/knob.png\" , 64,64,132,132,0\n"));
+    data.Write("Gui.ini", "Skin = \"Tall.skn\"\n");
+
+    auto editor = OpenEditor();
+    CBitmapSlider* knob = Widget(*editor, "KNOB");
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->GetFrames(), kFrames);
+    for (const auto& [value, frame] : { std::pair { 0.0, 0 }, std::pair { 0.5, 31 }, std::pair { 1.0, 63 } })
+    {
+        knob->setValue(value);
+        const juce::Image shown = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+        const juce::Point<int> centre = knob->getBounds().getCentre();
+        EXPECT_EQ(FrameOfPixel(shown.getPixelAt(centre.x, centre.y), kFrames), frame) << value;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -175,4 +176,36 @@ TEST(GuiSettingsFile, FailuresChangeNothing)
     folder.Write("Gui.ini/keep", "x");
     EXPECT_FALSE(WriteGuiIniFile(folder.Path() + "/Gui.ini", settings));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/Gui.ini.new"));
+}
+
+TEST(GuiSettingsFile, AFileTheUserMadeReadOnlyIsLeftAsItIs)
+{
+    namespace fs = std::filesystem;
+    constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    constexpr fs::perms kWritable = kReadOnly | fs::perms::owner_write;
+    const std::string handMade = "Skin = \"Mine.skn\"\nTextColorR = 10\n";
+    GuiSettings settings;
+    settings.skinScale = 2.0f;
+
+    struct Case
+    {
+        fs::perms mode;
+        bool replaced;
+    };
+    for (const Case& c : { Case { kReadOnly, false }, Case { fs::perms::owner_read, false }, Case { kWritable, true } })
+    {
+        SCOPED_TRACE(::testing::Message() << "mode " << std::oct << static_cast<int>(c.mode));
+        TempFolder folder;
+        const std::string path = folder.Write("Gui.ini", handMade);
+        fs::permissions(path, c.mode);
+        const fs::perms before = fs::status(path).permissions();
+
+        EXPECT_EQ(WriteGuiIniFile(path, settings), c.replaced);
+        EXPECT_EQ(ReadWholeFile(path), c.replaced ? MakeGuiIniText(settings) : handMade);
+        if (!c.replaced) // the mode, which a new file renamed over the old one would not keep
+            EXPECT_EQ(fs::status(path).permissions(), before);
+        EXPECT_FALSE(fs::exists(path + ".new"));
+
+        fs::permissions(path, kWritable); // so the folder can go on every platform
+    }
 }

@@ -68,11 +68,30 @@ TEST(PictureHeader, ReadsTheStatedSizeBeforeDecoding)
         }
 }
 
-TEST(PictureHeader, SkinsTakeSidesUpTo8192)
+TEST(PictureHeader, SkinsTakePicturesBoundedByTheirPixelsAndALongSide)
 {
-    EXPECT_TRUE(IsUsableSkinPictureSize({ 1, 1 }));
-    EXPECT_TRUE(IsUsableSkinPictureSize({ 8192, 8192 }));
-    EXPECT_FALSE(IsUsableSkinPictureSize({ 8193, 10 }));
-    EXPECT_FALSE(IsUsableSkinPictureSize({ 10, 100000 }));
-    EXPECT_FALSE(IsUsableSkinPictureSize({ 0, 10 }));
+    struct Case
+    {
+        PictureSize size;
+        bool usable;
+    };
+    const Case cases[] = {
+        { { 1, 1 }, true },
+        { { 132, 64 * 132 }, true },             // a 64-frame strip of 132-pixel knobs
+        { { 8192, 8192 }, true },                // the most pixels
+        { { 8193, 8192 }, false },               // one column more
+        { { 1024, kMaxSkinPictureSide }, true }, // the most pixels, as a strip of the longest side
+        { { 1025, kMaxSkinPictureSide }, false },
+        { { 1, kMaxSkinPictureSide }, true }, // the longest side
+        { { kMaxSkinPictureSide, 1 }, true },
+        { { 1, kMaxSkinPictureSide + 1 }, false }, // a side too long, few pixels
+        { { kMaxSkinPictureSide + 1, 1 }, false },
+        { { 100000, 100000 }, false },
+        { { 0x7fffffff, 0x7fffffff }, false }, // the largest a header gives, without overflow
+        { { 0, 10 }, false },
+        { { 10, 0 }, false },
+        { { -1, -1 }, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsUsableSkinPictureSize(c.size), c.usable) << c.size.width << " x " << c.size.height;
 }

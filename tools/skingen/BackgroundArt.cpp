@@ -43,14 +43,37 @@ void PaintDivider(juce::Graphics& g, juce::Rectangle<float> area)
     g.fillRect(area.translated(1.0f, 0.0f));
 }
 
-void PaintMenuMark(juce::Graphics& g, juce::Rectangle<float> area, const CoalFonts& fonts)
+/** A speaker struck out in the mutes' red over "MUTE ALL": the corner button that mutes every
+    part, or brings them all back when any is muted. */
+void PaintMuteAllMark(juce::Graphics& g, juce::Rectangle<float> area, const CoalFonts& fonts)
 {
-    const float cx = area.getCentreX();
+    const juce::Point<float> centre(area.getCentreX(), area.getY() + 26.0f);
+
+    g.setColour(coal::textDim.withAlpha(0.35f));
+    g.drawRoundedRectangle(area.reduced(5.5f), 5.0f, 1.0f);
+
+    juce::Path speaker;
+    speaker.addRectangle(centre.x - 14.0f, centre.y - 4.0f, 5.0f, 8.0f);
+    speaker.startNewSubPath(centre.x - 8.0f, centre.y - 4.0f);
+    speaker.lineTo(centre.x - 1.0f, centre.y - 10.0f);
+    speaker.lineTo(centre.x - 1.0f, centre.y + 10.0f);
+    speaker.lineTo(centre.x - 8.0f, centre.y + 4.0f);
+    speaker.closeSubPath();
+    g.setColour(coal::text);
+    g.fillPath(speaker);
+
+    const juce::PathStrokeType cross(2.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded);
+    juce::Path strokes;
+    strokes.startNewSubPath(centre.x + 4.0f, centre.y - 5.0f);
+    strokes.lineTo(centre.x + 13.0f, centre.y + 5.0f);
+    strokes.startNewSubPath(centre.x + 4.0f, centre.y + 5.0f);
+    strokes.lineTo(centre.x + 13.0f, centre.y - 5.0f);
+    g.setColour(coal::muteRed);
+    g.strokePath(strokes, cross);
+
     g.setColour(coal::textDim);
-    for (int line = 0; line < 3; ++line)
-        g.fillRoundedRectangle(cx - 10.0f, area.getY() + 19.0f + 6.0f * static_cast<float>(line), 20.0f, 2.2f, 1.1f);
-    g.setFont(fonts.Bold(9.0f, 0.2f));
-    g.drawText("MENU", area.withTop(area.getY() + 40.0f).withHeight(12.0f), juce::Justification::centred, false);
+    g.setFont(fonts.Bold(9.0f, 0.12f));
+    g.drawText("MUTE ALL", area.withTop(area.getY() + 41.0f).withHeight(12.0f), juce::Justification::centred, false);
 }
 
 void PaintStepBracket(juce::Graphics& g, juce::Rectangle<float> area)
@@ -137,7 +160,7 @@ juce::Image PaintBackground(const CoalLayout& layout, const CoalFonts& fonts)
         case DecorationKind::Plate: break;
         case DecorationKind::Recess: PaintRecess(g, decoration.area); break;
         case DecorationKind::Divider: PaintDivider(g, decoration.area); break;
-        case DecorationKind::MenuMark: PaintMenuMark(g, decoration.area, fonts); break;
+        case DecorationKind::MuteAllMark: PaintMuteAllMark(g, decoration.area, fonts); break;
         case DecorationKind::StepBracket: PaintStepBracket(g, decoration.area); break;
         case DecorationKind::SelectorTicks: PaintSelectorTicks(g, decoration.area); break;
         case DecorationKind::Seat: PaintSeat(g, decoration.area); break;

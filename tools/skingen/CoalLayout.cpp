@@ -201,7 +201,7 @@ private:
 
     void Header()
     {
-        Decorate(DecorationKind::MenuMark, { 0.0f, 0.0f, 64.0f, 64.0f });
+        Decorate(DecorationKind::MuteAllMark, { 0.0f, 0.0f, 64.0f, 64.0f });
         layout.texts.push_back(
             { "VANTRIX", { 76.0f, 12.0f, 220.0f, 34.0f }, TextStyle::Wordmark, juce::Justification::centredLeft });
         layout.texts.push_back(

@@ -11,8 +11,8 @@ namespace vantrix::skingen
 /*  The layout of our default skin, "Coal-Medium": one table that both the background painter and
     the skin file writer read, so every control sits on the picture that labels it.
 
-    The panel reads like a drum machine: a header with the name, the LCD line, the option menu,
-    MIDI and master controls; the voice section with one column per lane (accent, the eleven parts,
+    The panel reads like a drum machine: a header with the mute-all corner, the name, the LCD line,
+    the option menu, MIDI and master controls; the voice section with one column per lane (accent, the eleven parts,
     the PCF filter), each headed by its name, with its knobs in rows of one function (level, tune,
     tone, decay), its switch, machine display, mute, FX and lane key; and the sequencer with tempo,
     pattern, steps, scale, shuffle, flam, page and write controls above start/stop and the sixteen
@@ -92,8 +92,8 @@ enum class DecorationKind
     Recess,
     /** A thin line between columns. */
     Divider,
-    /** The mark of the menu corner. */
-    MenuMark,
+    /** The mark of the corner button that mutes (or unmutes) every part. */
+    MuteAllMark,
     /** A bracket over four step keys. */
     StepBracket,
     /** Tick marks of the four scale positions around a selector. */
