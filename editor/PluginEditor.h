@@ -247,6 +247,10 @@ public:
     void ShowMachineMenu(int part, int chooseDirectly) override;
     void HandleMachineCommand(int part, int id);
 
+    /** "Could not load" and the file's name (without its folder) on the LCD line for
+        kFailureTextTicks display ticks. */
+    void ShowLoadFailure(const juce::String& path) override;
+
     /** Opens the sample chooser for `part`; false, nothing opened, while any editor of the process
         has one open (or this editor has another chooser open). */
     bool ChooseSample(int part);
