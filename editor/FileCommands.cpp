@@ -172,7 +172,10 @@ void PluginEditor::CloseCommands()
 {
     if (commandState == nullptr)
         return;
-    // The chooser goes first: it points at the previews.
+    // The chooser goes first: it points at the previews. A snapshot it took is not needed any
+    // more (its callback never runs).
+    if (commandState->chooser != nullptr)
+        EndPreview(commandState->chooserCommand, false);
     commandState->chooser.reset();
     if (commandState->holdsSampleChooser)
         ReleaseSampleChooser();
@@ -250,23 +253,23 @@ void PluginEditor::HandleOptionCommand(int id)
     {
     case OptionLoadPatch:
     case OptionLoadKit:
-        if (state.chooser == nullptr && SavePatternSnapshot(pluginProcessor))
-        {
-            FilePreview& preview = id == OptionLoadPatch ? state.patchPreview : state.kitPreview;
-            preview.SetLoader(
-                [this, id](const juce::File& file) { LoadFileIntoPattern(id, file, ReadEngine().CurrentPattern); });
-            LaunchChooser(id, &preview);
-        }
-        return;
     case OptionLoadPattern:
-        if (state.chooser == nullptr && SavePatternSnapshot(pluginProcessor))
-        {
-            state.patternPreview.SetLoader([this](const juce::File& file) {
-                LoadFileIntoPattern(OptionLoadPattern, file, ReadEngine().CurrentPattern);
-            });
-            LaunchChooser(id, &state.patternPreview);
-        }
+    {
+        if (state.chooser != nullptr)
+            return;
+        const int pattern = BeginPreview(id);
+        if (pattern < 0)
+            return;
+        // The previews load into the pattern the snapshot came from, whichever pattern plays
+        // while the user browses.
+        FilePreview& preview = id == OptionLoadPatch ? state.patchPreview
+                               : id == OptionLoadKit ? state.kitPreview
+                                                     : state.patternPreview;
+        preview.SetLoader([this, id, pattern](const juce::File& file) { LoadFileIntoPattern(id, file, pattern); });
+        if (!LaunchChooser(id, &preview))
+            EndPreview(id, false);
         return;
+    }
     case OptionSavePatch:
     case OptionSavePattern:
     case OptionSaveKit:
@@ -407,6 +410,37 @@ void PluginEditor::LoadFilesIntoPatterns(int command, const juce::Array<juce::Fi
     RescanFileList(VtxPatchFiles, state.lastChosenFile.getParentDirectory());
 }
 
+int PluginEditor::BeginPreview(int command)
+{
+    EditorCommandState& state = GetCommandState();
+    // Load Pattern puts back the record alone, the others the whole pattern with its kit.
+    const int pattern = command == OptionLoadPattern ? SavePatternRecordSnapshot(pluginProcessor)
+                                                     : SavePatternSnapshot(pluginProcessor);
+    if (pattern >= 0)
+    {
+        state.previewPattern = pattern;
+        state.previewSnapshot = ProcessPatternSnapshot().serial;
+    }
+    return pattern;
+}
+
+void PluginEditor::EndPreview(int command, bool cancelled)
+{
+    const EditorCommandState& state = GetCommandState();
+    if (command != OptionLoadPatch && command != OptionLoadKit && command != kSampleChooserCommand
+        && command != OptionLoadPattern)
+        return;
+    if (command == OptionLoadPattern)
+    {
+        if (cancelled)
+            RestorePatternRecordSnapshot(pluginProcessor, state.previewPattern);
+        return;
+    }
+    if (cancelled)
+        RestorePatternSnapshot(pluginProcessor, state.previewPattern);
+    ReleaseSnapshotSamples(state.previewSnapshot);
+}
+
 void PluginEditor::RescanFileList(FileListIndex index, const juce::File& folder)
 {
     juce::DirectoryContentsList& list = fileLists[static_cast<std::size_t>(index)]->list;
@@ -428,10 +462,9 @@ void PluginEditor::HandleChosenFiles(int command, const juce::Array<juce::File>&
         return;
     }
     const bool loadsPattern = command == OptionLoadPatch || command == OptionLoadPattern || command == OptionLoadKit;
+    EndPreview(command, files.isEmpty());
     if (files.isEmpty())
     {
-        if (loadsPattern)
-            RestorePatternSnapshot(pluginProcessor, ProcessPatternSnapshot().pattern);
         if (!chosen.isEmpty())
             SetLcdText("File name too long", kFailureTextTicks);
         return;

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace vantrix
@@ -67,6 +68,10 @@ struct EditorCommandState
     int chooserCommand = 0;
     /** The part the sample chooser loads into first. */
     int samplePart = 0;
+    /** The pattern the open chooser's previews load into (the current one when it opened) and
+        the snapshot it took then (PatternSnapshot::serial). */
+    int previewPattern = 0;
+    std::uint64_t previewSnapshot = 0;
     /** True while this editor holds the process's one sample chooser. */
     bool holdsSampleChooser = false;
     std::unique_ptr<VersionCheck> versionCheck;

@@ -14,26 +14,39 @@ PatternSnapshot& ProcessPatternSnapshot()
     return snapshot;
 }
 
-bool SavePatternSnapshot(PluginProcessor& processor)
+int SavePatternSnapshot(PluginProcessor& processor)
 {
     auto copy = std::make_unique<PatternCopy>();
-    if (!ReadPatternCopy(processor, -1, *copy))
-        return false;
+    auto kit = std::make_unique<HeldKit>();
+    if (!ReadPatternCopy(processor, -1, *copy) || !processor.HoldKit(copy->pattern, *kit))
+        return -1;
 
     PatternSnapshot& snapshot = ProcessPatternSnapshot();
     snapshot.pattern = copy->pattern;
     snapshot.record = copy->record;
-    snapshot.kit = copy->kit;
+    snapshot.kit = std::move(*kit);
     for (int i = 0; i < kSnapshotValues; ++i)
         snapshot.values[static_cast<std::size_t>(i)] = processor.GetHostParameterValue(i);
     CopyPatternAutomation(copy->automation, snapshot.automation, copy->pattern);
+    ++snapshot.serial;
 
     auto clipboard = std::make_unique<PatternChange>();
     clipboard->pattern = copy->pattern;
     clipboard->setClipboard = true;
     clipboard->automation = snapshot.automation;
     PostPatternChange(processor, std::move(clipboard));
-    return true;
+    return snapshot.pattern;
+}
+
+int SavePatternRecordSnapshot(PluginProcessor& processor)
+{
+    auto copy = std::make_unique<PatternCopy>();
+    if (!ReadPatternCopy(processor, -1, *copy))
+        return -1;
+    PatternSnapshot& snapshot = ProcessPatternSnapshot();
+    snapshot.pattern = copy->pattern;
+    snapshot.record = copy->record;
+    return snapshot.pattern;
 }
 
 void RestorePatternSnapshot(PluginProcessor& processor, int pattern)
@@ -51,17 +64,36 @@ void RestorePatternSnapshot(PluginProcessor& processor, int pattern)
     change->setAutomation = true;
     change->automation = snapshot.automation;
     PluginProcessor::HostValues values;
+    values.pattern = pattern;
     for (int i = 0; i < kNumParameters; ++i)
         values.Set(i, snapshot.values[static_cast<std::size_t>(i)]);
-    // The kit as it was, whatever a preview loaded since: a part without a path is emptied, a
-    // sample no longer found leaves its part silent with its path kept.
-    processor.PostChangeWithKit(MakePatternBulkChange(std::move(change)), values, pattern, &snapshot.kit,
-                                KitLoadMode::stateRestore);
+    if (snapshot.kit.HoldsSamples())
+        processor.PostChangeWithHeldKit(MakePatternBulkChange(std::move(change)), values, pattern, snapshot.kit);
+    else
+        processor.PostChangeWithKit(MakePatternBulkChange(std::move(change)), values, pattern, &snapshot.kit.paths);
 
     for (int i = kNumParameters; i < kSnapshotValues; ++i)
         if (auto* parameter = processor.GetHostParameter(i))
             if (parameter->getValue() != snapshot.values[static_cast<std::size_t>(i)])
                 parameter->setValueNotifyingHost(snapshot.values[static_cast<std::size_t>(i)]);
+}
+
+void RestorePatternRecordSnapshot(PluginProcessor& processor, int pattern)
+{
+    if (pattern < 0 || pattern >= kNumPatterns)
+        return;
+    auto change = std::make_unique<PatternChange>();
+    change->pattern = pattern;
+    change->setRecord = true;
+    change->record = ProcessPatternSnapshot().record;
+    PostPatternChange(processor, std::move(change));
+}
+
+void ReleaseSnapshotSamples(std::uint64_t serial) noexcept
+{
+    PatternSnapshot& snapshot = ProcessPatternSnapshot();
+    if (snapshot.serial == serial)
+        snapshot.kit.ReleaseSamples();
 }
 
 } // namespace vantrix

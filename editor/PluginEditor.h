@@ -243,6 +243,10 @@ public:
     void ShowMachineMenu(int part, int chooseDirectly) override;
     void HandleMachineCommand(int part, int id);
 
+    /** "Could not load" and the file's name (without its folder) on the LCD line for
+        kFailureTextTicks display ticks. */
+    void ShowLoadFailure(const juce::String& path) override;
+
     /** Opens the sample chooser for `part`; false, nothing opened, while any editor of the process
         has one open (or this editor has another chooser open). */
     bool ChooseSample(int part);
@@ -296,6 +300,14 @@ private:
     void RescanFileList(FileListIndex index, const juce::File& folder);
     void SelectSkin(const juce::File& file);
     void FinishSampleChoice(const juce::Array<juce::File>& files);
+    /** A chooser whose previews load files (Load Patch, Load Pattern, Load Kit, the sample
+        chooser) opens: takes its snapshot of the current pattern (Load Pattern: the record
+        alone) and pins the pattern its previews load into. Returns that pattern, or -1 when the
+        engine could not be read. */
+    int BeginPreview(int command);
+    /** A chooser whose previews load files is done: when `cancelled`, its snapshot goes back into the pattern it took it
+        from; either way the snapshot lets go of its samples. Other commands: nothing. */
+    void EndPreview(int command, bool cancelled);
     void ReleaseSampleChooser();
     /** Closes the chooser and the version check. */
     void CloseCommands();

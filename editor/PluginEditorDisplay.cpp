@@ -12,6 +12,7 @@
 #include "engine/ParameterText.h"
 #include "processor/PluginProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -46,6 +47,12 @@ void PluginEditor::SetLcdText(const juce::String& text, int ticks)
         lcdCountdown = ticks;
         lcdMode = LcdHeld;
     }
+}
+
+void PluginEditor::ShowLoadFailure(const juce::String& path)
+{
+    const int separator = std::max(path.lastIndexOfChar('/'), path.lastIndexOfChar('\\'));
+    SetLcdText("Could not load " + path.substring(separator + 1), kFailureTextTicks);
 }
 
 void PluginEditor::timerCallback()

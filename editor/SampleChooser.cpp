@@ -3,7 +3,6 @@
 // One sample chooser is open in the whole process at a time.
 
 #include "editor/FileCommands.h"
-#include "editor/PatternSnapshot.h"
 #include "editor/PluginEditor.h"
 #include "engine/ParameterIndex.h"
 #include "processor/PluginProcessor.h"
@@ -36,16 +35,21 @@ bool PluginEditor::ChooseSample(int part)
     if (part < 0 || part >= kNumParts || IsSampleChooserOpen())
         return false;
     EditorCommandState& state = GetCommandState();
-    if (state.chooser != nullptr || !SavePatternSnapshot(pluginProcessor))
+    if (state.chooser != nullptr)
+        return false;
+    const int pattern = BeginPreview(kSampleChooserCommand);
+    if (pattern < 0)
         return false;
 
-    const int pattern = ProcessPatternSnapshot().pattern;
     state.samplePart = part;
     state.samplePreview.SetLoader([this, part, pattern](const juce::File& file) {
         pluginProcessor.LoadSampleForPart(part, pattern, file.getFullPathName());
     });
     if (!LaunchChooser(kSampleChooserCommand, &state.samplePreview))
+    {
+        EndPreview(kSampleChooserCommand, false);
         return false;
+    }
     sampleChooserOwner = this;
     state.holdsSampleChooser = true;
     return true;
@@ -55,11 +59,9 @@ void PluginEditor::FinishSampleChoice(const juce::Array<juce::File>& files)
 {
     EditorCommandState& state = GetCommandState();
     ReleaseSampleChooser();
+    EndPreview(kSampleChooserCommand, files.isEmpty());
     if (files.isEmpty())
-    {
-        RestorePatternSnapshot(pluginProcessor, ProcessPatternSnapshot().pattern);
         return;
-    }
 
     const juce::File folder = files.getFirst().getParentDirectory();
     pluginProcessor.SetSampleFolder(folder.getFullPathName());

@@ -4,6 +4,7 @@
 #include "editor/CMovieBitmap.h"
 #include "editor/SkinControlNames.h"
 #include "engine/ParameterIndex.h"
+#include "panels/PanelMenuHost.h"
 #include "processor/EngineCommand.h"
 #include "processor/PluginProcessor.h"
 
@@ -307,9 +308,15 @@ void VTX2Display::filesDropped(const juce::StringArray& files, int x, int y)
         juce::Component* pad = findChildWithID(kPartPads.Name(part + 1));
         if (pad == nullptr || !pad->getBounds().contains(x, y))
             continue;
-        processor.LoadSampleForPart(part, pattern, files[0]);
-        processor.SetPartMachineType(part, MachineSampler);
-        processor.bridge.Post(EngineCommand::SetEditState(Synth808::EditState::EditLane, part + 1));
+        // The part becomes a sampler only with a sample to play; a file that does not load
+        // leaves its machine, sample and lane as they were, and the LCD line says so.
+        if (processor.LoadSampleForPart(part, pattern, files[0]))
+        {
+            processor.SetPartMachineType(part, MachineSampler);
+            processor.bridge.Post(EngineCommand::SetEditState(Synth808::EditState::EditLane, part + 1));
+        }
+        else if (auto* window = findParentComponentOfClass<PanelMenuHost>())
+            window->ShowLoadFailure(files[0]);
         if (auto* moviePad = dynamic_cast<CMovieBitmap*>(pad); moviePad != nullptr && moviePad->IsHighlighted())
         {
             moviePad->SetHighlight(false);

@@ -81,9 +81,10 @@ public:
     /** Turns on the highlight of the pad under (x, y) and off every other's. */
     void fileDragMove(const juce::StringArray& files, int x, int y) override;
     void fileDragExit(const juce::StringArray& files) override;
-    /** For every pad under (x, y): loads the first file into that part of the current pattern,
-        switches the part to the sampler machine (notifying the host), makes the part's lane the
-        edit lane, and turns the pad's highlight off. */
+    /** For every pad under (x, y): loads the first file into that part of the current pattern
+        and, when it loaded, switches the part to the sampler machine (notifying the host) and
+        makes the part's lane the edit lane; a file that does not load changes nothing and the
+        LCD line of the editor window holding the panel says so. Turns the pad's highlight off. */
     void filesDropped(const juce::StringArray& files, int x, int y) override;
 
     /** Opaque black, then the whole background picture stretched onto the panel. */

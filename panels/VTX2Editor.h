@@ -70,8 +70,10 @@ public:
     void fileDragMove(const juce::StringArray& files, int x, int y) override;
     void fileDragExit(const juce::StringArray& files) override;
     /** Loads the files, in turn, into the part of the machine button under the drop and the parts
-        after it (files beyond the last part are left), each part switched to the sample player,
-        and makes that part's lane the edit lane. */
+        after it (files beyond the last part are left), each part whose file loaded switched to
+        the sample player, and makes the lane of the first part that loaded the edit lane. A file
+        that does not load leaves its part as it was; the LCD line of the processor's editor
+        window names it (the last one, when several fail). */
     void filesDropped(const juce::StringArray& files, int x, int y) override;
 
     void buttonClicked(juce::Button* button) override;

@@ -281,13 +281,27 @@ void VTX2Editor::filesDropped(const juce::StringArray& files, int x, int y)
     const int pattern = first < 0 ? -1 : processor->ReadCurrentPattern();
     if (pattern < 0)
         return;
-    processor->bridge.Post(EngineCommand::SetEditState(Synth808::EditState::EditLane, first + 1));
-    // One file per part from the part under the drop on; files beyond the last part are left.
+    // One file per part from the part under the drop on; files beyond the last part are left. A
+    // part becomes a sampler only with a sample to play: one whose file does not load keeps its
+    // machine and sample, and the editor window's LCD line names the file.
+    int firstLoaded = -1;
+    juce::String failed;
     for (int k = 0; k < files.size() && first + k < kNumParts; ++k)
     {
-        processor->LoadSampleForPart(first + k, pattern, files[k]);
-        processor->SetPartMachineType(first + k, MachineSampler);
+        if (processor->LoadSampleForPart(first + k, pattern, files[k]))
+        {
+            processor->SetPartMachineType(first + k, MachineSampler);
+            if (firstLoaded < 0)
+                firstLoaded = first + k;
+        }
+        else
+            failed = files[k];
     }
+    if (firstLoaded >= 0)
+        processor->bridge.Post(EngineCommand::SetEditState(Synth808::EditState::EditLane, firstLoaded + 1));
+    if (failed.isNotEmpty())
+        if (auto* host = dynamic_cast<PanelMenuHost*>(processor->getActiveEditor()))
+            host->ShowLoadFailure(failed);
 }
 
 //==============================================================================

@@ -326,6 +326,14 @@ void PluginProcessor::PostChangeWithHostValues(std::unique_ptr<BulkChange> chang
 void PluginProcessor::FinishHostValueChange(Synth808& target, const HostValues& values,
                                             bool applyPatternParameters) noexcept
 {
+    if (values.pattern >= 0 && values.pattern != target.CurrentPattern && target.UsePatternParameters != 0)
+    {
+        // The document's pattern no longer plays (a note or a queued pattern moved on meanwhile):
+        // its values went into its own stored set, and the host shows the playing pattern's.
+        ApplyPatternParametersNow(target);
+        hostValueHolds.fetch_sub(1);
+        return;
+    }
     // Set again here: a pattern selected by a note in the meantime applied the old document's
     // stored values over them.
     for (int i = 0; i < kNumParameters; ++i)

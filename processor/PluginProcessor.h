@@ -7,6 +7,7 @@
 #include "processor/DrumNoteOutput.h"
 #include "processor/EngineBridge.h"
 #include "processor/EngineParameterReader.h"
+#include "processor/HeldKit.h"
 #include "processor/HostSync.h"
 #include "processor/KitSlotUpdate.h"
 #include "processor/MidiInput.h"
@@ -217,6 +218,9 @@ public:
     {
         std::array<float, kNumParameters> value {};
         std::bitset<kNumParameters> given;
+        /** The pattern whose document the values belong to, or -1 when they belong to whatever
+            pattern plays (see PostChangeWithHostValues). */
+        int pattern = -1;
 
         void Set(int index, float v) noexcept
         {
@@ -232,7 +236,10 @@ public:
         stored parameters after them (ApplyPatternParameters); from then on the blocks hand host
         values to the engine again. So no block gives the engine the new values before the change
         (where a pattern's stored set or its automation would keep them), nor the old ones after
-        it. A null change carries the values alone. Any non-real-time thread. */
+        it. Values that belong to a pattern (`values.pattern`) which no longer plays when the
+        change arrives, with pattern parameters on, stay that pattern's business: the host values
+        go back to the playing pattern's stored ones (ApplyPatternParameters) instead. A null
+        change carries the values alone. Any non-real-time thread. */
     void PostChangeWithHostValues(std::unique_ptr<BulkChange> change, const HostValues& values,
                                   bool applyPatternParameters);
 
@@ -328,6 +335,20 @@ public:
         the other way round. Any non-real-time thread; waits for other sample loads. */
     void PostChangeWithKit(std::unique_ptr<BulkChange> change, const HostValues& values, int pattern,
                            const KitPathSet* paths, KitLoadMode mode = KitLoadMode::keepOnFailure);
+
+    /** Fills `kit` with the kit of `pattern` (0..127) as it plays once everything posted so far
+        has reached the engine: its paths and its players' samples (see HeldKit). False, `kit`
+        unchanged, when the engine could not be read or memory runs out. Any non-real-time
+        thread; waits for other sample loads and for the end of the next block while audio
+        runs. */
+    bool HoldKit(int pattern, HeldKit& kit);
+
+    /** As PostChangeWithKit, with the kit of `pattern` (0..127) made what `kit` held: its paths
+        and its samples, decoded long ago, so no file is read and every part plays what it played
+        when the kit was held (a part whose samples `kit` does not hold is emptied). Any
+        non-real-time thread; waits for other sample loads. */
+    void PostChangeWithHeldKit(std::unique_ptr<BulkChange> change, const HostValues& values, int pattern,
+                               const HeldKit& kit);
 
     /** Decodes a WAV, AIFF, FLAC or Ogg Vorbis file into `player`'s records 0 and 1, at the file's
         rate and `SampleLoadGain`. False, nothing changed, when the file cannot be read. */
@@ -504,6 +525,12 @@ private:
     /** Prepares the 11 parts of `pattern` into `slots` (the slots that change are appended).
         The caller holds `sampleLoadMutex`. */
     void PrepareKit(int pattern, const KitPathSet& paths, KitLoadMode mode, std::vector<KitSlotUpdate>& slots);
+
+    /** Hands the engine `change` (may be null) with the kit slots after it, and the host values
+        with them when any is given (PostChangeWithKit). The caller holds `sampleLoadMutex`, so
+        a sample load after this one reaches the players after it. */
+    void PostKitSlots(std::unique_ptr<BulkChange> change, const HostValues& values,
+                      std::vector<KitSlotUpdate> slots);
 
     /** The host parameters that drive the engine, by engine parameter index (0..165). */
     std::array<juce::AudioProcessorParameter*, kNumParameters> engineParameters {};

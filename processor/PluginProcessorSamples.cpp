@@ -152,9 +152,55 @@ void PluginProcessor::PostChangeWithKit(std::unique_ptr<BulkChange> change, cons
     std::vector<KitSlotUpdate> slots;
     if (paths != nullptr && pattern >= 0 && pattern < kNumPatterns)
         PrepareKit(pattern, *paths, mode, slots);
+    PostKitSlots(std::move(change), values, std::move(slots));
+}
+
+bool PluginProcessor::HoldKit(int pattern, HeldKit& kit)
+{
+    if (pattern < 0 || pattern >= kNumPatterns)
+        return false;
+    // Loads wait meanwhile, so the paths read and the samples held belong together.
+    const std::lock_guard<std::mutex> lock(sampleLoadMutex);
+    auto held = std::make_unique<HeldKit>();
+    const bool read = bridge.ReadConsistent([&held, pattern](const EngineSnapshot& snapshot) {
+        for (int part = 0; part < kNumParts; ++part)
+            held->paths[static_cast<std::size_t>(part)] = snapshot.KitPaths[pattern][part];
+    });
+    if (!read)
+        return false;
+    for (int part = 0; part < kNumParts; ++part)
+        if (!engine->KitPlayers.Player(pattern, part).HoldNewestSet(held->samples[static_cast<std::size_t>(part)]))
+            return false;
+    kit = std::move(*held);
+    return true;
+}
+
+void PluginProcessor::PostChangeWithHeldKit(std::unique_ptr<BulkChange> change, const HostValues& values,
+                                            int pattern, const HeldKit& kit)
+{
+    const std::lock_guard<std::mutex> lock(sampleLoadMutex);
+    std::vector<KitSlotUpdate> slots;
+    for (int part = 0; part < kNumParts && pattern >= 0 && pattern < kNumPatterns; ++part)
+    {
+        KitSlotUpdate slot;
+        slot.pattern = pattern;
+        slot.part = part;
+        const auto index = static_cast<std::size_t>(part);
+        // Without memory for the set the part keeps what it plays, path included.
+        if (!engine->KitPlayers.Player(pattern, part).PrepareHeldSet(kit.samples[index], slot.samples))
+            continue;
+        slot.SetPath(kit.paths[index]);
+        slot.loaded = true;
+        slots.push_back(std::move(slot));
+    }
+    PostKitSlots(std::move(change), values, std::move(slots));
+}
+
+void PluginProcessor::PostKitSlots(std::unique_ptr<BulkChange> change, const HostValues& values,
+                                   std::vector<KitSlotUpdate> slots)
+{
     if (!slots.empty())
         change = std::make_unique<KitSlotsChange>(std::move(slots), std::move(change));
-    // Posted while the loads are held, so a sample load after this one reaches the players after it.
     if (values.given.any())
         PostChangeWithHostValues(std::move(change), values, false);
     else

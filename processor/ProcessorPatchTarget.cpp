@@ -16,8 +16,19 @@ void ApplyPatternChange(const PatternChange& change, Synth808& engine) noexcept
     if (change.setRecord)
         engine.PatternStore[change.pattern] = change.record;
     if (change.setParameters)
+    {
+        // With pattern parameters on, a pattern that does not play keeps its values to itself:
+        // they go into its stored set and nowhere else.
+        const bool elsewhere = change.pattern != engine.CurrentPattern && engine.UsePatternParameters != 0;
         for (int i = 0; i < kNumParameters; ++i)
-            engine.SetParameter(i, change.parameters[static_cast<std::size_t>(i)]);
+        {
+            const float value = change.parameters[static_cast<std::size_t>(i)];
+            if (elsewhere)
+                engine.SetStoredPatternParameter(i, change.pattern, value);
+            else
+                engine.SetParameter(i, value);
+        }
+    }
     if (change.setAutomation)
         PastePatternAutomation(engine.Automation, change.automation, change.pattern);
     if (change.setClipboard)
@@ -163,6 +174,7 @@ void ProcessorPatchTarget::Commit()
         change = MakePatternBulkChange(std::move(edit));
     }
     PluginProcessor::HostValues values;
+    values.pattern = pattern;
     if (d.parametersChanged)
         for (int i = 0; i < kNumParameters; ++i)
             values.Set(i, d.hostValues[static_cast<std::size_t>(i)]);

@@ -34,9 +34,10 @@ struct PatternCopy
 bool ReadPatternCopy(PluginProcessor& processor, int pattern, PatternCopy& copy);
 
 /** What one prepared change writes into one pattern of the engine, each part only when asked:
-    the record; the engine values of parameters 0..165; the pattern's automation, replaced by the
-    entries of `automation` (held as a clipboard, see CopyPatternAutomation); the engine's
-    automation clipboard, replaced by `automation`. */
+    the record; the engine values of parameters 0..165 (with pattern parameters on, only into the
+    pattern's stored set when another pattern plays by the time the change arrives); the
+    pattern's automation, replaced by the entries of `automation` (held as a clipboard, see
+    CopyPatternAutomation); the engine's automation clipboard, replaced by `automation`. */
 struct PatternChange
 {
     int pattern = 0;
@@ -62,8 +63,10 @@ void PostPatternChange(PluginProcessor& processor, std::unique_ptr<PatternChange
     Everything a load changes is collected here; `Commit` then decodes the kit's samples into
     fresh memory (a sample that cannot be found keeping the part's previous one) and hands the
     engine the pattern's record, its parameters, its automation and those samples as one change,
-    with the host values (see PluginProcessor::PostChangeWithKit). Nothing reaches the engine
-    before `Commit`, so a load that fails before it changes nothing.
+    with the host values, which belong to the pattern (see PluginProcessor::PostChangeWithKit and
+    PostChangeWithHostValues: a load into a pattern that no longer plays when it arrives leaves
+    the playing pattern's parameters alone). Nothing reaches the engine before `Commit`, so a
+    load that fails before it changes nothing.
 
     Thread: any non-audio thread (normally the message thread); one load or save at a time. */
 class ProcessorPatchTarget final : public PatchTarget

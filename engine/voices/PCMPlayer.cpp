@@ -238,6 +238,33 @@ bool PCMPlayer::PrepareEmptySet(PreparedSet& out, bool markMissing)
     return true;
 }
 
+bool PCMPlayer::HoldNewestSet(HeldSet& out) const
+{
+    std::unique_ptr<SampleSet> copy = NewSet(latest);
+    if (copy == nullptr)
+        return false;
+    try
+    {
+        out.set = std::move(copy);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    out.missing = IsSampleMissing();
+    out.gain = GetGain();
+    return true;
+}
+
+bool PCMPlayer::PrepareHeldSet(const HeldSet& held, PreparedSet& out)
+{
+    std::unique_ptr<SampleSet> next = NewSet(held.set.get());
+    if (next == nullptr)
+        return false;
+    Prepare(std::move(next), out, held.missing, held.gain);
+    return true;
+}
+
 void PCMPlayer::InstallPrepared(PreparedSet& prepared) noexcept
 {
     if (prepared.set == nullptr)

@@ -319,6 +319,36 @@ public:
         while no audio runs); no allocation, no freeing, no locks. */
     void InstallPrepared(PreparedSet& prepared) noexcept;
 
+    /** A player's samples as they stood at one moment: its newest set (the records share their
+        arrays with it, read-only), its gain and its missing mark. Holding one keeps those
+        samples in memory after the player has moved on to others; copies share them. It can be
+        prepared again for any player (`PrepareHeldSet`), so what a player played can be put back
+        without reading a file. */
+    class HeldSet
+    {
+    public:
+        /** True while it holds a set. */
+        bool IsHeld() const noexcept { return set != nullptr; }
+        /** Lets go of the samples. */
+        void Release() noexcept { set.reset(); }
+
+    private:
+        friend class PCMPlayer;
+        std::shared_ptr<const SampleSet> set;
+        bool missing = false;
+        float gain = 1.0f;
+    };
+
+    /** Holds this player's newest set (what plays once everything prepared or published so far
+        is installed), with the gain and missing mark the player has now. False, `out` unchanged,
+        when memory runs out. Loading thread. */
+    bool HoldNewestSet(HeldSet& out) const;
+
+    /** As PrepareStagedSet for a copy of a held set (its records, rate, gain and missing mark); a
+        set that holds nothing prepares an empty set. False, nothing changed, when memory runs
+        out. Loading thread. */
+    bool PrepareHeldSet(const HeldSet& held, PreparedSet& out);
+
     // Read-only views of the playing state, for tests and displays (audio thread).
     int GetStage() const noexcept { return note.stage; }
     double GetEnvelope() const noexcept { return note.envelope.y; }

@@ -368,3 +368,35 @@ TEST_F(EditorMirrorTest, FilesDroppedOnAPadLoadIntoThatPartAsASampler)
     Panel().filesDropped(files, 1, 1);
     EXPECT_EQ(e.EditLane, 3);
 }
+
+TEST_F(EditorMirrorTest, AFileDroppedOnAPadThatDoesNotLoadChangesNothingAndSaysSo)
+{
+    const juce::File kept = juce::File(data.Path()).getChildFile("Samples/kept.wav");
+    ASSERT_TRUE(WriteToneWav(kept, 0.1));
+    const juce::File unreadable = juce::File(data.Path()).getChildFile("Samples/noise.wav");
+    ASSERT_TRUE(unreadable.replaceWithText("not a sound file"));
+    const struct
+    {
+        const char* what;
+        juce::File file;
+    } drops[] = {
+        { "a file that is not a sample", unreadable },
+        { "a file that is gone", juce::File(data.Path()).getChildFile("Samples/gone.wav") },
+    };
+    Synth808& e = Engine();
+    const int p = e.CurrentPattern;
+    ASSERT_TRUE((*rig)->LoadSampleForPart(PartLT, p, kept.getFullPathName()));
+    (*rig)->SetPartMachineType(PartLT, Machine606);
+    const float machine = (*rig)->GetHostParameterValue(SelectParameter(PartLT));
+    const int lane = e.EditLane;
+    const juce::Point<int> inside = Widget("INSSELECT3").getBounds().getCentre();
+    for (const auto& drop : drops)
+    {
+        SCOPED_TRACE(drop.what);
+        Panel().filesDropped(juce::StringArray(drop.file.getFullPathName()), inside.x, inside.y);
+        EXPECT_EQ((*rig)->GetHostParameterValue(SelectParameter(PartLT)), machine);
+        EXPECT_EQ(std::string(e.KitPaths[p][PartLT]), kept.getFullPathName().toStdString());
+        EXPECT_EQ(e.EditLane, lane);
+        EXPECT_EQ(editor->GetLcdLine().GetText(), "Could not load " + drop.file.getFileName());
+    }
+}

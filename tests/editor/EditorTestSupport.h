@@ -2,6 +2,7 @@
 
 #include "editor/CBitmapSlider.h"
 #include "editor/FilmStrip.h"
+#include "engine/PatternRecord.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -143,8 +145,39 @@ inline int FrameOfPixel(juce::Colour pixel, int frames)
     return -1;
 }
 
-/** Writes a steady tone as a mono 16-bit WAV file at `path` (made with its folders). */
-inline bool WriteToneWav(const juce::File& path, double seconds, double sampleRate = 44100.0)
+/** The same record, byte for byte. */
+inline bool SameRecord(const vantrix::PatternRecord& a, const vantrix::PatternRecord& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+/** The fields a pattern text file carries: the length and the steps of the accent and part lanes. */
+inline bool SameSteps(const vantrix::PatternRecord& a, const vantrix::PatternRecord& b)
+{
+    if (a.length != b.length)
+        return false;
+    for (int step = 0; step < vantrix::kMaxSteps; ++step)
+        for (int lane = 0; lane < 12; ++lane)
+            if (a.steps[step].lanes[lane] != b.steps[step].lanes[lane])
+                return false;
+    return true;
+}
+
+/** A recognisable pattern: `seed` decides which steps sound. */
+inline vantrix::PatternRecord MarkedRecord(int seed)
+{
+    vantrix::PatternRecord record {};
+    record.length = vantrix::kMaxSteps;
+    record.prescale = 2;
+    for (int step = 0; step < vantrix::kMaxSteps; ++step)
+        for (int lane = 0; lane < 12; ++lane)
+            record.steps[step].lanes[lane] = static_cast<uint8_t>((step * 7 + lane * 3 + seed) % 5 == 0 ? 1 : 0);
+    return record;
+}
+
+/** Writes a steady tone of peak `amplitude` as a mono 16-bit WAV file at `path` (made with its
+    folders). */
+inline bool WriteToneWav(const juce::File& path, double seconds, double sampleRate = 44100.0, float amplitude = 0.5f)
 {
     path.getParentDirectory().createDirectory();
     path.deleteFile();
@@ -157,7 +190,7 @@ inline bool WriteToneWav(const juce::File& path, double seconds, double sampleRa
     juce::AudioBuffer<float> tone(1, static_cast<int>(seconds * sampleRate));
     for (int i = 0; i < tone.getNumSamples(); ++i)
         tone.setSample(
-            0, i, 0.5f * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * kHz * i / sampleRate)));
+            0, i, amplitude * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * kHz * i / sampleRate)));
     return writer->writeFromAudioSampleBuffer(tone, 0, tone.getNumSamples());
 }
 

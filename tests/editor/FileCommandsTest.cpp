@@ -26,35 +26,6 @@ using namespace vantrix::testing;
 namespace
 {
 
-bool SameRecord(const PatternRecord& a, const PatternRecord& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-/** The fields a pattern text file carries: the length and the steps of the accent and part lanes. */
-bool SameSteps(const PatternRecord& a, const PatternRecord& b)
-{
-    if (a.length != b.length)
-        return false;
-    for (int step = 0; step < kMaxSteps; ++step)
-        for (int lane = 0; lane < 12; ++lane)
-            if (a.steps[step].lanes[lane] != b.steps[step].lanes[lane])
-                return false;
-    return true;
-}
-
-/** A recognisable pattern: `seed` decides which steps sound. */
-PatternRecord MarkedRecord(int seed)
-{
-    PatternRecord record {};
-    record.length = kMaxSteps;
-    record.prescale = 2;
-    for (int step = 0; step < kMaxSteps; ++step)
-        for (int lane = 0; lane < 12; ++lane)
-            record.steps[step].lanes[lane] = static_cast<uint8_t>((step * 7 + lane * 3 + seed) % 5 == 0 ? 1 : 0);
-    return record;
-}
-
 class FileCommandsTest : public ::testing::Test
 {
 protected:

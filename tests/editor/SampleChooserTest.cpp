@@ -4,22 +4,32 @@
 
 #include "editor/EditorMenus.h"
 #include "editor/FileCommands.h"
+#include "editor/PatternSnapshot.h"
 #include "editor/PluginEditor.h"
 #include "editor/SkinSettings.h"
 #include "engine/AutomationTable.h"
+#include "engine/DrumNoteMap.h"
 #include "engine/KitFile.h"
 #include "engine/ParameterIndex.h"
 #include "engine/ParameterTable.h"
+#include "engine/PatternText.h"
 #include "files/ParameterTextFile.h"
 #include "processor/PluginProcessor.h"
+#include "processor/ProcessorPatchTarget.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/processor/ProcessorRig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace vantrix;
 using namespace vantrix::testing;
@@ -52,6 +62,58 @@ juce::TextButton* FindButton(juce::Component& parent, const juce::String& text)
     return nullptr;
 }
 
+/** Blocks rendered back to back on a thread of their own, as a host's audio thread does, with a
+    note played into the next block on request. */
+class RenderingThread
+{
+public:
+    explicit RenderingThread(PluginProcessor& owner)
+        : processor(owner)
+        , thread([this] { Run(); })
+    {}
+
+    ~RenderingThread() { Stop(); }
+
+    /** Plays `note` at the start of the next block. */
+    void PlayNote(int note) { pendingNote.store(note); }
+
+    /** Ends the blocks; from then on no audio runs. */
+    void Stop()
+    {
+        stop.store(true);
+        if (thread.joinable())
+            thread.join();
+        processor.releaseResources();
+    }
+
+private:
+    static constexpr int kBlockSamples = 512;
+
+    void Run()
+    {
+        juce::AudioBuffer<float> buffer(processor.getTotalNumOutputChannels(), kBlockSamples);
+        juce::MidiBuffer midi;
+        while (!stop.load())
+        {
+            midi.clear();
+            if (const int note = pendingNote.exchange(-1); note >= 0)
+                midi.addEvent(juce::MidiMessage::noteOn(1, note, juce::uint8(100)), 0);
+            processor.processBlock(buffer, midi);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    PluginProcessor& processor;
+    std::atomic<int> pendingNote { -1 };
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+
+/** The BD tone the preview files give. */
+constexpr float kPreviewBdTone = 0.1f;
+/** How long a wait for something the instrument does may take on a loaded machine. */
+constexpr int kPatienceMs = 30000;
+
 class SampleChooserTest : public ::testing::Test
 {
 protected:
@@ -62,11 +124,82 @@ protected:
             ASSERT_TRUE(WriteToneWav(File(std::string("Chosen/") + name + ".wav"), 0.05));
         ASSERT_TRUE(WriteToneWav(File("Before/x.wav"), 0.05));
         std::filesystem::create_directories(data.Path() + "Patterns");
+        Start();
+    }
+
+    /** A fresh processor with an editor on it, no audio running. */
+    void Start()
+    {
+        editor.reset();
+        rig.reset();
         rig = std::make_unique<test::ProcessorRig>();
         Processor().releaseResources();
         Processor().SetSampleFolder(File("Chosen").getFullPathName());
         editor = OnScreen(std::make_unique<PluginEditor>(Processor()));
     }
+
+    /** The files the patch and kit choosers offer: "Patterns/song" (pattern MarkedRecord(1), its
+        kit's BD "Chosen/a.wav", BD tone kPreviewBdTone) and the kit "Patterns/kit" (the same kit
+        and parameters). */
+    void WritePreviewFiles()
+    {
+        KitPathSet kit;
+        kit[PartBD] = PathOf("Chosen/a.wav");
+        ParameterValues values {};
+        std::copy_n(kInitialParameterValues.begin(), kNumParameters, values.begin());
+        values[ParamBdTone] = kPreviewBdTone;
+        ASSERT_TRUE(WritePatternTextFile(MarkedRecord(1), PathOf("Patterns/song.vtx").c_str()));
+        for (const char* base : { "Patterns/song", "Patterns/kit" })
+        {
+            ASSERT_TRUE(WriteKitFile(PathOf(base) + ".pcm", kit));
+            ASSERT_TRUE(WriteParameterTextFile(PathOf(base) + ".vtp", values));
+        }
+    }
+
+    /** Highlights the open chooser's first file (waiting until `arrived` says its preview
+        landed, no audio running) and cancels. */
+    void PreviewFirstFileAndCancel(int rows, const std::function<bool()>& arrived)
+    {
+        juce::ListBox& list = List(Browser(rows));
+        list.selectRow(0);
+        ASSERT_TRUE(WaitFor(arrived)) << "the preview never landed";
+        Click("Cancel");
+    }
+
+    /** Pumps messages until `condition` holds; false when it never did. */
+    static bool WaitFor(const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < kPatienceMs; waited += 10)
+        {
+            if (condition())
+                return true;
+            PumpMessages(10);
+        }
+        return condition();
+    }
+
+    /** The peak of a BD hit of the current pattern, played by a note through the blocks once
+        the levels have settled; no audio runs afterwards. */
+    float BassDrumPeak()
+    {
+        juce::MidiBuffer note;
+        test::AddNote(note, 0, kPartTriggerNote[PartBD], 127);
+        // A first hit lets the player's level settle too.
+        for (int hit = 0; hit < 2; ++hit)
+        {
+            rig->Forget();
+            rig->Block(note);
+            rig->Blocks(kHitBlocks);
+        }
+        float peak = 0.0f;
+        for (const float sample : rig->Left())
+            peak = std::max(peak, std::fabs(sample));
+        Processor().releaseResources();
+        return peak;
+    }
+
+    /** Blocks after a hit: 0.3 s at 44.1 kHz. */
+    static constexpr int kHitBlocks = 26;
 
     /** An editor in a window of its own, as a host shows it: its choosers show with it. */
     static std::unique_ptr<PluginEditor> OnScreen(std::unique_ptr<PluginEditor> shown)
@@ -88,6 +221,8 @@ protected:
     int Current() { return Engine().CurrentPattern; }
     juce::File File(const std::string& relative) { return juce::File(data.Path() + relative); }
     std::string PathOf(const std::string& relative) { return File(relative).getFullPathName().toStdString(); }
+    /** The current pattern's BD kit path (no audio running). */
+    std::string BassDrumPath() { return Engine().KitPaths[Current()][PartBD]; }
 
     /** The open chooser's file browser, once its folder has been listed. */
     juce::FileBrowserComponent& Browser(int rows = 4)
@@ -249,6 +384,167 @@ TEST_F(SampleChooserTest, ClosingTheEditorWhileChoosersAndMenusAreOpenIsSafe)
     editor.reset();
     PumpMessages(50);
     EXPECT_FALSE(IsSampleChooserOpen());
+}
+
+TEST_F(SampleChooserTest, SamplesPutBackPlayAsBeforeThoughTheirFilesAreGone)
+{
+    // Every way a kit is put back from the pattern snapshot: a cancelled chooser whose preview
+    // replaced the BD sample, and a pasted copy. The BD's file is deleted after it loaded.
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        /** Whether the snapshot still holds the samples afterwards (a chooser lets go of them). */
+        bool stillHeld;
+    } cases[] = {
+        { "Load / Preview Sample cancelled",
+          [this] {
+              ASSERT_TRUE(editor->ChooseSample(PartBD));
+              PreviewFirstFileAndCancel(4, [this] { return BassDrumPath() == PathOf("Chosen/a.wav"); });
+          },
+          false },
+        { "Load Kit cancelled",
+          [this] {
+              editor->HandleOptionCommand(OptionLoadKit);
+              PreviewFirstFileAndCancel(2, [this] { return BassDrumPath() == PathOf("Chosen/a.wav"); });
+          },
+          false },
+        { "Load Patch cancelled",
+          [this] {
+              editor->HandleOptionCommand(OptionLoadPatch);
+              PreviewFirstFileAndCancel(1, [this] { return BassDrumPath() == PathOf("Chosen/a.wav"); });
+          },
+          false },
+        { "Paste Pattern after Copy Pattern",
+          [this] {
+              editor->HandlePatternCommand(PatternMenuCopy);
+              Processor().SelectPattern(20);
+              editor->HandlePatternCommand(PatternMenuPaste);
+          },
+          true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Start();
+        WritePreviewFiles();
+        // Louder than the files the choosers offer, so a preview left in place would show.
+        const juce::File loud = File("Before/loud.wav");
+        ASSERT_TRUE(WriteToneWav(loud, 0.5, 44100.0, 0.9f));
+        ASSERT_TRUE(Processor().LoadSampleForPart(PartBD, Current(), loud.getFullPathName()));
+        Processor().SetPartMachineType(PartBD, MachineSampler);
+        const float before = BassDrumPeak();
+        ASSERT_GT(before, 0.02f);
+        ASSERT_TRUE(loud.deleteFile());
+
+        c.act();
+        EXPECT_EQ(BassDrumPath(), loud.getFullPathName().toStdString());
+        // Two hits of one sample differ by a few per cent with the state the voice meets them
+        // in; the samples the choosers offer peak 45 % lower, a missing one not at all.
+        EXPECT_NEAR(BassDrumPeak(), before, 0.1f * before);
+        EXPECT_EQ(ProcessPatternSnapshot().kit.HoldsSamples(), c.stillHeld);
+    }
+}
+
+TEST_F(SampleChooserTest, PreviewsKeepToThePatternTheChooserOpenedOnWhileANoteSelectsAnother)
+{
+    WritePreviewFiles();
+    constexpr int kOpened = 0;
+    constexpr int kSelected = 5;
+    const struct
+    {
+        const char* what;
+        int command;
+        int rows;
+        /** Whether the preview loads a pattern record, and a kit with its parameters. */
+        bool record;
+        bool kit;
+    } cases[] = {
+        { "Load Patch", OptionLoadPatch, 1, true, true },
+        { "Load Kit", OptionLoadKit, 2, false, true },
+        { "Load Pattern", OptionLoadPattern, 1, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Start();
+        Engine().PatternStore[kOpened] = MarkedRecord(7);
+        Engine().PatternStore[kSelected] = MarkedRecord(8);
+        Engine().SetStoredPatternParameter(ParamBdTone, kOpened, 0.2f);
+        Engine().SetStoredPatternParameter(ParamBdTone, kSelected, 0.6f);
+        Processor().SelectPattern(kOpened);
+
+        RenderingThread audio(Processor());
+        editor->HandleOptionCommand(c.command);
+        juce::ListBox& list = List(Browser(c.rows));
+        // A pattern-select note arrives while the user browses.
+        audio.PlayNote(kSelected);
+        ASSERT_TRUE(WaitFor([this] {
+            EngineDisplayView view;
+            return Processor().ReadDisplayView(view) && view.CurrentPattern == kSelected;
+        }));
+        const auto previewed = [&c](const PatternCopy& copy) {
+            return c.record ? SameSteps(copy.record, MarkedRecord(1)) : copy.kit[PartBD].size() > 0;
+        };
+        PatternCopy opened, selected;
+        list.selectRow(0);
+        ASSERT_TRUE(WaitFor([&] {
+            return ReadPatternCopy(Processor(), kOpened, opened) && ReadPatternCopy(Processor(), kSelected, selected)
+                   && (previewed(opened) || previewed(selected));
+        }));
+        EXPECT_TRUE(previewed(opened)) << "the preview went to the pattern the chooser opened on";
+        EXPECT_FALSE(previewed(selected));
+        Click("Cancel");
+        audio.Stop();
+
+        // The opened pattern is back as it was, the selected one was never touched.
+        Synth808& e = Engine();
+        EXPECT_EQ(e.CurrentPattern, kSelected);
+        EXPECT_TRUE(SameRecord(e.PatternStore[kOpened], MarkedRecord(7)));
+        EXPECT_TRUE(SameRecord(e.PatternStore[kSelected], MarkedRecord(8)));
+        for (const int p : { kOpened, kSelected })
+            EXPECT_STREQ(e.KitPaths[p][PartBD], "") << p;
+        EXPECT_FLOAT_EQ(e.GetStoredPatternParameter(ParamBdTone, kOpened), 0.2f);
+        EXPECT_FLOAT_EQ(e.GetStoredPatternParameter(ParamBdTone, kSelected), 0.6f);
+        EXPECT_FLOAT_EQ(Processor().GetHostParameterValue(ParamBdTone), 0.6f);
+    }
+}
+
+TEST_F(SampleChooserTest, CancellingLoadPatternPutsBackTheRecordAloneAndKeepsWhatChangedMeanwhile)
+{
+    WritePreviewFiles();
+    const int p = Current();
+    Engine().PatternStore[p] = MarkedRecord(7);
+    Processor().SetParameterFromEditor(ParamBdTone, 0.5f, true);
+    AutomationTable clipboard {};
+    clipboard.count = 1;
+    clipboard.entries[0] = AutomationEntry { ParamSdTone, p, 3, 0.25f };
+    Engine().AutomationClipboard = clipboard;
+
+    RenderingThread audio(Processor());
+    editor->HandleOptionCommand(OptionLoadPattern);
+    juce::ListBox& list = List(Browser(1));
+    list.selectRow(0);
+    PatternCopy copy;
+    ASSERT_TRUE(WaitFor([&] { return ReadPatternCopy(Processor(), p, copy) && SameSteps(copy.record, MarkedRecord(1)); }));
+    // Meanwhile the host moves a parameter, which the blocks take into the pattern, and a sample
+    // is loaded into the BD.
+    Processor().GetHostParameter(ParamBdTone)->setValueNotifyingHost(0.77f);
+    EngineDisplayView view;
+    for (int waited = 0; waited < kPatienceMs && !(Processor().ReadDisplayView(view) && view.Value[ParamBdTone] == 0.77f);
+         ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FLOAT_EQ(view.Value[ParamBdTone], 0.77f);
+    ASSERT_TRUE(Processor().LoadSampleForPart(PartBD, p, File("Chosen/b.wav").getFullPathName()));
+    Click("Cancel");
+    audio.Stop();
+
+    EXPECT_TRUE(SameRecord(Engine().PatternStore[p], MarkedRecord(7)));
+    EXPECT_FLOAT_EQ(Processor().GetHostParameterValue(ParamBdTone), 0.77f);
+    EXPECT_FLOAT_EQ(Engine().GetStoredPatternParameter(ParamBdTone, p), 0.77f);
+    EXPECT_EQ(BassDrumPath(), PathOf("Chosen/b.wav"));
+    EXPECT_EQ(std::memcmp(&Engine().AutomationClipboard, &clipboard, sizeof clipboard), 0)
+        << "the automation clipboard is no business of Load Pattern";
 }
 
 } // namespace

@@ -43,15 +43,18 @@ done
 # Let it paint, then take the window's pixels. The X server refuses to read a window that is not
 # mapped and on the screen yet, which a loaded machine can make take longer: try again meanwhile.
 sleep 2
-for attempt in $(seq 1 20); do
-  if xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' &&
-     xwd -id "$window" -silent > "$work/window.xwd" 2> "$work/xwd.log"; then
-    break
-  fi
-  [ "$attempt" -lt 20 ] || { echo "the window could not be read:"; cat "$work/xwd.log"; exit 1; }
-  sleep 0.5
-done
-
+capture() {
+  for attempt in $(seq 1 20); do
+    if xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+       xwd -id "$window" -silent > "$work/window.xwd" 2> "$work/xwd.log"; then
+      return 0
+    fi
+    [ "$attempt" -lt 20 ] || { echo "the window could not be read:"; cat "$work/xwd.log"; exit 1; }
+    sleep 0.5
+  done
+}
+# The skin's background must show in most of the window's pixels.
+compare() {
 python3 - "$work/window.xwd" "$background" <<'PY'
 import struct
 import sys
@@ -141,3 +144,14 @@ print(f'window {width} x {height}; editor {skin_width} x {skin_height} at ({bord
 if share < 0.6:
     sys.exit('the window does not show the default skin')
 PY
+}
+# A screen read shows whatever lies on top: a window of another test on the same display may
+# cover the program's for a while. Look again before judging.
+for look in $(seq 1 10); do
+  capture
+  if compare; then
+    exit 0
+  fi
+  [ "$look" -lt 10 ] || exit 1
+  sleep 2
+done

@@ -163,6 +163,44 @@ TEST(PCMPlayerLoading, ClearingSilencesAndAMissingMarkLastsUntilTheNextLoad)
     EXPECT_NEAR(PlayedFrequency(rig), kToneHz, 0.5);
 }
 
+TEST(PCMPlayerLoading, AHeldSetPlaysAgainAsItWasOnceThePlayersHaveMovedOn)
+{
+    PlayerRig rig;
+    rig.Load({ Tone(48000) }, 48000, "first.wav");
+    rig.player.SetGain(0.5f);
+    PCMPlayer::HeldSet held;
+    ASSERT_TRUE(rig.player.HoldNewestSet(held));
+    PCMPlayer::HeldSet heldEmpty;
+    PCMPlayer fresh(rig.context);
+    ASSERT_TRUE(fresh.HoldNewestSet(heldEmpty));
+    ASSERT_TRUE(fresh.ClearSample(true));
+    PCMPlayer::HeldSet heldMissing;
+    ASSERT_TRUE(fresh.HoldNewestSet(heldMissing));
+
+    // The player and its file move on; the held set still has the first sample, its rate and gain.
+    rig.Load({ Tone(44100, 2 * kToneHz) }, 44100, "first.wav");
+    rig.player.SetGain(1.0f);
+    EXPECT_NEAR(PlayedFrequency(rig), 2 * kToneHz, 0.5);
+    PCMPlayer::PreparedSet prepared;
+    ASSERT_TRUE(rig.player.PrepareHeldSet(held, prepared));
+    rig.player.InstallPrepared(prepared);
+    EXPECT_NEAR(PlayedFrequency(rig), kToneHz, 0.5);
+    EXPECT_EQ(rig.player.GetGain(), 0.5f);
+    EXPECT_FALSE(rig.player.IsSampleMissing());
+
+    // Held from a player that had nothing (or had lost its sample): the player is silent again,
+    // missing mark and all.
+    for (const PCMPlayer::HeldSet* empty : { &heldEmpty, &heldMissing })
+    {
+        ASSERT_TRUE(rig.player.PrepareHeldSet(*empty, prepared));
+        rig.player.InstallPrepared(prepared);
+        EXPECT_EQ(rig.player.IsSampleMissing(), empty == &heldMissing);
+        rig.Render(0.1); // the output glides down from the note that played
+        rig.player.Trigger(1);
+        EXPECT_LT(Peak(rig.Render(0.2).left), 1e-6);
+    }
+}
+
 TEST(PCMPlayerLoading, APlayerThatRendersOnlyLaterPlaysTheLastLoad)
 {
     PlayerRig rig;

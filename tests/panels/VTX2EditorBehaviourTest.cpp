@@ -334,6 +334,47 @@ TEST(VTX2EditorBehaviour, ThreeFilesDroppedOnTheTenthMachineButton)
     EXPECT_EQ(view.SampleName[PartBD][0], '\0');
 }
 
+TEST(VTX2EditorBehaviour, DroppedFilesThatDoNotLoadLeaveTheirPartsAndTheWindowSaysSo)
+{
+    vantrix::testing::TempDataFolder data;
+    const auto folder = juce::File(data.Path()).getChildFile("drops");
+    ASSERT_TRUE(folder.getChildFile("noise.wav").create());
+    ASSERT_TRUE(folder.getChildFile("noise.wav").replaceWithText("not a sound file"));
+    ASSERT_TRUE(vantrix::testing::WriteToneWav(folder.getChildFile("good.wav"), 0.05));
+    PluginProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> window(processor.createEditorIfNeeded());
+    auto& lcd = dynamic_cast<PluginEditor&>(*window).GetLcdLine();
+    VTX2Editor panel;
+    panel.SetProcessor(&processor);
+    const float bdMachine = processor.GetHostParameterValue(ParamBdSelect);
+    const float ltMachine = processor.GetHostParameterValue(ParamLtSelect);
+    const auto bd = panel.FindWidget("INSSELECT1")->getBounds().getCentre();
+
+    // The first file onto BD does not load, the second onto SD does; the third, gone, onto LT.
+    panel.filesDropped({ folder.getChildFile("noise.wav").getFullPathName(),
+                         folder.getChildFile("good.wav").getFullPathName(),
+                         folder.getChildFile("gone.wav").getFullPathName() },
+                       bd.x, bd.y);
+    EngineDisplayView view;
+    ASSERT_TRUE(processor.ReadDisplayView(view));
+    EXPECT_EQ(processor.GetHostParameterValue(ParamBdSelect), bdMachine);
+    EXPECT_EQ(view.SampleName[PartBD][0], '\0');
+    EXPECT_EQ(processor.GetHostParameterValue(ParamSdSelect), 0.1875f);
+    EXPECT_STREQ(view.SampleName[PartSD], "good.wav");
+    EXPECT_EQ(processor.GetHostParameterValue(ParamLtSelect), ltMachine);
+    EXPECT_EQ(view.EditLane, 2) << "the lane of the part that loaded";
+    EXPECT_EQ(lcd.GetText(), juce::String("Could not load gone.wav"));
+
+    // Nothing loads: the edit lane stays too.
+    panel.filesDropped({ folder.getChildFile("noise.wav").getFullPathName() }, bd.x, bd.y);
+    ASSERT_TRUE(processor.ReadDisplayView(view));
+    EXPECT_EQ(processor.GetHostParameterValue(ParamBdSelect), bdMachine);
+    EXPECT_EQ(view.EditLane, 2);
+    EXPECT_EQ(lcd.GetText(), juce::String("Could not load noise.wav"));
+    panel.SetProcessor(nullptr);
+    processor.editorBeingDeleted(window.get());
+}
+
 int StateOf(VTX2Editor& panel, const juce::String& name)
 {
     return dynamic_cast<CustomMultiStateButton*>(panel.FindWidget(name))->GetState();

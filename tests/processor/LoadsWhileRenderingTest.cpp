@@ -82,6 +82,8 @@ TEST(LoadsWhileRendering, APatternAndItsKitReachTheEngineInTheSameBlock)
     ProcessorRig rig(44100.0, 32);
     rig.Block();
     Synth808& engine = rig.Engine();
+    ASSERT_NE(engine.CurrentPattern, kPattern);
+    const float playingDecay = engine.GetParameter(ParamBdDecay);
     // Which load a block plays: from the pattern's length and from its kit paths (-1 before any).
     const auto loadOfRecord = [&engine] {
         const int length = engine.PatternStore[kPattern].length;
@@ -131,8 +133,10 @@ TEST(LoadsWhileRendering, APatternAndItsKitReachTheEngineInTheSameBlock)
     EXPECT_EQ(mixedBlocks.load(), 0) << "blocks that played the new pattern with the old kit, or the other way";
     EXPECT_EQ(loadOfRecord(), 1);
     EXPECT_EQ(loadOfKit(), 1);
-    EXPECT_FLOAT_EQ(rig->GetHostParameterValue(ParamBdDecay), 0.75f);
-    EXPECT_FLOAT_EQ(engine.GetParameter(ParamBdDecay), 0.75f);
+    // The loaded parameters are the pattern's own: the pattern that plays keeps its values.
+    EXPECT_FLOAT_EQ(engine.GetStoredPatternParameter(ParamBdDecay, kPattern), 0.75f);
+    EXPECT_FLOAT_EQ(rig->GetHostParameterValue(ParamBdDecay), playingDecay);
+    EXPECT_FLOAT_EQ(engine.GetParameter(ParamBdDecay), playingDecay);
 }
 
 TEST(LoadsWhileRendering, MidiMapsChangeWholeAtTheStartOfABlock)
