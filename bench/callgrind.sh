@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Instructions per second of audio of the busy 808 and sampler cases of the processor benchmark,
+# Instructions per second of audio of the busy 808 and sampler cases of the processor benchmark (or
+# of any of its cases, the paced ones too),
 # counted by callgrind: the stable figure to compare commits by (timings move with the machine's
 # load, instruction counts do not).
 #
@@ -29,7 +30,7 @@ trap 'rm -rf "$work"' EXIT
 keep=${VANTRIX_CALLGRIND_KEEP:-}
 if [ -n "$keep" ]; then mkdir -p "$keep"; fi
 
-printf '%-28s %16s %10s %18s\n' "case" "instructions" "audio s" "Ir per s of audio"
+printf '%-38s %16s %10s %18s\n' "case" "instructions" "audio s" "Ir per s of audio"
 for name in "${cases[@]}"; do
   out="$work/$name.callgrind.out"
   if ! valgrind --tool=callgrind --callgrind-out-file="$out" \
@@ -46,6 +47,6 @@ for name in "${cases[@]}"; do
     exit 1
   fi
   awk -v n="$name" -v ir="$instructions" -v s="$audio" \
-    'BEGIN { printf "%-28s %16.0f %10.3f %18.0f\n", n, ir, s, (s > 0 ? ir / s : 0) }'
+    'BEGIN { printf "%-38s %16.0f %10.3f %18.0f\n", n, ir, s, (s > 0 ? ir / s : 0) }'
   if [ -n "$keep" ]; then cp "$out" "$keep/"; fi
 done

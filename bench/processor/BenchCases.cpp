@@ -18,6 +18,10 @@ struct RateAndBlock
 };
 constexpr RateAndBlock kSettings[] = { { 44100.0, 512, "44k-512" }, { 48000.0, 64, "48k-64" } };
 
+/** The paced cases' settings: a DAW's common setting (Ardour's default period) and a small,
+    low-latency one, both at 48 kHz. */
+constexpr RateAndBlock kPacedSettings[] = { { 48000.0, 512, "48k-512" }, { 48000.0, 64, "48k-64" } };
+
 /** Instances of the many-instances case: a session with a drum machine on many tracks. */
 constexpr int kManyInstances = 16;
 
@@ -71,6 +75,35 @@ std::vector<BenchCase> AllCases()
 
     cases.push_back(MakeCase(std::to_string(kManyInstances) + "x-busy-mix", Activity::busy, kMixedMachines,
                              Outputs::mainBus, kSettings[1], kManyInstances));
+
+    // Paced, with every bus enabled as a host that enables all the buses a plug-in offers. The busy
+    // pattern needs the engine itself, so through the VST3 the sound comes from notes alone.
+    struct PacedActivity
+    {
+        const char* what;
+        Activity activity;
+        bool throughVst3;
+    };
+    constexpr PacedActivity kPacedActivities[] = {
+        { "idle-stopped", Activity::idleStopped, true },
+        { "idle-playing", Activity::idlePlaying, true },
+        { "busy-808", Activity::busy, false },
+        { "notes-808", Activity::notes, true },
+    };
+    for (const auto plugin : { Plugin::processor, Plugin::vst3 })
+        for (const auto& paced : kPacedActivities)
+        {
+            if (plugin == Plugin::vst3 && !paced.throughVst3)
+                continue;
+            for (const auto& setting : kPacedSettings)
+            {
+                const std::string prefix = plugin == Plugin::vst3 ? "paced-vst3-" : "paced-";
+                BenchCase c = MakeCase(prefix + paced.what, paced.activity, Machine808, Outputs::allBuses, setting);
+                c.pacing = Pacing::paced;
+                c.plugin = plugin;
+                cases.push_back(c);
+            }
+        }
     return cases;
 }
 

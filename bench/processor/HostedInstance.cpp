@@ -1,5 +1,7 @@
 #include "HostedInstance.h"
 
+#include "BenchDrumNotes.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -8,14 +10,24 @@ namespace vantrix::bench
 
 namespace
 {
-/** Room reserved in the host's MIDI buffer, in bytes, so the processor's note output never makes
-    it grow on the rendering thread. */
+/** Room reserved in the host's MIDI buffer, in bytes, so neither the drum notes nor the
+    processor's note output ever make it grow on the rendering thread. */
 constexpr int kMidiBufferBytes = 8192;
 } // namespace
 
 HostedInstance::HostedInstance()
-    : processor(std::make_unique<PluginProcessor>())
-{}
+{
+    auto built = std::make_unique<PluginProcessor>();
+    own = built.get();
+    processor = std::move(built);
+}
+
+HostedInstance::HostedInstance(std::unique_ptr<juce::AudioPluginInstance> plugin)
+    : processor(std::move(plugin))
+{
+    if (processor == nullptr)
+        throw std::runtime_error("no plug-in to host");
+}
 
 HostedInstance::~HostedInstance()
 {
@@ -47,6 +59,8 @@ void HostedInstance::Prepare(const HostSetup& hostSetup)
 void HostedInstance::RenderBlock() noexcept
 {
     midi.clear();
+    if (drumNotes && playHead.playing)
+        AddDrumNotes(midi, playHead.timeInSamples, setup.blockSamples, setup.sampleRateHz, playHead.bpm);
     processor->processBlock(buffer, midi);
     playHead.Advance(setup.blockSamples, setup.sampleRateHz);
 }

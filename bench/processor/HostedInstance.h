@@ -1,12 +1,15 @@
 #pragma once
 
 // One instrument instance driven as a host drives it: the processor built on the message thread
-// with all its built-in content, a bus layout chosen, prepareToPlay, then processBlock block by
-// block on one buffer and one MIDI buffer that the host reuses, with its transport moving on.
+// with all its built-in content (or the built VST3 loaded as a host loads it), a bus layout
+// chosen, prepareToPlay, then processBlock block by block on one buffer and one MIDI buffer that
+// the host reuses, with its transport moving on.
 
 #include "BenchPlayHead.h"
 
 #include "processor/PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
@@ -29,6 +32,9 @@ public:
         names). Message thread. */
     HostedInstance();
 
+    /** Hosts a plug-in a format has loaded (see LoadBuiltVst3). Message thread. */
+    explicit HostedInstance(std::unique_ptr<juce::AudioPluginInstance> plugin);
+
     /** Stops audio (releaseResources) and destroys the processor. */
     ~HostedInstance();
 
@@ -43,10 +49,16 @@ public:
     /** The transport the instance sees from its next block on. */
     BenchPlayHead& Transport() noexcept { return playHead; }
 
-    PluginProcessor& Processor() noexcept { return *processor; }
+    /** The processor built here; null for a loaded plug-in, whose processor lives behind its
+        format's interface. */
+    PluginProcessor* OwnProcessor() noexcept { return own; }
 
-    /** One block: an empty MIDI buffer in, processBlock, the transport moved on. The rendering
-        thread; allocates nothing the processor does not. */
+    /** From the next block on, each block's MIDI input carries the drum notes of its stretch of
+        the timeline while the transport plays (see AddDrumNotes). */
+    void PlayDrumNotes(bool on) noexcept { drumNotes = on; }
+
+    /** One block: the MIDI input (empty, or the drum notes), processBlock, the transport moved on.
+        The rendering thread; allocates nothing the processor does not. */
     void RenderBlock() noexcept;
 
     /** Largest magnitude on the main output pair in the last block. */
@@ -56,11 +68,13 @@ public:
     int Channels() const noexcept { return buffer.getNumChannels(); }
 
 private:
-    std::unique_ptr<PluginProcessor> processor;
+    std::unique_ptr<juce::AudioProcessor> processor;
+    PluginProcessor* own = nullptr;
     BenchPlayHead playHead;
     HostSetup setup;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
+    bool drumNotes = false;
 };
 
 } // namespace vantrix::bench

@@ -1,19 +1,8 @@
 // The instrument's real-time cost as a host sees it: PluginProcessor::processBlock driven block by
-// block with a host transport, on one thread, timed by that thread's CPU time. It prints one table
-// row per case (see BenchCases.h) and the construction time and resident memory of an instance.
-//
-//   vantrix_processor_bench                 every case, each long enough for a steady figure
-//   vantrix_processor_bench --quick         every case, very short (CI: it only has to run)
-//   vantrix_processor_bench --case NAME     one case ("construction" for the instance section)
-//   vantrix_processor_bench --seconds S     S seconds of audio per case, exactly
-//   vantrix_processor_bench --list          the case names
-//   vantrix_processor_bench --editor-open   each instance as with an editor open (display view
-//                                           attached), for what publishing the view costs
-//
-// Real-time factor: seconds of audio rendered per CPU second of the rendering thread (one core).
-// "% core" is its inverse in percent; "ns/sample" is CPU time per sample frame of the case (all of
-// its instances together). The instrument prints traces to standard output at construction; they
-// are discarded so the table stays readable.
+// block with a host transport, on one thread, blocks back to back (timed by that thread's CPU time)
+// and paced as a host's audio thread runs them (each block timed by CPU and wall time). It prints a
+// table row per case (see BenchCases.h) and the construction time and resident memory of an
+// instance. `vantrix_processor_bench --help` prints the usage (BenchOptions.cpp).
 //
 // bench/callgrind.sh runs single cases under callgrind and counts only what RenderMeasured runs.
 
@@ -21,7 +10,12 @@
 #include "BenchClock.h"
 #include "BenchContent.h"
 #include "BenchDataFolder.h"
+#include "BenchOptions.h"
+#include "BlockTimes.h"
+#include "BuiltPlugin.h"
 #include "HostedInstance.h"
+#include "PacedRun.h"
+#include "RenderMeasured.h"
 
 #include <juce_events/juce_events.h>
 
@@ -32,6 +26,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <sched.h>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -45,102 +40,11 @@
 namespace vantrix::bench
 {
 
-using Instances = std::vector<std::unique_ptr<HostedInstance>>;
-
-/** Renders `blocks` blocks of every instance in turn, as a host runs its tracks on one core. The
-    timed work and nothing else: bench/callgrind.sh collects instructions inside this function
-    only (--toggle-collect), so it must stay a function of its own. */
-[[gnu::noinline]] void RenderMeasured(Instances& instances, long blocks) noexcept;
-
-void RenderMeasured(Instances& instances, long blocks) noexcept
-{
-    for (long block = 0; block < blocks; ++block)
-        for (auto& instance : instances)
-            instance->RenderBlock();
-}
-
 namespace
 {
 
 constexpr double kMegabyte = 1024.0 * 1024.0;
 constexpr const char* kConstructionCase = "construction";
-
-/** How long things run. */
-struct Durations
-{
-    /** Audio rendered before timing starts: the level smoothing settles, the pattern starts. */
-    double warmUpSeconds = 0.5;
-    /** Each case renders at least this much audio and at least minCpuSeconds of CPU time... */
-    double minAudioSeconds = 10.0;
-    double minCpuSeconds = 0.5;
-    /** ... but never more than this much audio. */
-    double maxAudioSeconds = 3600.0;
-    /** Instances built for the construction and memory figures (besides the first). */
-    int constructedInstances = 7;
-    /** Audio each of them plays before its memory is read again. */
-    double playSeconds = 1.0;
-};
-
-struct Options
-{
-    Durations durations;
-    std::string caseName;
-    bool list = false;
-    /** Each instance has an editor watching it: its display view is attached. */
-    bool editorOpen = false;
-};
-
-[[noreturn]] void Usage(const char* problem)
-{
-    std::fprintf(stderr,
-                 "%s\nusage: vantrix_processor_bench [--quick] [--case NAME] [--seconds S] [--list] [--editor-open]\n",
-                 problem);
-    std::exit(2);
-}
-
-Options ParseOptions(int argc, char** argv)
-{
-    Options options;
-    double seconds = -1.0;
-    bool quick = false;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string arg = argv[i];
-        if (arg == "--quick")
-            quick = true;
-        else if (arg == "--list")
-            options.list = true;
-        else if (arg == "--editor-open")
-            options.editorOpen = true;
-        else if (arg == "--case" && i + 1 < argc)
-            options.caseName = argv[++i];
-        else if (arg == "--seconds" && i + 1 < argc)
-        {
-            char* end = nullptr;
-            seconds = std::strtod(argv[++i], &end);
-            if (end == argv[i] || *end != '\0' || !std::isfinite(seconds) || seconds < 0.0 || seconds > 1.0e5)
-                Usage("--seconds takes a number of seconds from 0 to 100000");
-        }
-        else
-            Usage(("unknown or incomplete option: " + arg).c_str());
-    }
-
-    Durations& d = options.durations;
-    if (quick)
-    {
-        d.warmUpSeconds = 0.05;
-        d.minAudioSeconds = d.maxAudioSeconds = 0.2;
-        d.minCpuSeconds = 0.0;
-        d.constructedInstances = 2;
-        d.playSeconds = 0.1;
-    }
-    if (seconds >= 0.0)
-    {
-        d.minAudioSeconds = d.maxAudioSeconds = seconds;
-        d.minCpuSeconds = 0.0;
-    }
-    return options;
-}
 
 /** Blocks that hold at least `seconds` of audio. */
 long BlocksFor(double seconds, const BenchCase& c)
@@ -154,18 +58,53 @@ long BlocksFor(double seconds, const BenchCase& c)
 void SetUp(HostedInstance& instance, const BenchCase& c, int index, const KitSamplePaths& kit, bool editorOpen)
 {
     instance.Prepare(HostSetupOf(c));
-    PluginProcessor& processor = instance.Processor();
-    if (editorOpen)
-        processor.AttachDisplayView();
-    processor.SetOption(EngineOption::MultioutEnabled, c.outputs == Outputs::multiOutput);
-    if (c.activity == Activity::busy || c.activity == Activity::busyAutomated)
+    const bool busy = c.activity == Activity::busy || c.activity == Activity::busyAutomated;
+    if (PluginProcessor* processor = instance.OwnProcessor())
     {
-        WriteBusyPattern(processor);
-        SetMachine(processor, MachineOfInstance(c, index), kit);
+        if (editorOpen)
+            processor->AttachDisplayView();
+        processor->SetOption(EngineOption::MultioutEnabled, c.outputs == Outputs::multiOutput);
+        if (busy)
+        {
+            WriteBusyPattern(*processor);
+            SetMachine(*processor, MachineOfInstance(c, index), kit);
+        }
+        if (c.activity == Activity::busyAutomated)
+            WriteStepAutomation(*processor);
     }
-    if (c.activity == Activity::busyAutomated)
-        WriteStepAutomation(processor);
+    else if (busy || c.outputs == Outputs::multiOutput)
+        throw std::runtime_error(c.name + ": a loaded plug-in plays only what a host can set up");
+    instance.PlayDrumNotes(c.activity == Activity::notes);
     instance.Transport().playing = c.activity != Activity::idleStopped;
+}
+
+/** The instances of `c`, set up and ready for their first block. */
+Instances MakeInstances(const BenchCase& c, const KitSamplePaths& kit, bool editorOpen)
+{
+    Instances instances;
+    for (int i = 0; i < c.instances; ++i)
+    {
+        if (c.plugin == Plugin::vst3)
+            instances.push_back(
+                std::make_unique<HostedInstance>(LoadBuiltVst3(BuiltVst3Path(), c.sampleRateHz, c.blockSamples)));
+        else
+            instances.push_back(std::make_unique<HostedInstance>());
+        SetUp(*instances.back(), c, i, kit, editorOpen);
+    }
+    return instances;
+}
+
+/** Renders the warm-up; returns the largest main-output sample it made. */
+float WarmUp(Instances& instances, const BenchCase& c, const Durations& d)
+{
+    float peak = 0.0f;
+    for (long block = BlocksFor(d.warmUpSeconds, c); block > 0; --block)
+        for (auto& instance : instances)
+        {
+            instance->RenderBlock();
+            peak = std::max(peak, instance->MainPeak());
+        }
+    return peak;
 }
 
 struct CaseResult
@@ -178,20 +117,9 @@ struct CaseResult
 
 CaseResult RunCase(const BenchCase& c, const Durations& d, const KitSamplePaths& kit, bool editorOpen)
 {
-    Instances instances;
-    for (int i = 0; i < c.instances; ++i)
-    {
-        instances.push_back(std::make_unique<HostedInstance>());
-        SetUp(*instances.back(), c, i, kit, editorOpen);
-    }
-
+    Instances instances = MakeInstances(c, kit, editorOpen);
     CaseResult result;
-    for (long block = BlocksFor(d.warmUpSeconds, c); block > 0; --block)
-        for (auto& instance : instances)
-        {
-            instance->RenderBlock();
-            result.peak = std::max(result.peak, instance->MainPeak());
-        }
+    result.peak = WarmUp(instances, c, d);
 
     const long minBlocks = BlocksFor(d.minAudioSeconds, c);
     const long maxBlocks = BlocksFor(d.maxAudioSeconds, c);
@@ -209,6 +137,31 @@ CaseResult RunCase(const BenchCase& c, const Durations& d, const KitSamplePaths&
     result.cpuSeconds = ThreadCpuSeconds() - start;
     result.audioSeconds = static_cast<double>(rendered) * c.blockSamples / c.sampleRateHz;
     result.frames = static_cast<double>(rendered) * c.blockSamples * c.instances;
+    return result;
+}
+
+struct PacedResult
+{
+    BlockTimeSummary cpuMicros;
+    BlockTimeSummary wallMicros;
+    long lateBlocks = 0;
+    double audioSeconds = 0.0;
+    float peak = 0.0f; // main output during the warm-up
+};
+
+PacedResult RunPacedCase(const BenchCase& c, const Durations& d, const KitSamplePaths& kit, bool editorOpen)
+{
+    Instances instances = MakeInstances(c, kit, editorOpen);
+    PacedResult result;
+    // The warm-up runs back to back: it only settles the smoothing and starts the sound.
+    result.peak = WarmUp(instances, c, d);
+
+    const long blocks = BlocksFor(d.pacedAudioSeconds, c);
+    PacedTimes times = RenderPaced(instances, blocks, c.blockSamples / c.sampleRateHz);
+    result.cpuMicros = Summarise(std::move(times.cpuMicros));
+    result.wallMicros = Summarise(std::move(times.wallMicros));
+    result.lateBlocks = times.lateBlocks;
+    result.audioSeconds = static_cast<double>(blocks) * c.blockSamples / c.sampleRateHz;
     return result;
 }
 
@@ -316,26 +269,34 @@ std::string LoadAverage()
     return one + " " + five + " " + fifteen;
 }
 
+/** Cores the process may run on (fewer than the machine's when pinned with taskset). */
+int CoresAllowed()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
 void PrintHeader(std::FILE* out, const BenchDataFolder& folder)
 {
-    std::fprintf(out,
-                 "Vantrix processor benchmark: processBlock as a host calls it, one thread, timed by its CPU time\n");
-    std::fprintf(out, "machine: %u cores, %s; load average %s\n", std::thread::hardware_concurrency(),
-                 CpuModel().c_str(), LoadAverage().c_str());
+    std::fprintf(out, "Vantrix processor benchmark: processBlock as a host calls it, on one thread\n");
+    std::fprintf(out, "machine: %u cores (this process may run on %d), %s; load average %s\n",
+                 std::thread::hardware_concurrency(), CoresAllowed(), CpuModel().c_str(), LoadAverage().c_str());
 #ifndef NDEBUG
     std::fprintf(out, "warning: assertions are on (not a release build); the figures mean little\n");
 #endif
     if (folder.Files909() == 0)
         std::fprintf(out,
                      "note: no \"Samples/909\" files found; the built-in content is the embedded recordings alone\n");
-    std::fprintf(out, "x real time = seconds of audio per CPU second; %% core = CPU per audio; "
-                      "ns/sample = CPU per sample frame of all the case's instances;\n"
-                      "44k-512 = 44.1 kHz in blocks of 512, 48k-64 = 48 kHz in blocks of 64; "
-                      "peak = largest main-output sample in the warm-up (0: silent)\n");
 }
 
 void PrintTableHead(std::FILE* out)
 {
+    std::fprintf(out, "\nblocks back to back, timed by the thread's CPU time:\n"
+                      "x real time = seconds of audio per CPU second; %% core = CPU per audio; "
+                      "ns/sample = CPU per sample frame of all the case's instances;\n"
+                      "44k-512 = 44.1 kHz in blocks of 512, 48k-64 = 48 kHz in blocks of 64; "
+                      "peak = largest main-output sample in the warm-up (0: silent)\n");
     std::fprintf(out, "%-30s %-10s %12s %10s %8s %8s %6s\n", "case", "outputs", "x real time", "ns/sample", "% core",
                  "audio s", "peak");
 }
@@ -358,6 +319,24 @@ void PrintRow(std::FILE* out, const BenchCase& c, const CaseResult& r)
     const double percentCore = r.audioSeconds > 0.0 ? 100.0 * r.cpuSeconds / r.audioSeconds : 0.0;
     std::fprintf(out, "%-30s %-10s %12.1f %10.2f %8.3f %8.1f %6.3f\n", c.name.c_str(), OutputsText(c.outputs), factor,
                  nsPerSample, percentCore, r.audioSeconds, static_cast<double>(r.peak));
+    std::fflush(out);
+}
+
+void PrintPacedTableHead(std::FILE* out)
+{
+    std::fprintf(out, "\npaced: each block followed by a sleep until its audio has played, as in a host; "
+                      "us per block by the thread's CPU time and by the wall clock;\n"
+                      "late = blocks that ended after their period; peak = largest main-output sample in the "
+                      "warm-up (0: silent)\n");
+    std::fprintf(out, "%-38s %-9s %9s %9s %9s   %9s %9s %9s %6s %8s %6s\n", "case", "outputs", "cpu med", "cpu p99",
+                 "cpu mean", "wall med", "wall p99", "wall mean", "late", "audio s", "peak");
+}
+
+void PrintPacedRow(std::FILE* out, const BenchCase& c, const PacedResult& r)
+{
+    std::fprintf(out, "%-38s %-9s %9.1f %9.1f %9.1f   %9.1f %9.1f %9.1f %6ld %8.1f %6.3f\n", c.name.c_str(),
+                 OutputsText(c.outputs), r.cpuMicros.median, r.cpuMicros.p99, r.cpuMicros.mean, r.wallMicros.median,
+                 r.wallMicros.p99, r.wallMicros.mean, r.lateBlocks, r.audioSeconds, static_cast<double>(r.peak));
     std::fflush(out);
 }
 
@@ -401,21 +380,44 @@ int Run(const Options& options)
     PrintHeader(out, folder);
 
     // Construction first, in a process that has built nothing yet.
-    if (options.caseName.empty() || constructionOnly)
+    if ((options.caseName.empty() && !options.pacedOnly) || constructionOnly)
         PrintConstruction(out, MeasureConstruction(options.durations, folder.KitSamples()));
     if (constructionOnly)
         return 0;
 
-    std::fprintf(out, "\n");
-    PrintTableHead(out);
+    bool tableHeadPrinted = false;
+    bool pacedTableHeadPrinted = false;
     for (const auto& c : cases)
     {
-        if (only != nullptr && only != &c)
+        const bool paced = c.pacing == Pacing::paced;
+        if ((only != nullptr && only != &c) || (options.pacedOnly && !paced))
             continue;
-        const CaseResult result = RunCase(c, options.durations, folder.KitSamples(), options.editorOpen);
-        PrintRow(out, c, result);
+        if (c.plugin == Plugin::vst3 && BuiltVst3Path().empty())
+        {
+            std::fprintf(out, "%-38s (this build has no VST3 plug-in)\n", c.name.c_str());
+            continue;
+        }
+        double audioSeconds = 0.0;
+        if (paced)
+        {
+            if (!pacedTableHeadPrinted)
+                PrintPacedTableHead(out);
+            pacedTableHeadPrinted = true;
+            const PacedResult result = RunPacedCase(c, options.durations, folder.KitSamples(), options.editorOpen);
+            PrintPacedRow(out, c, result);
+            audioSeconds = result.audioSeconds;
+        }
+        else
+        {
+            if (!tableHeadPrinted)
+                PrintTableHead(out);
+            tableHeadPrinted = true;
+            const CaseResult result = RunCase(c, options.durations, folder.KitSamples(), options.editorOpen);
+            PrintRow(out, c, result);
+            audioSeconds = result.audioSeconds;
+        }
         if (only != nullptr)
-            std::fprintf(out, "audio-seconds %s %.6f\n", c.name.c_str(), result.audioSeconds);
+            std::fprintf(out, "audio-seconds %s %.6f\n", c.name.c_str(), audioSeconds);
     }
     std::fflush(out);
     return 0;
