@@ -13,9 +13,11 @@
 #include "engine/Synth808.h"
 
 #include "engine/PatternOperations.h"
+#include "engine/dsp/RepeatedAddition.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vantrix
 {
@@ -191,7 +193,8 @@ int Synth808::AdvanceStepClockInsideStep(int maxSamples) noexcept
     // Inside a step, away from its (delayed) main fire and its flam position, with the step's last
     // sample still ahead, the fire test finds nothing and the advance only counts: the speed
     // factor is renewed at sample 0 alone and nothing wraps. The sample numbers that may fire are
-    // known ahead, so only the phase is stepped sample by sample, as the advance steps it.
+    // known ahead, so only the phase has to be followed, addition by addition as the advance
+    // rounds them.
     if (!Running || SampleInStep == 0 || SampleInStep == ClockFlamPosition || maxSamples <= 0)
         return 0;
     int limit = maxSamples;
@@ -201,22 +204,9 @@ int Synth808::AdvanceStepClockInsideStep(int maxSamples) noexcept
         limit = std::min(limit, ClockFlamPosition - SampleInStep);
 
     const double increment = PrescaleFactor / ClockSamplesPerStep; // as AdvanceStepClock adds it
-    double phase = StepPhase;
-    int taken = 0;
-    while (taken < limit && phase + increment < 1.0)
-    {
-        phase += increment;
-        ++taken;
-    }
-    StepPhase = phase;
+    const int taken = AddWhileBelow(StepPhase, increment, 1.0, limit);
     SampleInStep += taken;
-    // The count holds whole numbers only; below 2^53 adding them at once is exact.
-    static constexpr double kExactWholeNumbers = 9007199254740992.0;
-    if (SampleCount + taken <= kExactWholeNumbers)
-        SampleCount += taken;
-    else
-        for (int s = 0; s < taken; ++s)
-            SampleCount += 1.0;
+    AddWhileBelow(SampleCount, 1.0, std::numeric_limits<double>::infinity(), taken);
     return taken;
 }
 

@@ -13,7 +13,9 @@
 //
 // Between step fires, once no voice needs setting up, the samples up to the next fire are taken
 // as one run (RenderRun): steps 1, 3 and 7 for every sample of the run first, then each voice
-// renders the whole run, then the mix of each sample. The result is the same, sample for sample.
+// renders the whole run, then the mix of each sample. While nothing sounds at all (IsQuiet), the
+// samples up to the next fire only move the clock, the noise and the metallic source, and are
+// taken in one go. The result is the same, sample for sample.
 
 #include "engine/Synth808.h"
 
@@ -405,7 +407,8 @@ void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
     // taken in one go: the clock moves over them as sample by sample, and the noise and the
     // metallic source jump ahead exactly, since nobody reads their values meanwhile. A step fire
     // ends the quiet stretch: the mute smoothers catch up and that sample goes on through the
-    // voices as any other; after it the engine may be quiet again (an empty step wakes nothing).
+    // voices as any other; after it the engine may be quiet again (an empty step wakes nothing),
+    // as it may after a run in which the last sounds died away.
     bool quiet = false;
     int quietStart = 0;
     const auto enterQuietIfPossible = [&](int from) noexcept {
@@ -443,6 +446,11 @@ void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
             if (taken > 0)
             {
                 i += taken - 1;
+                // A run in which no voice sounded may have left everything at rest (the last
+                // voice rang out, the master chains settled): the engine is quiet from the next
+                // sample on, not only from the next fire.
+                if (Pass.rendered == 0 && MasterLeft.AtRest() && MasterRight.AtRest())
+                    enterQuietIfPossible(i + 1);
                 continue;
             }
             // A fire is due at this sample: it goes on as any other.
