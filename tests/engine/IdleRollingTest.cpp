@@ -7,12 +7,13 @@
 // The patterns are mostly empty, so most samples fall into quiet stretches. What ends or bends a
 // stretch varies per case: shuffle delays and flams (also past their step), each speed, odd
 // pattern lengths and a pattern change, tempo changes, automation on empty steps (volume, tune, a
-// mute, the filter switch), relocations into a shuffled step's wait, a stop and a restart, notes
-// between blocks whose voices ring out in the middle of a step, steps that fire a sound, at 22.05,
-// 44.1, 48 and 96 kHz. The voices that take the noise and the metallic source every sample (808
-// snare and hats, 909 snare noise, 606 hats and cymbal) sound after the quiet stretches, so noise
-// or a metallic phase advanced by one sample too many or too few shows in the output. Blocks come
-// in odd sizes, so stretches start and end anywhere in a block.
+// mute, the filter switch), relocations into a shuffled step's wait, a stop, a pattern of another
+// speed chosen while stopped and a restart in the middle of a step, notes between blocks whose
+// voices ring out in the middle of a step, steps that fire a sound, at 22.05, 44.1, 48 and 96 kHz.
+// The voices that take the noise and the metallic source every sample (808 snare and hats, 909
+// snare noise, 606 hats and cymbal) sound after the quiet stretches, so noise or a metallic phase
+// advanced by one sample too many or too few shows in the output. Blocks come in odd sizes, so
+// stretches start and end anywhere in a block.
 
 #include "EngineSampleFill.h"
 #include "EngineTestRig.h"
@@ -97,6 +98,8 @@ void WritePatterns(EngineRig& rig, const IdleCase& c)
     SetAutomation(rig->Automation, ParamFirstMute + static_cast<int>(PartSD), kSparsePattern, 8, 1.0f);
     SetAutomation(rig->Automation, ParamPcfSwitch, kSparsePattern, 9, 1.0f);
 
+    // The odd pattern runs at another speed, so a change between the two changes the speed too.
+    rig->PatternStore[kOddPattern].prescale = static_cast<int8_t>((c.prescale + 1) % 4);
     rig->PatternStore[kOddPattern].length = 7;
     rig.SetPart(kOddPattern, 5, PartCH, 2);
 }
@@ -171,11 +174,19 @@ const IdleCase kCases[] = {
           if (stage == 7)
               rig->Locate(6, -1000);
       } },
-    { "a stop and a restart", 44100.0, 120.0, 2, 64, 64, kSparsePattern,
+    { "a stop and a restart", 44100.0, 120.0, 2, 64, 64, kEmptyPattern,
       [](EngineRig& rig, int stage) {
-          if (stage == 4)
-              rig->Running = 0;
+          if (stage == 3)
+              rig->Stop(); // back to the start of step 0
+          if (stage == 6)
+              rig->QueuePattern(kOddPattern); // the stopped clock takes the new speed over
           if (stage == 7)
+          {
+              // Running again from the middle of a step, at the speed taken over while stopped.
+              rig->Locate(3, 200);
+              rig->Running = 1;
+          }
+          if (stage == 9)
               rig.Start();
       } },
 };
