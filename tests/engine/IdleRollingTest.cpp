@@ -17,21 +17,24 @@
 
 #include "EngineSampleFill.h"
 #include "EngineTestRig.h"
+#include "ReferenceBuses.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cctype>
-#include <cstring>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 using namespace vantrix;
 using namespace vantrix::test;
 
+// The test's own names, kept apart from those of the tests it may be compiled with in one batch.
+namespace idle_rolling
+{
 namespace
 {
 
@@ -229,20 +232,11 @@ TEST_P(IdleRolling, MatchesTheSampleBySampleRenderBitForBit)
     const long total = static_cast<long>(2.0 * c.sampleRate);
     const long stageLength = total / kStages;
     static constexpr int kMaxBlock = 512;
-    std::vector<std::vector<float>> fastBuses(EngineRig::kChannels, std::vector<float>(kMaxBlock));
-    std::vector<std::vector<float>> referenceBuses(EngineRig::kChannels, std::vector<float>(kMaxBlock));
-    std::vector<float*> fastPointers, referencePointers;
-    for (int channel = 0; channel < EngineRig::kChannels; ++channel)
-    {
-        fastPointers.push_back(fastBuses[static_cast<std::size_t>(channel)].data());
-        referencePointers.push_back(referenceBuses[static_cast<std::size_t>(channel)].data());
-    }
+    ReferenceBuses buses(kMaxBlock, kStaleBusValue);
 
     int stage = 0;
-    int failures = 0;
-    float loudest = 0.0f;
     long at = 0;
-    for (int block = 0; at < total && failures < 5; ++block)
+    for (int block = 0; at < total && !buses.Failed(); ++block)
     {
         if (at >= stage * stageLength)
         {
@@ -255,26 +249,8 @@ TEST_P(IdleRolling, MatchesTheSampleBySampleRenderBitForBit)
             ++stage;
         }
         const int n = static_cast<int>(std::min<long>(kBlockSizes[block % std::size(kBlockSizes)], total - at));
-        for (auto* buses : { &fastBuses, &referenceBuses })
-            for (auto& channel : *buses)
-                std::fill(channel.begin(), channel.end(), kStaleBusValue);
-        fast->Render(fastPointers.data(), EngineRig::kChannels, n);
-        reference->Render(referencePointers.data(), EngineRig::kChannels, n);
-
-        for (int channel = 0; channel < EngineRig::kChannels && failures < 5; ++channel)
-            for (int i = 0; i < n; ++i)
-            {
-                const float a = fastBuses[static_cast<std::size_t>(channel)][static_cast<std::size_t>(i)];
-                const float b = referenceBuses[static_cast<std::size_t>(channel)][static_cast<std::size_t>(i)];
-                if (channel < 2)
-                    loudest = std::max(loudest, std::fabs(b - kStaleBusValue));
-                if (std::memcmp(&a, &b, sizeof a) != 0)
-                {
-                    ADD_FAILURE() << "channel " << channel << " sample " << at + i << ": " << a << " vs reference " << b;
-                    if (++failures >= 5)
-                        break;
-                }
-            }
+        buses.Render(*fast, *reference, EngineRig::kChannels, n);
+        buses.Compare(at, n);
         ASSERT_EQ(fast->StepFires.Count(), reference->StepFires.Count()) << "block at sample " << at;
         for (int f = 0; f < fast->StepFires.Count(); ++f)
             ASSERT_EQ(fast->StepFires[f].sampleOffset, reference->StepFires[f].sampleOffset)
@@ -283,7 +259,7 @@ TEST_P(IdleRolling, MatchesTheSampleBySampleRenderBitForBit)
     }
     EXPECT_EQ(MovingState(*fast), MovingState(*reference));
     // The closing notes sounded, or the comparison proves nothing about the noise and the metal.
-    EXPECT_GT(loudest, 0.01f);
+    EXPECT_GT(buses.Loudest(), 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IdleRolling, testing::ValuesIn(kCases),
@@ -296,3 +272,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, IdleRolling, testing::ValuesIn(kCases),
                          });
 
 } // namespace
+} // namespace idle_rolling
