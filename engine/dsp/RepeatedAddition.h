@@ -14,8 +14,8 @@
 // the same amount. That amount is read off two real additions, and the additions that surely
 // stay inside the binade are then taken as one product, which is exact (a multiple of u below
 // 2^(e+1)). The additions near the binade's top, and those that start below the increment, are
-// taken one at a time. A phase that climbs from a small remainder to 1 crosses some dozen binades,
-// a few real additions each, instead of thousands.
+// made as they are. A phase that climbs from a small remainder to 1 crosses some dozen binades, a
+// few real additions each, instead of thousands.
 
 #include <algorithm>
 #include <bit>
@@ -79,7 +79,7 @@ inline int AddWhileBelow(double& value, double increment, double bound, int maxC
         const double second = v + increment;
         if (!(second < bound))
             break;
-        const double amount = second - v; // exact inside the binade; not used beyond it
+        const double amount = second - v; // exact while both lie inside the binade
         v = second;
         ++count;
         if (amount == 0.0)
