@@ -23,8 +23,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,8 +64,8 @@ struct IdleCase
 void SetMachines(EngineRig& rig)
 {
     static constexpr int kMachines[kNumParts] = {
-        Machine808, Machine909,     Machine606, Machine808, MachineSampler, Machine808,
-        Machine808, Machine505,     Machine606, Machine606, Machine808,
+        Machine808, Machine909, Machine606, Machine808, MachineSampler, Machine808,
+        Machine808, Machine505, Machine606, Machine606, Machine808,
     };
     for (int part = 0; part < kNumParts; ++part)
         rig.SetMachine(part, kMachines[part]);
@@ -162,7 +162,7 @@ const IdleCase kCases[] = {
               rig->NoteOn(38, 100, 0); // SD
           if (stage == 4)
           {
-              rig->NoteOn(36, 60, 0); // BD
+              rig->NoteOn(36, 60, 0);  // BD
               rig->NoteOn(44, 100, 0); // CH
           }
           if (stage == 6)

@@ -48,7 +48,8 @@ bool ExpectSameAsLoop(const Addition& a, const std::string& name)
     const int loopCount = AddOneAtATime(loopValue, a.increment, a.bound, a.maxCount);
     double value = a.value;
     const int count = AddWhileBelow(value, a.increment, a.bound, a.maxCount);
-    const bool same = count == loopCount && std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(loopValue);
+    const bool same =
+        count == loopCount && std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(loopValue);
     EXPECT_TRUE(same) << name << ": value " << a.value << " increment " << a.increment << " bound " << a.bound
                       << " at most " << a.maxCount << ": " << count << " additions to " << value << ", the loop "
                       << loopCount << " to " << loopValue;
