@@ -407,8 +407,7 @@ void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
     // taken in one go: the clock moves over them as sample by sample, and the noise and the
     // metallic source jump ahead exactly, since nobody reads their values meanwhile. A step fire
     // ends the quiet stretch: the mute smoothers catch up and that sample goes on through the
-    // voices as any other; after it the engine may be quiet again (an empty step wakes nothing),
-    // as it may after a run in which the last sounds died away.
+    // voices as any other; after it the engine may be quiet again (an empty step wakes nothing).
     bool quiet = false;
     int quietStart = 0;
     const auto enterQuietIfPossible = [&](int from) noexcept {
@@ -446,11 +445,6 @@ void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
             if (taken > 0)
             {
                 i += taken - 1;
-                // A run in which no voice sounded may have left everything at rest (the last
-                // voice rang out, the master chains settled): the engine is quiet from the next
-                // sample on, not only from the next fire.
-                if (Pass.rendered == 0 && MasterLeft.AtRest() && MasterRight.AtRest())
-                    enterQuietIfPossible(i + 1);
                 continue;
             }
             // A fire is due at this sample: it goes on as any other.
