@@ -13,9 +13,11 @@
 #include "engine/Synth808.h"
 
 #include "engine/PatternOperations.h"
+#include "engine/dsp/RepeatedAddition.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vantrix
 {
@@ -188,21 +190,53 @@ void Synth808::AdvanceStepClock() noexcept
 
 int Synth808::AdvanceStepClockInsideStep(int maxSamples) noexcept
 {
-    // Inside a step, past its (delayed) main fire and away from its flam position, with the step's
-    // last sample still ahead, the fire test finds nothing and the advance only counts: the speed
-    // factor is renewed at sample 0 alone and nothing wraps.
-    if (!Running)
+    // Inside a step, away from its (delayed) main fire and its flam position, with the step's last
+    // sample still ahead, the fire test finds nothing and the advance only counts: the speed
+    // factor is renewed at sample 0 alone and nothing wraps. The sample numbers that may fire are
+    // known ahead, so only the phase has to be followed, addition by addition as the advance
+    // rounds them.
+    if (!Running || SampleInStep == 0 || SampleInStep == ClockFlamPosition || maxSamples <= 0)
         return 0;
+    int limit = maxSamples;
+    if (SampleInStep < 0)
+        limit = std::min(limit, -SampleInStep); // up to the delayed main fire
+    if (ClockFlamPosition > SampleInStep)
+        limit = std::min(limit, ClockFlamPosition - SampleInStep);
+
     const double increment = PrescaleFactor / ClockSamplesPerStep; // as AdvanceStepClock adds it
-    int taken = 0;
-    while (taken < maxSamples && SampleInStep > 0 && SampleInStep != ClockFlamPosition && StepPhase + increment < 1.0)
-    {
-        ++SampleInStep;
-        StepPhase += increment;
-        SampleCount += 1.0;
-        ++taken;
-    }
+    const int taken = AddWhileBelow(StepPhase, increment, 1.0, limit);
+    SampleInStep += taken;
+    AddWhileBelow(SampleCount, 1.0, std::numeric_limits<double>::infinity(), taken);
     return taken;
+}
+
+int Synth808::AdvanceStepClockToNextFire(int maxSamples) noexcept
+{
+    if (maxSamples <= 0)
+        return 0;
+    if (!Running)
+    {
+        // A stopped clock fires nothing and only renews its speed factor at the step start: the
+        // same value every sample, so one advance stands for them all.
+        AdvanceStepClock();
+        return maxSamples;
+    }
+    // The stretch inside the step in one go, a sample at the step's edges through the full fire
+    // test and advance.
+    int count = 0;
+    while (count < maxSamples)
+    {
+        int taken = AdvanceStepClockInsideStep(maxSamples - count);
+        if (taken == 0)
+        {
+            if (DueStepFire() != DueFire::None)
+                break;
+            AdvanceStepClock();
+            taken = 1;
+        }
+        count += taken;
+    }
+    return count;
 }
 
 } // namespace vantrix

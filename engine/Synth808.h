@@ -488,6 +488,10 @@ private:
         as that many fire tests and advances would, and returns how many it took: it stops before
         a sample that may fire or end the step (so 0 there, and always 0 while stopped). */
     int AdvanceStepClockInsideStep(int maxSamples) noexcept;
+    /** Moves the clock over up to `maxSamples` samples, exactly as that many fire tests and
+        advances would, up to the first sample at which a fire is due (that sample is not taken),
+        and returns how many it took. A stopped clock takes them all. */
+    int AdvanceStepClockToNextFire(int maxSamples) noexcept;
     int PlayingPatternIndex() const noexcept;
     /** True when the running clock's next advance ends the step. */
     bool IsLastSampleOfStep() const noexcept;

@@ -13,7 +13,9 @@
 //
 // Between step fires, once no voice needs setting up, the samples up to the next fire are taken
 // as one run (RenderRun): steps 1, 3 and 7 for every sample of the run first, then each voice
-// renders the whole run, then the mix of each sample. The result is the same, sample for sample.
+// renders the whole run, then the mix of each sample. While nothing sounds at all (IsQuiet), the
+// samples up to the next fire only move the clock, the noise and the metallic source, and are
+// taken in one go. The result is the same, sample for sample.
 
 #include "engine/Synth808.h"
 
@@ -265,21 +267,8 @@ int Synth808::RenderRun(const OutputBuses& buses, int first, int maxCount) noexc
     // leave it where it is.
     ParameterSlot& volume = Parameters[ParamMasterVolume];
     const bool volumeMoves = !StandsStill(volume);
-    // The clock first: the stretch inside the step in one go, a sample at the step's edges
-    // through the full fire test and advance.
-    int count = 0;
-    while (count < limit)
-    {
-        int taken = AdvanceStepClockInsideStep(limit - count);
-        if (taken == 0)
-        {
-            if (DueStepFire() != DueFire::None)
-                break;
-            AdvanceStepClock();
-            taken = 1;
-        }
-        count += taken;
-    }
+    // The clock first, up to the next fire.
+    const int count = AdvanceStepClockToNextFire(limit);
     if (count == 0)
         return 0;
     for (int s = 0; s < count; ++s)
@@ -414,9 +403,11 @@ void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
     // While the engine is quiet (see IsQuiet) a sample only moves the clock, the noise and the
     // metallic source: the mix is exact silence, the volume and tune smoothers stand still and
     // each mute smoother alternates between two states, so only the parity of the quiet samples
-    // is kept. A step fire ends the quiet stretch: the mute smoothers catch up and that sample
-    // goes on through the voices as any other; after it the engine may be quiet again (an empty
-    // step wakes nothing).
+    // is kept. The samples up to the next step fire (all of them while the clock stands) are
+    // taken in one go: the clock moves over them as sample by sample, and the noise and the
+    // metallic source jump ahead exactly, since nobody reads their values meanwhile. A step fire
+    // ends the quiet stretch: the mute smoothers catch up and that sample goes on through the
+    // voices as any other; after it the engine may be quiet again (an empty step wakes nothing).
     bool quiet = false;
     int quietStart = 0;
     const auto enterQuietIfPossible = [&](int from) noexcept {
@@ -429,30 +420,17 @@ void Synth808::Render(float** outputs, int numChannels, int numSamples) noexcept
 
     for (int i = 0; i < numSamples; ++i)
     {
-        if (quiet && !Running)
-        {
-            // Stopped, nothing can fire for the rest of the call, so its quiet samples are taken
-            // in one go. The stopped clock only renews its speed factor at the step start, the
-            // same value every sample.
-            const int remaining = numSamples - i;
-            Voices.AdvanceNoiseBy(remaining);
-            Metal.AdvanceBy(remaining);
-            AdvanceStepClock();
-            break;
-        }
         if (quiet)
         {
-            const int firesBefore = StepFires.Count() + StepFires.Dropped();
+            const int taken = AdvanceStepClockToNextFire(numSamples - i);
+            Voices.AdvanceNoiseBy(taken);
+            Metal.AdvanceBy(taken);
+            i += taken;
+            if (i == numSamples)
+                break;
+            // A fire is due at this sample. The mute smoothers took this sample's step before
+            // it, toward the targets from before it.
             RunStepFireTest(i);
-            if (StepFires.Count() + StepFires.Dropped() == firesBefore)
-            {
-                Voices.AdvanceNoise();
-                Metal.Tick();
-                AdvanceStepClock();
-                continue;
-            }
-            // The mute smoothers took this sample's step before the fire, toward the targets
-            // from before it.
             CatchUpQuietMutes(controls, i + 1 - quietStart);
             WriteSilentPartBuses(buses, quietStart, i);
             FinishSample(controls, buses, i);

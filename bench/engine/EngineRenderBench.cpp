@@ -4,10 +4,12 @@
 // "Busy808" plays all eleven parts on the 808 machine on every step, with accents and flams, at
 // normal and double speed ("speed" 2 and 3). "BusyMachine" plays the same pattern with every part
 // on one machine type (0 808, 1 909, 2 606, 3 sampler, 5 505, 7 707, 8 727), the improved models
-// on or off, and the effect path on or off; every sample player holds a 0.5 s recording. "Idle" is a running sequencer on an empty pattern with nothing sounding.
-// "FullAutomation" adds a full automation table (1024 entries) and short blocks, the worst case
-// for the once-per-call and once-per-step automation scans. "time_per_sample" is the time per
-// rendered sample; a real-time factor is 1 / (that x the sample rate).
+// on or off, and the effect path on or off; every sample player holds a 0.5 s recording. "Idle"
+// is a running sequencer on an empty pattern with nothing sounding, "Sparse" one with two hits in
+// a bar, silent most of the time. "FullAutomation" adds a full automation table (1024 entries)
+// and short blocks, the worst case for the once-per-call and once-per-step automation scans.
+// "time_per_sample" is the time per rendered sample; a real-time factor is 1 / (that x the sample
+// rate).
 
 #include "engine/ParameterTable.h"
 #include "engine/ParameterIndex.h"
@@ -138,6 +140,18 @@ void BM_Engine_Idle(benchmark::State& state)
     RenderBlocks(state, *engine, 512, false);
 }
 
+/** Args: sample rate, block size. A bass drum on the first step of the bar and a closed hat on
+    the ninth, on the 808 machine; the other steps are empty, so most of the bar the engine waits
+    for the next hit once the two have rung out. */
+void BM_Engine_Sparse(benchmark::State& state)
+{
+    auto engine = MakeEngine(static_cast<double>(state.range(0)));
+    static constexpr int kHatStep = 8;
+    engine->PatternStore[0].steps[0].lanes[PartBD + 1] = 2;
+    engine->PatternStore[0].steps[kHatStep].lanes[PartCH + 1] = 1;
+    RenderBlocks(state, *engine, static_cast<int>(state.range(1)), false);
+}
+
 /** Args: block size. The busy pattern with a full automation table. */
 void BM_Engine_Busy808FullAutomation(benchmark::State& state)
 {
@@ -151,6 +165,7 @@ void BM_Engine_Busy808FullAutomation(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Engine_Idle)->Arg(44100)->Arg(96000);
+BENCHMARK(BM_Engine_Sparse)->Args({ 44100, 512 })->Args({ 48000, 512 })->Args({ 48000, 64 });
 BENCHMARK(BM_Engine_Busy808)
     ->Args({ 44100, 2, 0 })
     ->Args({ 44100, 3, 0 })

@@ -18,6 +18,7 @@
 #include "AudioMeasure.h"
 #include "EngineSampleFill.h"
 #include "EngineTestRig.h"
+#include "ReferenceBuses.h"
 #include "engine/DrumNoteMap.h"
 #include "engine/dsp/FloatMath.h"
 #include "tests/support/GoldenFile.h"
@@ -271,19 +272,10 @@ void ExpectSameAsReference(const SessionCase& c, double seconds, const std::stri
     static constexpr int kBlockSizes[] = { 511, 1, 64, 7, 300, 1, 33, 511 };
     static constexpr int kMaxBlock = 511;
     const long total = static_cast<long>(seconds * c.sampleRate);
-    std::vector<std::vector<float>> fastBuses(EngineRig::kChannels, std::vector<float>(kMaxBlock));
-    std::vector<std::vector<float>> referenceBuses(EngineRig::kChannels, std::vector<float>(kMaxBlock));
-    std::vector<float*> fastPointers, referencePointers;
-    for (int channel = 0; channel < EngineRig::kChannels; ++channel)
-    {
-        fastPointers.push_back(fastBuses[static_cast<std::size_t>(channel)].data());
-        referencePointers.push_back(referenceBuses[static_cast<std::size_t>(channel)].data());
-    }
+    ReferenceBuses buses(kMaxBlock, kStaleBusValue);
 
     long nextFast = 0, nextReference = 0;
     int stageFast = 0, stageReference = 0;
-    int failures = 0;
-    double loudest = 0.0;
     GoldenHash hash;
     long at = 0;
     for (int block = 0; at < total; ++block)
@@ -291,34 +283,16 @@ void ExpectSameAsReference(const SessionCase& c, double seconds, const std::stri
         const int n = static_cast<int>(std::min<long>(kBlockSizes[block % std::size(kBlockSizes)], total - at));
         ApplySessionChanges(fast, c, at, total, nextFast, stageFast);
         ApplySessionChanges(reference, c, at, total, nextReference, stageReference);
-        for (auto* buses : { &fastBuses, &referenceBuses })
-            for (auto& channel : *buses)
-                std::fill(channel.begin(), channel.end(), kStaleBusValue);
         const int channels = block % 5 == 4 ? 2 : EngineRig::kChannels; // now and then bus 1 alone
-        fast->Render(fastPointers.data(), channels, n);
-        reference->Render(referencePointers.data(), channels, n);
-
-        for (int channel = 0; channel < EngineRig::kChannels && failures < 5; ++channel)
-            for (int i = 0; i < n; ++i)
-            {
-                const float a = fastBuses[static_cast<std::size_t>(channel)][static_cast<std::size_t>(i)];
-                const float b = referenceBuses[static_cast<std::size_t>(channel)][static_cast<std::size_t>(i)];
-                loudest = std::max(loudest, static_cast<double>(std::fabs(b - kStaleBusValue)));
-                if (std::memcmp(&a, &b, sizeof a) != 0)
-                {
-                    ADD_FAILURE() << "channel " << channel << " sample " << at + i << ": " << a << " vs reference "
-                                  << b;
-                    if (++failures >= 5)
-                        break;
-                }
-            }
+        buses.Render(*fast, *reference, channels, n);
+        buses.Compare(at, n);
         for (int channel = 0; channel < EngineRig::kChannels; ++channel)
-            hash.Add(fastBuses[static_cast<std::size_t>(channel)].data(), sizeof(float) * static_cast<std::size_t>(n));
+            hash.Add(buses.Fast(channel), sizeof(float) * static_cast<std::size_t>(n));
         ASSERT_EQ(fast->StepFires.Count(), reference->StepFires.Count()) << "at sample " << at;
         at += n;
     }
     // The session must have sounded, or the comparison proves nothing.
-    EXPECT_GT(loudest, 0.01);
+    EXPECT_GT(buses.Loudest(), 0.01);
     ExpectGolden("render/" + CompilerFolder() + "/" + goldenName + ".txt", hash);
 }
 
