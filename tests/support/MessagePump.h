@@ -1,0 +1,52 @@
+#pragma once
+
+// Running JUCE's message loop from a test: for a while, or until what the test waits for has
+// happened. A test that waits for something to happen (a timer's tick, a background thread's work,
+// a window on the screen, an event through the X server) waits for it with PumpUntil, never for a
+// fixed time: a loaded machine gives the message thread, the timer thread and the X server the
+// processors in turn with everything else, and takes longer than any fixed time assumed.
+
+#include <juce_core/juce_core.h>
+
+#include <chrono>
+
+namespace juce
+{
+// The framework's own message pump step (its modal loops are off in this build).
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace vantrix::testing
+{
+
+/** How long PumpUntil waits before it gives up: only a guard against a hang, far beyond what the
+    slowest wait needs on a loaded machine. */
+inline constexpr std::chrono::seconds kPatience { 60 };
+
+/** Runs the message loop for a while: timers fire and asynchronous notifications arrive. Only for
+    a wait that nothing marks the end of (that something does not happen); otherwise PumpUntil. */
+inline void PumpMessages(int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end)
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            juce::Thread::sleep(1);
+}
+
+/** Runs the message loop until `condition` holds, and returns true; false when it still does not
+    after `patience`. */
+template <typename Condition>
+bool PumpUntil(Condition&& condition, std::chrono::milliseconds patience = kPatience)
+{
+    const auto end = std::chrono::steady_clock::now() + patience;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return condition();
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            juce::Thread::sleep(1);
+    }
+    return true;
+}
+
+} // namespace vantrix::testing
