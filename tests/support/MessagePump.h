@@ -23,14 +23,23 @@ namespace vantrix::testing
     slowest wait needs on a loaded machine. */
 inline constexpr std::chrono::seconds kPatience { 60 };
 
-/** Runs the message loop for a while: timers fire and asynchronous notifications arrive. Only for
-    a wait that nothing marks the end of (that something does not happen); otherwise PumpUntil. */
+/** Runs the message loop for at least `milliseconds` and on until no message waits: everything
+    posted before the call, and whatever that posts in turn, has been delivered when it returns,
+    however long the machine kept this thread from running. Timers may fire meanwhile, but nothing
+    says how often: to wait for a timer or another thread, use PumpUntil. */
 inline void PumpMessages(int milliseconds)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end)
+    for (;;)
+    {
+        const bool timeIsUp = std::chrono::steady_clock::now() >= end;
         if (!juce::dispatchNextMessageOnSystemQueue(true))
+        {
+            if (timeIsUp)
+                return;
             juce::Thread::sleep(1);
+        }
+    }
 }
 
 /** Runs the message loop until `condition` holds, and returns true; false when it still does not
