@@ -174,21 +174,6 @@ private:
     int number = 0;
 };
 
-/** Waits until `condition` holds, on any thread but the message thread; false when it still does
-    not after the patience of tests/support/MessagePump.h. */
-template <typename Condition>
-bool WaitUntil(Condition&& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() >= end)
-            return condition();
-        juce::Thread::sleep(5);
-    }
-    return true;
-}
-
 /** Runs one check against `address` to its end and returns the kept reply. */
 juce::String CheckAgainst(const juce::String& address)
 {

@@ -3,8 +3,9 @@
 // Running JUCE's message loop from a test: for a while, or until what the test waits for has
 // happened. A test that waits for something to happen (a timer's tick, a background thread's work,
 // a window on the screen, an event through the X server) waits for it with PumpUntil, never for a
-// fixed time: a loaded machine gives the message thread, the timer thread and the X server the
-// processors in turn with everything else, and takes longer than any fixed time assumed.
+// fixed time (tests/support/Patience.h).
+
+#include "tests/support/Patience.h"
 
 #include <juce_core/juce_core.h>
 
@@ -18,10 +19,6 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 
 namespace vantrix::testing
 {
-
-/** How long PumpUntil waits before it gives up: only a guard against a hang, far beyond what the
-    slowest wait needs on a loaded machine. */
-inline constexpr std::chrono::seconds kPatience { 60 };
 
 /** Runs the message loop for at least `milliseconds` and on until no message waits: everything
     posted before the call, and whatever that posts in turn, has been delivered when it returns,
