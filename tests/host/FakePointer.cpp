@@ -5,23 +5,6 @@
 
 namespace vantrix::host_test
 {
-namespace
-{
-::Display* Connection(void* display)
-{
-    return static_cast<::Display*>(display);
-}
-} // namespace
-
-FakePointer::FakePointer()
-    : display(XOpenDisplay(nullptr))
-{}
-
-FakePointer::~FakePointer()
-{
-    if (display != nullptr)
-        XCloseDisplay(Connection(display));
-}
 
 bool FakePointer::Available() const
 {
@@ -29,19 +12,20 @@ bool FakePointer::Available() const
     int error = 0;
     int major = 0;
     int minor = 0;
-    return display != nullptr && XTestQueryExtension(Connection(display), &event, &error, &major, &minor) != 0;
+    ::Display* display = connection.As<::Display>();
+    return display != nullptr && XTestQueryExtension(display, &event, &error, &major, &minor) != 0;
 }
 
 void FakePointer::MoveTo(int x, int y)
 {
-    XTestFakeMotionEvent(Connection(display), -1, x, y, CurrentTime);
-    XFlush(Connection(display));
+    XTestFakeMotionEvent(connection.As<::Display>(), -1, x, y, CurrentTime);
+    XFlush(connection.As<::Display>());
 }
 
 void FakePointer::Button(bool down)
 {
-    XTestFakeButtonEvent(Connection(display), 1, down ? True : False, CurrentTime);
-    XFlush(Connection(display));
+    XTestFakeButtonEvent(connection.As<::Display>(), 1, down ? True : False, CurrentTime);
+    XFlush(connection.As<::Display>());
 }
 
 } // namespace vantrix::host_test

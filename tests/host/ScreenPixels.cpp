@@ -7,11 +7,6 @@ namespace vantrix::host_test
 {
 namespace
 {
-::Display* Connection(void* display)
-{
-    return static_cast<::Display*>(display);
-}
-
 /** The 8 bits of a channel whose bits `mask` selects in a pixel. */
 std::uint32_t Channel(unsigned long pixel, unsigned long mask)
 {
@@ -25,27 +20,17 @@ std::uint32_t Channel(unsigned long pixel, unsigned long mask)
 }
 } // namespace
 
-ScreenPixels::ScreenPixels()
-    : display(XOpenDisplay(nullptr))
-{}
-
-ScreenPixels::~ScreenPixels()
-{
-    if (display != nullptr)
-        XCloseDisplay(Connection(display));
-}
-
 std::optional<std::uint32_t> ScreenPixels::At(int x, int y) const
 {
+    ::Display* display = connection.As<::Display>();
     if (display == nullptr)
         return std::nullopt;
-    ::Display* connection = Connection(display);
-    const ::Window root = DefaultRootWindow(connection);
+    const ::Window root = DefaultRootWindow(display);
     XWindowAttributes screen {};
-    if (XGetWindowAttributes(connection, root, &screen) == 0 || x < 0 || y < 0 || x >= screen.width
+    if (XGetWindowAttributes(display, root, &screen) == 0 || x < 0 || y < 0 || x >= screen.width
         || y >= screen.height)
         return std::nullopt;
-    XImage* image = XGetImage(connection, root, x, y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr)
         return std::nullopt;
     const unsigned long pixel = XGetPixel(image, 0, 0);

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the X server shows on the screen, read pixel by pixel: whatever window lies on top there,
-// the plug-in's own included. The X headers stay in ScreenPixels.cpp (their macros clash with the
-// test framework's names).
+// What the X server shows on the screen, read pixel by pixel as a user's eyes would: whatever
+// window lies on top there, the plug-in's own included.
+
+#include "XConnection.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,17 +14,11 @@ namespace vantrix::host_test
 class ScreenPixels
 {
 public:
-    /** Opens its own connection to the display of $DISPLAY. */
-    ScreenPixels();
-    ~ScreenPixels();
-    ScreenPixels(const ScreenPixels&) = delete;
-    ScreenPixels& operator=(const ScreenPixels&) = delete;
-
     /** The colour at a screen position as 0xRRGGBB; none without a display or outside the screen. */
     std::optional<std::uint32_t> At(int x, int y) const;
 
 private:
-    void* display;
+    XConnection connection;
 };
 
 } // namespace vantrix::host_test

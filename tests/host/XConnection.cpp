@@ -1,0 +1,18 @@
+#include "XConnection.h"
+
+#include <X11/Xlib.h>
+
+namespace vantrix::host_test
+{
+
+XConnection::XConnection()
+    : display(XOpenDisplay(nullptr))
+{}
+
+XConnection::~XConnection()
+{
+    if (display != nullptr)
+        XCloseDisplay(static_cast<::Display*>(display));
+}
+
+} // namespace vantrix::host_test
