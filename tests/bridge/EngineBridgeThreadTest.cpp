@@ -155,8 +155,8 @@ TEST(EngineBridgeThreads, EditsBulkChangesAndReadsAgainstRunningBlocks)
     EXPECT_GT(renderedAfterPause.load(), (blocks.load() - kPauseAtBlock) * 9 / 10)
         << "the audio thread gets the engine back";
     EXPECT_GT(hostPosts.load(), 1000);
-    std::printf("blocks %d (silent %d), reads %d, host commands %d\n", blocks.load(), silentBlocks.load(),
-                reads.load(), hostPosts.load());
+    std::printf("blocks %d (silent %d), reads %d, host commands %d\n", blocks.load(), silentBlocks.load(), reads.load(),
+                hostPosts.load());
 }
 
 TEST(EngineBridgeThreads, AFullQueueMakesTheProducerWaitNotTheAudioThread)

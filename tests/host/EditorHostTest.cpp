@@ -102,8 +102,8 @@ std::vector<BackgroundPoint> UncoveredBackground()
     const vantrix::SkinLayout skin = DefaultSkin();
     if (skin.backgroundPicture < 0 || !skin.panelBounds.has_value())
         return {};
-    const juce::Image background = juce::ImageFileFormat::loadFrom(juce::File(VANTRIX_SKIN_FILE).getSiblingFile(
-        skin.pictures[static_cast<std::size_t>(skin.backgroundPicture)]));
+    const juce::Image background = juce::ImageFileFormat::loadFrom(
+        juce::File(VANTRIX_SKIN_FILE).getSiblingFile(skin.pictures[static_cast<std::size_t>(skin.backgroundPicture)]));
     const juce::Rectangle<int> panel = Bounds(*skin.panelBounds).getIntersection(background.getBounds());
     // A grid of this many points a side; those under a widget are left out.
     constexpr int kGrid = 8;

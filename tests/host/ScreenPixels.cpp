@@ -27,8 +27,7 @@ std::optional<std::uint32_t> ScreenPixels::At(int x, int y) const
         return std::nullopt;
     const ::Window root = DefaultRootWindow(display);
     XWindowAttributes screen {};
-    if (XGetWindowAttributes(display, root, &screen) == 0 || x < 0 || y < 0 || x >= screen.width
-        || y >= screen.height)
+    if (XGetWindowAttributes(display, root, &screen) == 0 || x < 0 || y < 0 || x >= screen.width || y >= screen.height)
         return std::nullopt;
     XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr)

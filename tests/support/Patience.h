@@ -50,10 +50,8 @@ public:
         , giveUp(std::chrono::steady_clock::now() + kPatience)
     {}
 
-    bool GoOn(int round) const
-    {
-        return round < minimum || (!enough() && std::chrono::steady_clock::now() < giveUp);
-    }
+    /** True while the loop goes on after `round` rounds. */
+    bool GoOn(int round) const { return round < minimum || (!enough() && std::chrono::steady_clock::now() < giveUp); }
 
 private:
     const int minimum;
