@@ -201,9 +201,10 @@ function M.measure (probe, window_ms, midi_track)
 		"the probe to start a measurement")
 	local end_frame = window_frames
 	if midi_track then
-		-- The track takes the note in a process cycle that starts at or after the frames counted so
-		-- far, however late this thread gets the processor: the window ends window_frames after
-		-- them and so holds the hit and (give or take a cycle) the window after it.
+		-- The track takes the note in the first process cycle after it is sent, and the probe has
+		-- counted the frames up to that cycle or past it, however late this thread gets the
+		-- processor: a window that ends window_frames after them holds the hit and what follows it
+		-- for window_ms, less one cycle at most.
 		M.send_midi (midi_track, { 0x90 | M.kDrumChannel, M.kBassDrumNote, M.kVelocity })
 		end_frame = shm:atomic_get_int (4) + window_frames
 		shm:atomic_set_int (7, end_frame)
