@@ -55,17 +55,35 @@ end
 -- script's limit for a whole session run lies above it.
 M.kPatienceMs = 60000
 
--- Polls `condition` every 5 ms until it holds; fails with `what` when it has not held after
--- kPatienceMs of polling (at least that long on the clock: a loaded machine sleeps longer).
-function M.wait_until (condition, what)
+-- Polls `condition` every `poll_ms` (5 unless given) until it holds; fails with `what` when it
+-- has not held after kPatienceMs of polling (at least that long on the clock: a loaded machine
+-- sleeps longer).
+function M.wait_until (condition, what, poll_ms)
+	poll_ms = poll_ms or 5
 	local waited = 0
 	while not condition () do
 		if waited >= M.kPatienceMs then
 			M.fail ("timed out waiting for " .. what)
 		end
-		M.sleep_ms (5)
-		waited = waited + 5
+		M.sleep_ms (poll_ms)
+		waited = waited + poll_ms
 	end
+end
+
+-- Ardour reads the MIDI patch files it ships (MIDNAM) on a thread of its own ("MIDNAMLoader") from
+-- its start, and a process that ends while that thread still reads them reports an error parsing
+-- one. A loaded machine makes the thread late, so a script waits for it to finish (it leaves this
+-- process's list of threads) before it closes its session.
+function M.wait_for_patch_files ()
+	local stat = assert (io.open ("/proc/self/stat"))
+	local pid = stat:read ("l"):match ("^(%d+)")
+	stat:close ()
+	M.wait_until (function ()
+		local threads = io.popen ("cat /proc/" .. pid .. "/task/*/comm 2>/dev/null")
+		local names = threads:read ("a")
+		threads:close ()
+		return names:find ("MIDNAMLoader", 1, true) == nil
+	end, "Ardour to read its MIDI patch files", 100)
 end
 
 function M.start_dummy_engine ()
