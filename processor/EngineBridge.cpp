@@ -47,8 +47,15 @@ EngineBridge::~EngineBridge()
         delete retired[tail & kRetiredMask];
 }
 
-int64_t EngineBridge::NowNanoseconds() noexcept
+void EngineBridge::UseClock(const std::atomic<int64_t>* nanoseconds) noexcept
 {
+    clock = nanoseconds;
+}
+
+int64_t EngineBridge::NowNanoseconds() const noexcept
+{
+    if (clock != nullptr)
+        return clock->load(std::memory_order_relaxed);
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     // 0 means "no block yet", so a clock that starts at 0 reads 1 there.
     return std::max<int64_t>(1, std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());

@@ -162,6 +162,12 @@ public:
     /** Bulk changes posted and not deleted yet (queued, applied or waiting for deletion). */
     uint32_t BulkChangesInFlight() const;
 
+    /** For tests: the bridge reads the time, by which it tells whether audio runs, from
+        `nanoseconds` (which its owner keeps above 0 and moves on) instead of the steady clock, so
+        that audio stops counting as running only when the test's clock says so, however slowly
+        the test runs; nullptr goes back to the steady clock. Before any block. */
+    void UseClock(const std::atomic<int64_t>* nanoseconds) noexcept;
+
 private:
     enum Owner : uint32_t
     {
@@ -184,7 +190,7 @@ private:
         BulkChange* bulk = nullptr;
     };
 
-    static int64_t NowNanoseconds() noexcept;
+    int64_t NowNanoseconds() const noexcept;
 
     // Consumer side: only the holder of the ownership word.
     void DrainQueue() noexcept;
@@ -205,6 +211,7 @@ private:
 
     std::atomic<uint32_t> owner { OwnerNone };
     std::atomic<int64_t> lastBlockStartNanos { 0 };
+    const std::atomic<int64_t>* clock = nullptr; // a test's clock, or none: the steady clock
 
     // The queue: written by producers holding `producerMutex`, read by the engine's owner.
     std::unique_ptr<Slot[]> slots;

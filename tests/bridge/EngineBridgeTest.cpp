@@ -93,8 +93,13 @@ bool BlockOnAudioThread(EngineBridge& bridge)
     return started;
 }
 
+/** A bridge on a clock of the test's own: audio stops counting as running only when the test
+    moves the clock on, however slowly the test runs. */
 struct BridgeFixture : ::testing::Test
 {
+    BridgeFixture() { bridge.UseClock(&clock); }
+
+    std::atomic<int64_t> clock { 1 };
     std::unique_ptr<Synth808> engine = std::make_unique<Synth808>();
     RecordingHandler handler;
     EngineBridge bridge { *engine, &handler };
@@ -278,7 +283,9 @@ TEST_F(BridgeFixture, AudioThatFallsSilentCountsAsStopped)
 {
     ASSERT_TRUE(BlockOnAudioThread(bridge));
     bridge.Post(EngineCommand::SetParameter(8, 0.7f));
-    std::this_thread::sleep_for(EngineBridge::kAudioIdleAfter + std::chrono::milliseconds(50));
+    clock += std::chrono::nanoseconds(EngineBridge::kAudioIdleAfter).count() - 1;
+    EXPECT_TRUE(bridge.IsAudioRunning());
+    clock += 1;
     EXPECT_FALSE(bridge.IsAudioRunning());
     bridge.Post(EngineCommand::SetParameter(9, 0.3f));
     EXPECT_FLOAT_EQ(engine->Parameters[8].target, 0.7f);
@@ -331,13 +338,14 @@ TEST_F(BridgeFixture, ConsistentReadsSeeEveryEarlierEdit)
 
 TEST_F(BridgeFixture, AReadWhoseSnapshotIsNeverServedReadsTheEngineItself)
 {
-    ASSERT_TRUE(BlockOnAudioThread(bridge)); // audio looks alive, then no block comes
+    // Audio looks alive, and stays so on the test's clock, then no block comes: the read gives up
+    // waiting for one.
+    ASSERT_TRUE(BlockOnAudioThread(bridge));
     bridge.Post(EngineCommand::QueuePattern(17));
-    const auto started = std::chrono::steady_clock::now();
     int pattern = -1;
     ASSERT_TRUE(bridge.ReadConsistent([&](const EngineSnapshot& s) { pattern = s.CurrentPattern; }));
+    EXPECT_TRUE(bridge.IsAudioRunning());
     EXPECT_EQ(pattern, 17);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 }
 
 TEST_F(BridgeFixture, TheSnapshotHoldsThePersistentData)

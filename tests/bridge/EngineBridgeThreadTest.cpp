@@ -6,6 +6,7 @@
 
 #include "engine/Synth808.h"
 #include "processor/EngineBridge.h"
+#include "tests/support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <thread>
 
 using namespace vantrix;
+using vantrix::testing::RoundsUntil;
 
 namespace
 {
@@ -71,15 +73,20 @@ TEST(EngineBridgeThreads, EditsBulkChangesAndReadsAgainstRunningBlocks)
     constexpr int kBlocks = 3000;
     constexpr int kPauseAtBlock = 1000;
     std::atomic<bool> audioDone { false };
+    std::atomic<int> blocks { 0 };
     std::atomic<int> silentBlocks { 0 };
     std::atomic<int> renderedAfterPause { 0 };
+    std::atomic<int> reads { 0 };
+    std::atomic<int> hostPosts { 0 };
 
-    // Paced like a device callback: a block every 100 microseconds or so.
+    // Paced like a device callback: a block every 100 microseconds or so, and on until the other
+    // threads have done their share (a loaded machine may give them little time meanwhile).
+    const RoundsUntil more(kBlocks, [&] { return reads.load() > 10 && hostPosts.load() > 1000; });
     std::thread audio([&] {
         float left[kBlockSamples];
         float right[kBlockSamples];
         float* outputs[kChannels] = { left, right };
-        for (int block = 0; block < kBlocks; ++block)
+        for (int block = 0; more.GoOn(block); ++block)
         {
             if (block == kPauseAtBlock)
                 std::this_thread::sleep_for(EngineBridge::kAudioIdleAfter + std::chrono::milliseconds(50));
@@ -96,13 +103,13 @@ TEST(EngineBridgeThreads, EditsBulkChangesAndReadsAgainstRunningBlocks)
             {
                 silentBlocks.fetch_add(1);
             }
+            blocks.fetch_add(1);
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         audioDone = true;
     });
 
     // The host's state thread: commands only, as fast as it can.
-    std::atomic<int> hostPosts { 0 };
     std::thread host([&] {
         int i = 0;
         while (!audioDone.load())
@@ -118,14 +125,13 @@ TEST(EngineBridgeThreads, EditsBulkChangesAndReadsAgainstRunningBlocks)
     });
 
     // The message thread: parameter edits, pattern swaps and reads.
-    int reads = 0;
     int lastGeneration = 0;
     while (!audioDone.load())
     {
         for (int k = 0; k < 50; ++k)
             bridge.Post(EngineCommand::SetParameter(6, 0.01f * static_cast<float>(k)));
-        bridge.Post(EngineCommand::QueuePattern(reads % 3));
-        lastGeneration = 1 + reads % 200;
+        bridge.Post(EngineCommand::QueuePattern(reads.load() % 3));
+        lastGeneration = 1 + reads.load() % 200;
         bridge.PostBulk(std::make_unique<PatternSwap>(static_cast<uint8_t>(lastGeneration)));
 
         bool whole = false;
@@ -136,7 +142,7 @@ TEST(EngineBridgeThreads, EditsBulkChangesAndReadsAgainstRunningBlocks)
         }));
         EXPECT_TRUE(whole);
         EXPECT_EQ(generation, lastGeneration) << "the read includes the change posted before it";
-        ++reads;
+        reads.fetch_add(1);
         bridge.CollectGarbage();
     }
     audio.join();
@@ -145,10 +151,11 @@ TEST(EngineBridgeThreads, EditsBulkChangesAndReadsAgainstRunningBlocks)
     bridge.AudioStopped();
     EXPECT_EQ(bridge.BulkChangesInFlight(), 0u) << "every bulk change was freed";
     EXPECT_FLOAT_EQ(engine->Parameters[6].target, 0.49f) << "the last edit landed";
-    EXPECT_GT(reads, 10);
-    EXPECT_GT(renderedAfterPause.load(), (kBlocks - kPauseAtBlock) * 9 / 10) << "the audio thread gets the engine back";
+    EXPECT_GT(reads.load(), 10);
+    EXPECT_GT(renderedAfterPause.load(), (blocks.load() - kPauseAtBlock) * 9 / 10)
+        << "the audio thread gets the engine back";
     EXPECT_GT(hostPosts.load(), 1000);
-    std::printf("blocks %d (silent %d), reads %d, host commands %d\n", kBlocks, silentBlocks.load(), reads,
+    std::printf("blocks %d (silent %d), reads %d, host commands %d\n", blocks.load(), silentBlocks.load(), reads.load(),
                 hostPosts.load());
 }
 

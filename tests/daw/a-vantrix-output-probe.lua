@@ -16,7 +16,8 @@ ardour {
 --   int   4  frames measured since the last reset
 --   float 5  peak magnitude since the last reset, over every channel
 --   float 6  sum of the squared samples since the last reset, over every channel
---   int   7  frames a measurement covers (set before raising the request; 0: no limit)
+--   int   7  frames a measurement covers (0: no limit yet); read every cycle, so the session
+--            script may set it while the measurement runs
 -- A measurement covers exactly the frames asked for, however late the session script reads it.
 local kSlots = 8
 
@@ -29,7 +30,6 @@ end
 local peak = 0
 local sum_of_squares = 0 -- a Lua number (double): no precision lost over many cycles
 local frames = 0
-local frame_limit = 0
 local handled_request = 0
 local cycles = 0
 
@@ -43,12 +43,12 @@ function dsp_run (ins, outs, n_samples)
 	local request = shm:atomic_get_int (0)
 	if request ~= handled_request then
 		handled_request = request
-		frame_limit = shm:atomic_get_int (7)
 		peak = 0
 		sum_of_squares = 0
 		frames = 0
 	end
 
+	local frame_limit = shm:atomic_get_int (7)
 	local measured = n_samples
 	if frame_limit > 0 then
 		measured = math.max (0, math.min (n_samples, frame_limit - frames))

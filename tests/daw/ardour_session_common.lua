@@ -49,16 +49,41 @@ function M.sleep_ms (ms)
 	ARDOUR.LuaAPI.usleep (math.floor (ms * 1000))
 end
 
--- Polls `condition` every 5 ms until it holds; fails with `what` after `timeout_ms`.
-function M.wait_until (condition, timeout_ms, what)
+-- How long a wait for Ardour's threads may last before the test counts them as hung. Only a guard
+-- against a hang: a wait usually ends within a few process cycles, but on a loaded machine
+-- Ardour's threads and this one get the processors in turn with everything else. The shell
+-- script's limit for a whole session run lies above it.
+M.kPatienceMs = 60000
+
+-- Polls `condition` every `poll_ms` (5 unless given) until it holds; fails with `what` when it
+-- has not held after kPatienceMs of polling (at least that long on the clock: a loaded machine
+-- sleeps longer).
+function M.wait_until (condition, what, poll_ms)
+	poll_ms = poll_ms or 5
 	local waited = 0
 	while not condition () do
-		if waited >= timeout_ms then
+		if waited >= M.kPatienceMs then
 			M.fail ("timed out waiting for " .. what)
 		end
-		M.sleep_ms (5)
-		waited = waited + 5
+		M.sleep_ms (poll_ms)
+		waited = waited + poll_ms
 	end
+end
+
+-- Ardour reads the MIDI patch files it ships (MIDNAM) on a thread of its own ("MIDNAMLoader") from
+-- its start, and a process that ends while that thread still reads them reports an error parsing
+-- one. A loaded machine makes the thread late, so a script waits for it to finish (it leaves this
+-- process's list of threads) before it closes its session.
+function M.wait_for_patch_files ()
+	local stat = assert (io.open ("/proc/self/stat"))
+	local pid = stat:read ("l"):match ("^(%d+)")
+	stat:close ()
+	M.wait_until (function ()
+		local threads = io.popen ("cat /proc/" .. pid .. "/task/*/comm 2>/dev/null")
+		local names = threads:read ("a")
+		threads:close ()
+		return names:find ("MIDNAMLoader", 1, true) == nil
+	end, "Ardour to read its MIDI patch files", 100)
 end
 
 function M.start_dummy_engine ()
@@ -177,26 +202,36 @@ end
 function M.wait_for_probe (probe)
 	local shm = probe_memory (probe)
 	local first = shm:atomic_get_int (2)
-	M.wait_until (function () return shm:atomic_get_int (2) >= first + 4 end, 5000,
+	M.wait_until (function () return shm:atomic_get_int (2) >= first + 4 end,
 		"the probe to run (is the track processing?)")
 end
 
--- Measures the track's output over the next `window_ms` of audio while `play` (if given) sends its
--- notes at the start. Returns peak magnitude and RMS over every channel.
-function M.measure (probe, window_ms, play)
+-- Measures the track's output over `window_ms` of audio: the next ones, or with `midi_track`, those
+-- after a bass drum note played on it. Returns peak magnitude and RMS over every channel.
+function M.measure (probe, window_ms, midi_track)
 	local shm = probe_memory (probe)
 	local window_frames = math.floor (window_ms * M.kSampleRate / 1000)
-	shm:atomic_set_int (7, window_frames)
+	-- With a note, the measurement has no end until the note is on its way.
+	shm:atomic_set_int (7, midi_track and 0 or window_frames)
 	local request = shm:atomic_get_int (0) + 1
 	shm:atomic_set_int (0, request)
-	M.wait_until (function () return shm:atomic_get_int (1) == request end, 5000,
+	M.wait_until (function () return shm:atomic_get_int (1) == request end,
 		"the probe to start a measurement")
-	if play then
-		play ()
+	local end_frame = window_frames
+	if midi_track then
+		-- The track takes the note in the first process cycle after it is sent, and the probe has
+		-- counted the frames up to that cycle or past it, however late this thread gets the
+		-- processor: a window that ends window_frames after them holds the hit and what follows it
+		-- for window_ms, less one cycle at most.
+		M.send_midi (midi_track, { 0x90 | M.kDrumChannel, M.kBassDrumNote, M.kVelocity })
+		end_frame = shm:atomic_get_int (4) + window_frames
+		shm:atomic_set_int (7, end_frame)
+		M.sleep_ms (50)
+		M.send_midi (midi_track, { 0x80 | M.kDrumChannel, M.kBassDrumNote, 0 })
 	end
 	-- Audio runs in real time; a loaded machine may run late, so wait for the frames, not the clock.
-	M.wait_until (function () return shm:atomic_get_int (4) >= window_frames end, 4 * window_ms + 5000,
-		"the probe to measure " .. window_frames .. " frames")
+	M.wait_until (function () return shm:atomic_get_int (4) >= end_frame end,
+		"the probe to measure " .. end_frame .. " frames")
 	local values = shm:to_float (0):array ()
 	local channels = shm:atomic_get_int (3)
 	M.check (channels > 0, "the probe measured no channel")
@@ -216,21 +251,17 @@ end
 
 -- One bass drum hit, measured: note on, held briefly, note off. Returns peak and RMS.
 function M.measure_bass_drum_hit (probe, midi_track)
-	return M.measure (probe, M.kHitWindowMs, function ()
-		M.send_midi (midi_track, { 0x90 | M.kDrumChannel, M.kBassDrumNote, M.kVelocity })
-		M.sleep_ms (50)
-		M.send_midi (midi_track, { 0x80 | M.kDrumChannel, M.kBassDrumNote, 0 })
-	end)
+	return M.measure (probe, M.kHitWindowMs, midi_track)
 end
 
 function M.roll ()
 	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
-	M.wait_until (function () return Session:transport_rolling () end, 5000, "the transport to roll")
+	M.wait_until (function () return Session:transport_rolling () end, "the transport to roll")
 end
 
 function M.stop ()
 	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
-	M.wait_until (function () return not Session:transport_rolling () end, 5000, "the transport to stop")
+	M.wait_until (function () return not Session:transport_rolling () end, "the transport to stop")
 end
 
 -- "<peak> <rms>" of a measurement, for the results file the second process compares against.

@@ -68,5 +68,6 @@ t.check (t.db (edited_rms / rms) < -3, "lowering \"" .. t.kEditedParameter .. "\
 t.stop ()
 t.check (Session:save_state ("", false, false, false, false, false) == 0, "the session was not saved")
 t.write_results (results_path, edited_peak, edited_rms)
+t.wait_for_patch_files ()
 close_session ()
 t.log (format .. ": session saved")

@@ -43,5 +43,6 @@ t.check (math.abs (t.db (peak / saved_peak)) < kToleranceDb, "the bass drum peak
 t.check (math.abs (t.db (rms / saved_rms)) < kToleranceDb, "the bass drum level changed across save and reload")
 
 t.stop ()
+t.wait_for_patch_files ()
 close_session ()
 t.log (format .. ": session restored")

@@ -24,9 +24,13 @@ fi
 format=$1 plugin=$2 work=$3 ardour_lua=$4 scanner=$5
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# Seconds: the scan takes well under one, each session run a few (audio runs in real time).
-scan_time_limit=30
-session_time_limit=45
+# Seconds after which a scan or a session run counts as hung. They only guard against a hang: on an
+# idle machine the scan takes about a second and each session run about ten (audio runs in real
+# time), but on a loaded one Ardour gets the processors in turn with everything else (at a load
+# average of 36 on 8 cores, a session run took over 45 s and a bare start of ardour7-lua 24 s).
+# CTest's limit for the whole test (tests/daw/CMakeLists.txt) is above their sum.
+scan_time_limit=120
+session_time_limit=300
 # More output than this from one Ardour run means something traces per block or per event.
 max_log_lines=200
 

@@ -71,8 +71,7 @@ protected:
     /** Waits until the file list has been scanned. */
     void WaitForList(PluginEditor::FileListIndex index)
     {
-        for (int i = 0; i < 500 && editor->GetFileList(index).isStillLoading(); ++i)
-            PumpMessages(10);
+        EXPECT_TRUE(PumpUntil([&] { return !editor->GetFileList(index).isStillLoading(); }));
     }
 
     TempDataFolder data;

@@ -30,9 +30,6 @@ using namespace vantrix::testing;
 namespace
 {
 
-/** How long a test waits for what it expects: long enough for a slow, loaded machine. */
-constexpr int kPatienceMs = 20000;
-
 /** How long one attempt waits for the pointer to be over the window before it raises the window
     and moves the pointer again. */
 constexpr int kAttemptMs = 1000;
@@ -118,7 +115,7 @@ protected:
     void Close()
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        WaitUntil([] { return OpenMenuTexts().empty(); }, kPatienceMs);
+        PumpUntil([] { return OpenMenuTexts().empty(); });
         editor.reset();
         rig.reset();
     }
@@ -149,7 +146,7 @@ protected:
                 return pointer.IsOver(window)
                        && juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() == &control;
             };
-            if (WaitUntil(ready, kAttemptMs))
+            if (PumpUntil(ready, std::chrono::milliseconds(kAttemptMs)))
                 return true;
         }
         return false;
@@ -227,9 +224,9 @@ TEST_F(EditorPointerTest, AQuickClickOnAControlThatActsOnAPressDoesWhatAHeldClic
         MouseSpy spy(control);
         ASSERT_TRUE(PointAt(control, control.getLocalBounds().getCentre())) << "the pointer never got there";
         pointer.Tap();
-        ASSERT_TRUE(WaitUntil([&] { return spy.releases > 0; }, kPatienceMs)) << "the tap never reached the control";
+        ASSERT_TRUE(PumpUntil([&] { return spy.releases > 0; })) << "the tap never reached the control";
         EXPECT_EQ(spy.presses, 1);
-        EXPECT_TRUE(WaitUntil(c.done, kPatienceMs)) << "the press did nothing";
+        EXPECT_TRUE(PumpUntil(c.done)) << "the press did nothing";
     }
 }
 
@@ -248,17 +245,16 @@ TEST_F(EditorPointerTest, ARockerHeldWhileThePointerLeavesItStopsPushing)
     // Pushed up and held: one step at once, then one on every display tick.
     ASSERT_TRUE(PointAt(rocker, upperHalf)) << "the pointer never got there";
     pointer.Button(true);
-    ASSERT_TRUE(WaitUntil([&] { return tempo() >= 123.0; }, kPatienceMs));
+    ASSERT_TRUE(PumpUntil([&] { return tempo() >= 123.0; }));
 
     // The pointer leaves it with the button still held: it is back at rest and pushes no more,
     // however long the display timer runs.
     const juce::Point<int> away = rocker.localPointToGlobal(upperHalf).translated(100, 0);
     pointer.MoveTo(away.x, away.y);
-    ASSERT_TRUE(WaitUntil(draggedTo(false), kPatienceMs));
+    ASSERT_TRUE(PumpUntil(draggedTo(false)));
     const double left = tempo();
     const int tick = editor->GetTickCount();
-    ASSERT_TRUE(WaitUntil([&] { return editor->GetTickCount() > tick + 2 * PluginEditor::kRockerRepeatDelayTicks; },
-                          kPatienceMs));
+    ASSERT_TRUE(PumpUntil([&] { return editor->GetTickCount() > tick + 2 * PluginEditor::kRockerRepeatDelayTicks; }));
     EXPECT_EQ(tempo(), left);
     EXPECT_EQ(editor->GetRockerRepeatMode(), PluginEditor::RepeatNothing);
     EXPECT_EQ(dynamic_cast<juce::Slider&>(rocker).getValue(), 1.0);
@@ -266,12 +262,12 @@ TEST_F(EditorPointerTest, ARockerHeldWhileThePointerLeavesItStopsPushing)
     // Back on it with the button held, it pushes the side under the pointer again, as a fresh push.
     const juce::Point<int> back = rocker.localPointToGlobal(upperHalf);
     pointer.MoveTo(back.x, back.y);
-    ASSERT_TRUE(WaitUntil(draggedTo(true), kPatienceMs));
+    ASSERT_TRUE(PumpUntil(draggedTo(true)));
     EXPECT_EQ(tempo(), left + 1.0);
     EXPECT_EQ(editor->GetRockerRepeatMode(), PluginEditor::RepeatTempoPlus);
     EXPECT_GT(editor->GetRockerRepeatCountdown(), 0); // it waits before it repeats
 
     pointer.Button(false);
-    ASSERT_TRUE(WaitUntil([&] { return spy.releases > 0; }, kPatienceMs));
+    ASSERT_TRUE(PumpUntil([&] { return spy.releases > 0; }));
     EXPECT_EQ(editor->GetRockerRepeatMode(), PluginEditor::RepeatNothing);
 }

@@ -3,6 +3,7 @@
 #include "editor/CBitmapSlider.h"
 #include "editor/FilmStrip.h"
 #include "engine/PatternRecord.h"
+#include "tests/support/MessagePump.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -20,39 +21,8 @@
 #include <system_error>
 #include <vector>
 
-namespace juce
-{
-// The framework's own message pump step (its modal loops are off in this build).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace vantrix::testing
 {
-
-/** Runs the message loop for a while: timers fire and asynchronous notifications arrive. */
-inline void PumpMessages(int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
-    while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(1);
-}
-
-/** Runs the message loop one message at a time until `condition` holds, looking after every
-    message; false when it still does not hold after `timeoutMs`. */
-template <typename Condition>
-bool WaitUntil(Condition&& condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(1);
-    }
-    return true;
-}
 
 /** A temporary data folder holding "Config.ini" (no version check), removed with its files. Sets
     VANTRIX_DATA_DIR for the processors built while it lives. The folder lies inside a temporary

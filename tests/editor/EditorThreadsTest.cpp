@@ -70,17 +70,12 @@ TEST(EditorThreads, TheEditorRefreshesAndPostsWhileBlocksRenderMidiArrivesAndThe
     // The message thread: the display timer's ticks between the user's moves, for at least 1.5 s
     // and on until every thread has done enough of its work (a loaded machine may give the message
     // thread only a few ticks in that time).
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     int move = 0;
     std::set<int> stepsShown;
-    const auto enough = [&] { return move > 40 && blocks.load() > 100 && stepsShown.size() > 2; };
-    const auto goOn = [&] {
-        const auto elapsed = Clock::now() - start;
-        return elapsed < std::chrono::milliseconds(1500) || (!enough() && elapsed < std::chrono::seconds(60));
-    };
+    const RoundsUntil more(0, [&] { return move > 40 && blocks.load() > 100 && stepsShown.size() > 2; });
     processor.MidiCCMap[7] = 6;
-    while (goOn())
+    while (std::chrono::steady_clock::now() < end || more.GoOn(move))
     {
         editor->timerCallback();
         if (panel.GetView().Running != 0)

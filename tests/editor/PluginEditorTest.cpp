@@ -427,13 +427,11 @@ TEST_F(EditorTest, TheDisplayTimerRunsAndTheFileListsFillInTheBackground)
     auto editor = OpenEditor();
     const int ticks = editor->GetTickCount();
     EXPECT_EQ(ticks, 1); // the constructor's own first call
-    PumpMessages(20 * PluginEditor::kDisplayTimerPeriodMs);
-    EXPECT_GE(editor->GetTickCount() - ticks, 10);
+    EXPECT_TRUE(PumpUntil([&] { return editor->GetTickCount() - ticks >= 10; }));
 
     const auto names = [&](PluginEditor::FileListIndex index) {
         const juce::DirectoryContentsList& list = editor->GetFileList(index);
-        for (int wait = 0; wait < 200 && list.isStillLoading(); ++wait)
-            PumpMessages(10);
+        EXPECT_TRUE(PumpUntil([&] { return !list.isStillLoading(); }));
         juce::StringArray found;
         for (int i = 0; i < list.getNumFiles(); ++i)
             found.add(list.getFile(i).getFileName());

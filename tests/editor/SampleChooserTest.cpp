@@ -231,8 +231,7 @@ protected:
         EXPECT_NE(dialog, nullptr);
         auto* browser = dialog != nullptr ? FindChild<juce::FileBrowserComponent>(*dialog) : nullptr;
         EXPECT_NE(browser, nullptr);
-        for (int i = 0; i < 300 && Rows(List(*browser)) < rows; ++i)
-            PumpMessages(10);
+        EXPECT_TRUE(PumpUntil([&] { return Rows(List(*browser)) >= rows; }));
         List(*browser).updateContent();
         return *browser;
     }

@@ -1,6 +1,7 @@
 // The version check against a small HTTP server on 127.0.0.1 (never anything beyond loopback):
-// what it asks, which replies it keeps, a refused connection, a stalled server, and the editor
-// that starts it and closes while it runs.
+// what it asks, which replies it keeps, a refused connection, a server whose reply never ends, and
+// the editor that starts it and closes while it runs. Waits are for what the test can see happen
+// (a request served, a reply kept, a connection closed), never for a time.
 
 #include "editor/VersionCheck.h"
 #include "editor/EditorMenus.h"
@@ -12,8 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -23,15 +29,20 @@ using namespace vantrix::testing;
 namespace
 {
 
-/** Answers connections on 127.0.0.1 with a fixed body, or holds them open without a word. */
+/** Answers connections on 127.0.0.1 with a fixed body, or with a reply that never ends: a byte at a
+    time, until the client hangs up. */
 class LoopbackServer final : private juce::Thread
 {
 public:
     enum class Mode
     {
         Answer,
-        Stall
+        Trickle
     };
+
+    /** Milliseconds between two bytes of a reply that never ends: often enough that the client
+        never sees the silence its request times out after. */
+    static constexpr int kTrickleMs = 20;
 
     LoopbackServer(Mode serverMode, std::string replyBody)
         : juce::Thread("Loopback server")
@@ -52,6 +63,10 @@ public:
     bool Listening() const { return listening; }
     juce::String Address() const { return "http://127.0.0.1:" + juce::String(socket.getBoundPort()); }
     int Requests() const { return requests.load(); }
+    /** Bytes of a never-ending reply sent so far. */
+    int BytesTrickled() const { return trickled.load(); }
+    /** The client closed the connection while the never-ending reply was being sent. */
+    bool ClientHungUp() const { return hungUp.load(); }
     std::string LastRequestLine() const
     {
         const juce::ScopedLock lock(requestLock);
@@ -82,10 +97,9 @@ private:
                 lastRequestLine = request.substr(0, request.find("\r\n"));
             }
             ++requests;
-            if (mode == Mode::Stall)
+            if (mode == Mode::Trickle)
             {
-                while (!threadShouldExit())
-                    sleep(10);
+                Trickle(*client);
                 return;
             }
             const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
@@ -94,22 +108,78 @@ private:
         }
     }
 
+    /** Sends a reply whose announced length it never reaches, a byte at a time, until the client
+        hangs up or the server stops. */
+    void Trickle(juce::StreamingSocket& client)
+    {
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000000000\r\n\r\n";
+        // A client that has gone makes the write fail, not the process end (no SIGPIPE).
+        const auto send = [&](const char* data, std::size_t size) {
+            return ::send(client.getRawSocketHandle(), data, size, MSG_NOSIGNAL) == static_cast<ssize_t>(size);
+        };
+        if (!send(head.data(), head.size()))
+            return;
+        while (!threadShouldExit())
+        {
+            if (!send("x", 1))
+            {
+                hungUp = true;
+                return;
+            }
+            ++trickled;
+            sleep(kTrickleMs);
+        }
+    }
+
     const Mode mode;
     const std::string body;
     juce::StreamingSocket socket;
     bool listening = false;
     std::atomic<int> requests { 0 };
+    std::atomic<int> trickled { 0 };
+    std::atomic<bool> hungUp { false };
     juce::CriticalSection requestLock;
     std::string lastRequestLine;
 };
 
-/** Runs one check against `address` and returns the kept reply. */
+/** A port on 127.0.0.1 that nobody listens on: bound here and never listening, so connections to
+    it are refused and no other program can take it while it lives. */
+class RefusingPort
+{
+public:
+    RefusingPort()
+        : socketHandle(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (socketHandle >= 0 && ::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+            && ::getsockname(socketHandle, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            number = ntohs(address.sin_port);
+    }
+    ~RefusingPort()
+    {
+        if (socketHandle >= 0)
+            ::close(socketHandle);
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    /** The port, or 0 when none could be bound. */
+    int Number() const { return number; }
+
+private:
+    int socketHandle;
+    int number = 0;
+};
+
+/** Runs one check against `address` to its end and returns the kept reply. */
 juce::String CheckAgainst(const juce::String& address)
 {
     VersionCheck check(address, kVersionText);
     check.Start();
-    for (int i = 0; i < 500 && check.IsRunning(); ++i)
-        juce::Thread::sleep(10);
+    EXPECT_TRUE(WaitUntil([&] { return !check.IsRunning(); })) << "the check against " << address << " never ended";
     return check.GetReply();
 }
 
@@ -158,13 +228,9 @@ TEST(VersionCheckTest, ReadsAtMostTheReplyLimit)
 
 TEST(VersionCheckTest, NoAddressOrARefusedConnectionKeepsNothing)
 {
-    // A port nobody listens on: take one from a listener and close it.
-    juce::String refused;
-    {
-        juce::StreamingSocket probe;
-        ASSERT_TRUE(probe.createListener(0, "127.0.0.1"));
-        refused = "http://127.0.0.1:" + juce::String(probe.getBoundPort());
-    }
+    const RefusingPort port;
+    ASSERT_NE(port.Number(), 0);
+    const juce::String refused = "http://127.0.0.1:" + juce::String(port.Number());
     EXPECT_EQ(CheckAgainst(refused), "");
     EXPECT_EQ(CheckAgainst(""), "");
     EXPECT_EQ(CheckAgainst("file:///etc/passwd"), "");
@@ -217,8 +283,7 @@ TEST_F(VersionCheckEditorTest, TheTimerStartsOneCheckWhoseReplyBecomesTheUpdateI
     Open(server.Address(), 1);
     EXPECT_EQ(UpdateItem(), "Check for update");
     TickPastTheDelay();
-    for (int i = 0; i < 300 && UpdateItem() == "Check for update"; ++i)
-        PumpMessages(10);
+    EXPECT_TRUE(PumpUntil([&] { return UpdateItem() != "Check for update"; }));
     EXPECT_EQ(UpdateItem(), "Update available (1.7)");
     EXPECT_EQ(server.Requests(), 1);
 
@@ -239,20 +304,22 @@ TEST_F(VersionCheckEditorTest, CheckForUpdatesOffAsksNobody)
     EXPECT_EQ(UpdateItem(), "Check for update");
 }
 
-TEST_F(VersionCheckEditorTest, AStalledServerDoesNotHoldTheEditorsClose)
+TEST_F(VersionCheckEditorTest, ClosingTheEditorEndsARequestWhoseReplyNeverEnds)
 {
-    LoopbackServer server(LoopbackServer::Mode::Stall, "");
+    // The reply never ends and never falls silent: the editor's close has to end the request. A
+    // close that waited for the reply would never return; one that left the thread behind, or
+    // killed it, would leave the connection open. How long the close took is printed, not judged.
+    LoopbackServer server(LoopbackServer::Mode::Trickle, "");
     Open(server.Address(), 1);
     TickPastTheDelay();
-    for (int i = 0; i < 200 && server.Requests() == 0; ++i)
-        PumpMessages(5);
+    ASSERT_TRUE(PumpUntil([&] { return server.BytesTrickled() > 0; })) << "the check never reached the server";
     ASSERT_EQ(server.Requests(), 1);
     const auto start = std::chrono::steady_clock::now();
     editor.reset();
     const auto closeMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(closeMs, 2000);
-    std::printf("editor closed in %lld ms while the version check waited on a stalled server\n",
+    EXPECT_TRUE(WaitUntil([&] { return server.ClientHungUp(); })) << "the close did not cancel the request";
+    std::printf("editor closed in %lld ms while the version check read a reply that never ends\n",
                 static_cast<long long>(closeMs));
 }
 

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # The standalone program opens a real window showing the default skin.
 #   standalone_window_test.sh <standalone program> <the default skin's background.png>
-# Runs under the test's X display (scripts/test.sh runs CTest under xvfb-run): starts the program
-# with a fresh home and data folder, waits for its window, and checks that the window holds the
-# skin's background at its size: most of its pixels equal the background's (the widgets cover
-# the rest).
+# Runs on an X server of its own (CMake runs it through tests/support/private_display.sh): what
+# the screen shows there is the program's window and nothing of another test's. Starts the program
+# with a fresh home and data folder, waits until its window holds the skin's background at its
+# size (most of its pixels equal the background's; the widgets cover the rest), and fails with
+# what it last saw when that does not happen in time.
 set -euo pipefail
 app=$1
 background=$2
+
+# Seconds for the window to show the skin: a hang guard, far beyond what a loaded machine needs
+# (under a minute at a load average of 35 on 8 cores).
+time_limit=240
 
 work=$(mktemp -d)
 pid=
 cleanup() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null || true
-    sleep 1
-    kill -9 "$pid" 2>/dev/null || true
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   fi
   rm -rf "$work"
 }
@@ -29,35 +33,12 @@ printf 'CheckForUpdates = 0\n' > "$VANTRIX_DATA_DIR/Config.ini"
 "$app" > "$work/program.log" 2>&1 &
 pid=$!
 
-window=
-for _ in $(seq 1 300); do
-  # xwininfo fails when a window of another test on the same display goes away while the tree
-  # is listed, and is cut off when awk stops at the first match: neither is a failure here.
-  window=$( { xwininfo -root -tree 2>/dev/null || true; } | awk '/"Vantrix": \("Vantrix"/ { print $1; exit }')
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || { echo "the program ended:"; cat "$work/program.log"; exit 1; }
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no window named Vantrix appeared"; exit 1; }
-
-# Let it paint, then take the window's pixels. The X server refuses to read a window that is not
-# mapped and on the screen yet, which a loaded machine can make take longer: try again meanwhile.
-sleep 2
-capture() {
-  for attempt in $(seq 1 20); do
-    if xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' &&
-       xwd -id "$window" -silent > "$work/window.xwd" 2> "$work/xwd.log"; then
-      return 0
-    fi
-    [ "$attempt" -lt 20 ] || { echo "the window could not be read:"; cat "$work/xwd.log"; exit 1; }
-    sleep 0.5
-  done
-}
-# The skin's background must show in most of the window's pixels.
-compare() {
-python3 - "$work/window.xwd" "$background" <<'PY'
+python3 - "$pid" "$background" "$work" "$time_limit" <<'PY'
+import os
 import struct
+import subprocess
 import sys
+import time
 import zlib
 
 
@@ -124,34 +105,80 @@ def read_xwd(path):
     return width, height, pixel
 
 
-window_path, background_path = sys.argv[1], sys.argv[2]
-skin_width, skin_height, channels, rows = read_png(background_path)
-width, height, pixel = read_xwd(window_path)
-# The window frames the editor: equal borders at the sides and the bottom, the title bar on top.
-border = (width - skin_width) // 2
-top = height - skin_height - border
-if border < 0 or top < 0 or width - skin_width != 2 * border:
-    sys.exit(f'window {width} x {height} does not hold the skin\'s {skin_width} x {skin_height}')
-matching = total = 0
-for y in range(0, skin_height, 3):
-    for x in range(0, skin_width, 3):
-        total += 1
-        expected = tuple(rows[y][x * channels:x * channels + 3])
-        matching += pixel(border + x, top + y) == expected
-share = matching / total
-print(f'window {width} x {height}; editor {skin_width} x {skin_height} at ({border}, {top}); '
-      f'{share:.0%} of the probed pixels show the background')
-if share < 0.6:
-    sys.exit('the window does not show the default skin')
+def program_running(pid):
+    """False once the program has ended (a zombie, not yet reaped, counts as ended)."""
+    try:
+        with open(f'/proc/{pid}/stat') as stat:
+            return stat.read().rsplit(')', 1)[1].split()[0] != 'Z'
+    except OSError:
+        return False
+
+
+def find_window():
+    """The id of the program's top-level window, or None while it has none."""
+    listing = subprocess.run(['xwininfo', '-root', '-tree'], capture_output=True, text=True).stdout
+    for line in listing.splitlines():
+        if '"Vantrix": ("Vantrix"' in line:
+            return line.split()[0]
+    return None
+
+
+def map_state(window):
+    """The window's map state ("IsViewable" once it is on the screen), or None when it is gone."""
+    info = subprocess.run(['xwininfo', '-id', window], capture_output=True, text=True)
+    for line in info.stdout.splitlines():
+        if 'Map State:' in line:
+            return line.split(':', 1)[1].strip()
+    return None
+
+
+def background_share(window, dump_path, skin):
+    """The share of probed pixels that show the background, or a reason why there is none yet."""
+    skin_width, skin_height, channels, rows = skin
+    with open(dump_path, 'wb') as dump:
+        if subprocess.run(['xwd', '-id', window, '-silent'], stdout=dump, stderr=subprocess.DEVNULL).returncode:
+            return None, 'the X server refused to read the window'
+    width, height, pixel = read_xwd(dump_path)
+    # The window frames the editor: equal borders at the sides and the bottom, the title bar on top.
+    border = (width - skin_width) // 2
+    top = height - skin_height - border
+    if border < 0 or top < 0 or width - skin_width != 2 * border:
+        return None, f'window {width} x {height} does not hold the skin\'s {skin_width} x {skin_height}'
+    matching = total = 0
+    for y in range(0, skin_height, 3):
+        for x in range(0, skin_width, 3):
+            total += 1
+            expected = tuple(rows[y][x * channels:x * channels + 3])
+            matching += pixel(border + x, top + y) == expected
+    share = matching / total
+    return share, (f'window {width} x {height}; editor {skin_width} x {skin_height} at ({border}, {top}); '
+                   f'{share:.0%} of the probed pixels show the background')
+
+
+pid, background_path, work, time_limit = int(sys.argv[1]), sys.argv[2], sys.argv[3], float(sys.argv[4])
+skin = read_png(background_path)
+deadline = time.monotonic() + time_limit
+window, seen = None, 'no window named Vantrix appeared'
+# The program maps its window and paints the skin in its own time: look until the window shows it.
+while True:
+    if not program_running(pid):
+        print('the program ended:')
+        print(open(os.path.join(work, 'program.log'), errors='replace').read())
+        sys.exit(1)
+    window = window or find_window()
+    if window is not None:
+        state = map_state(window)
+        if state is None:
+            window = None
+        elif state != 'IsViewable':
+            seen = f'the window is not on the screen ({state})'
+        else:
+            share, seen = background_share(window, os.path.join(work, 'window.xwd'), skin)
+            if share is not None and share >= 0.6:
+                print(seen)
+                break
+    if time.monotonic() > deadline:
+        print(seen)
+        sys.exit(f'the window did not show the default skin within {time_limit:.0f} s')
+    time.sleep(0.2)
 PY
-}
-# A screen read shows whatever lies on top: a window of another test on the same display may
-# cover the program's for a while. Look again before judging.
-for look in $(seq 1 10); do
-  capture
-  if compare; then
-    exit 0
-  fi
-  [ "$look" -lt 10 ] || exit 1
-  sleep 2
-done

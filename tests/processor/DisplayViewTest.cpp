@@ -8,6 +8,7 @@
 #include "processor/KeyCommandPosting.h"
 #include "processor/PluginProcessor.h"
 #include "tests/processor/ProcessorRig.h"
+#include "tests/support/Patience.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -164,16 +165,16 @@ TEST(DisplayView, EveryViewIsWholeWhileBlocksRenderAndEditsArrive)
     while (blocks.load() < 10)
         std::this_thread::yield();
 
-    // The editor's timer, at 1 kHz, for 600 ms and at least 150 reads: Windows sleeps in steps of
-    // its timer tick (about 16 ms), so there the reads take longer.
+    // The editor's timer, at 1 kHz, for 600 ms and on until it has read 150 views and the audio
+    // thread has published more than 20: Windows sleeps in steps of its timer tick (about 16 ms),
+    // and a loaded machine gives either thread little time, so either may take longer.
     int reads = 0;
     int torn = 0;
     uint64_t lastSerial = 0;
     EngineDisplayView view;
-    const auto start = std::chrono::steady_clock::now();
-    const auto end = start + std::chrono::milliseconds(600);
-    const auto limit = start + std::chrono::seconds(20);
-    while ((std::chrono::steady_clock::now() < end || reads < 150) && std::chrono::steady_clock::now() < limit)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    const vantrix::testing::RoundsUntil more(0, [&] { return reads >= 150 && lastSerial > 20u; });
+    while (std::chrono::steady_clock::now() < end || more.GoOn(reads))
     {
         if (processor.ReadDisplayView(view))
         {

@@ -80,6 +80,11 @@ std::vector<float> HostValues(PluginProcessor& processor)
     return values;
 }
 
+/** How long a call that must not wait for the audio thread may take before it counts as waiting:
+    only a guard against a hang. A restore takes milliseconds on an idle machine and seconds on a
+    loaded one; one that waited for the block a test holds would never finish. */
+constexpr std::chrono::seconds kHangGuard { 60 };
+
 /** Runs `work` on a thread of its own; true when it finished within `limit` (the thread is joined
     either way before returning). `whileWaiting` runs on this thread once `work` has finished or
     the limit has passed, before the join. */
@@ -139,7 +144,7 @@ TEST(HostStateCalls, ARestoreNeverWaitsForTheAudioThreadAndLandsWholeInOneBlock)
     bool engineUntouched = false;
     std::vector<float> hostValuesOnReturn;
     const bool inTime = FinishesWithin(
-        std::chrono::milliseconds(2000), [&] { Restore(*rig, block); },
+        kHangGuard, [&] { Restore(*rig, block); },
         [&] {
             engineUntouched = rig.Engine().CurrentPattern == 0 && rig.Engine().PatternStore[5].length == 16
                               && rig.Engine().KitPaths[77][PartBD][0] == '\0';
@@ -347,7 +352,7 @@ TEST(HostStateCalls, ASaveThatCannotReadTheEngineWritesTheLastGoodState)
     ASSERT_TRUE(rig->bridge.BeginBlock());
     juce::MemoryBlock saved;
     FinishesWithin(
-        std::chrono::milliseconds(10000), [&] { rig->getStateInformation(saved); }, [&] {});
+        kHangGuard, [&] { rig->getStateInformation(saved); }, [&] {});
     rig->bridge.EndBlock();
     EXPECT_TRUE(saved == good) << "a save writes the last good state, never one it did not read";
 }

@@ -1,25 +1,26 @@
 #include "processor/PatternImportCommands.h"
 
 #include "processor/PluginProcessor.h"
+#include "tests/engine/TempDirectory.h"
 #include "tests/files/RebirthSongBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace vantrix;
 
 namespace
 {
-std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& bytes)
+/** Writes `bytes` to `name` in `folder`, a folder of this test's own: tests running at the same
+    time, in this tree or another, never share the file. */
+std::string WriteTempFile(const enginetest::TempDirectory& folder, const std::string& name,
+                          const std::vector<uint8_t>& bytes)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("vantrix-import-" + name);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path.string();
+    return folder.Write(name, std::string(bytes.begin(), bytes.end()));
 }
 
 void RunOneBlock(PluginProcessor& processor)
@@ -37,7 +38,8 @@ TEST(PatternImportCommands, ARebirthSongReachesTheEngineAndTheHostSelectParamete
     RunOneBlock(*processor); // audio is running: the import goes through the bridge
 
     using namespace vantrix::testing;
-    const auto path = WriteTempFile("song.rbs", Song(Busy808(), Busy909()));
+    const enginetest::TempDirectory folder;
+    const auto path = WriteTempFile(folder, "song.rbs", Song(Busy808(), Busy909()));
     ASSERT_TRUE(ImportRebirthSongFile(*processor, path));
     RunOneBlock(*processor);
     processor->releaseResources();
@@ -51,7 +53,6 @@ TEST(PatternImportCommands, ARebirthSongReachesTheEngineAndTheHostSelectParamete
             anyStep = anyStep || engine.PatternStore[0].steps[step].lanes[lane] != 0;
     EXPECT_TRUE(anyStep);
     EXPECT_FLOAT_EQ(processor->GetHostParameterValue(47), engine.PatternParameters[engine.CurrentPattern][47]);
-    std::filesystem::remove(path);
 }
 
 TEST(PatternImportCommands, AFileThatDoesNotImportChangesNothing)
@@ -60,12 +61,12 @@ TEST(PatternImportCommands, AFileThatDoesNotImportChangesNothing)
     const auto before = processor->GetEngine().PatternStore[0];
     const auto selectBefore = processor->GetHostParameterValue(47);
 
-    const auto junk = WriteTempFile("junk.rbs", std::vector<uint8_t>(500, 0x5A));
+    const enginetest::TempDirectory folder;
+    const auto junk = WriteTempFile(folder, "junk.rbs", std::vector<uint8_t>(500, 0x5A));
     EXPECT_FALSE(ImportRebirthSongFile(*processor, junk));
     EXPECT_FALSE(ImportSysExDumpFile(*processor, junk));
     EXPECT_FALSE(ImportSysExDumpFile(*processor, "/no/such/dump.syx"));
 
     EXPECT_EQ(std::memcmp(&before, &processor->GetEngine().PatternStore[0], sizeof(before)), 0);
     EXPECT_FLOAT_EQ(processor->GetHostParameterValue(47), selectBefore);
-    std::filesystem::remove(junk);
 }

@@ -5,12 +5,17 @@
 //
 // processBlock runs on the test's thread, so between blocks the test may read and write the
 // engine directly: nothing else runs at the same time.
+//
+// The bridge tells the time by the rig's clock, which moves on with the audio the rig renders and
+// with nothing else: once a block has run, audio counts as running (edits wait for the next block)
+// until the rig releases its resources, however slowly the test runs on a loaded machine.
 
 #include "engine/Synth808.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -75,6 +80,7 @@ public:
         , rate(sampleRate)
         , block(blockSize)
     {
+        processor->bridge.UseClock(&clock);
         if (allBuses)
         {
             auto layout = processor->getBusesLayout();
@@ -113,6 +119,7 @@ public:
         }
         position += block;
         head.Advance(block, rate);
+        clock.fetch_add(static_cast<int64_t>(std::llround(block / rate * 1e9)));
     }
 
     void Blocks(int count)
@@ -150,6 +157,8 @@ public:
         Engine().PatternStore[pattern].steps[step].lanes[lane] = static_cast<uint8_t>(value);
     }
 
+    /** The bridge's time in nanoseconds (above 0): it outlives the processor. */
+    std::atomic<int64_t> clock { 1 };
     std::unique_ptr<PluginProcessor> processor;
     TestPlayHead head;
     double rate;

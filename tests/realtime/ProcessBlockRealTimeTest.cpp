@@ -14,6 +14,7 @@
 #include "tests/files/RebirthSongBuilder.h"
 #include "tests/processor/WavFixture.h"
 #include "tests/support/AudioThreadCounters.h"
+#include "tests/support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ namespace
 
 using namespace vantrix;
 using test::AudioThreadScope;
+using vantrix::testing::RoundsUntil;
 
 class MovingPlayHead final : public juce::AudioPlayHead
 {
@@ -164,9 +166,13 @@ TEST(RealTime, ProcessBlockNeitherAllocatesNorLocks)
         }
     });
 
+    // The blocks go on until the message thread has read the engine too: a loaded machine may
+    // give it little time meanwhile.
+    const RoundsUntil more(kBlocks, [&] { return reads.load() > 0; });
     test::ResetAudioThreadCounts();
     int midiOut = 0;
-    for (int block = 0; block < kBlocks; ++block)
+    int block = 0;
+    for (; more.GoOn(block); ++block)
     {
         // MIDI in: drum notes, pattern notes, their releases, the all-notes-off controller, and
         // messages of odd sizes, at various samples.
@@ -222,7 +228,7 @@ TEST(RealTime, ProcessBlockNeitherAllocatesNorLocks)
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < kBlock; ++i)
             ASSERT_TRUE(std::isfinite(buffer.getSample(channel, i)));
-    std::printf("%d blocks, %d MIDI out events, %d reads served\n", kBlocks, midiOut, reads.load());
+    std::printf("%d blocks, %d MIDI out events, %d reads served\n", block, midiOut, reads.load());
 }
 
 TEST(RealTime, ProcessBlockNeitherAllocatesNorLocksWhileStatesImportsAndSamplesArrive)
@@ -315,9 +321,17 @@ TEST(RealTime, ProcessBlockNeitherAllocatesNorLocksWhileStatesImportsAndSamplesA
     juce::AudioBuffer<float> buffer(processor.getTotalNumOutputChannels(), kBlock);
     juce::MidiBuffer midi;
     midi.ensureSize(8192);
+    // The blocks go on until the other threads have done their share: a loaded machine may give
+    // them little time meanwhile.
+    constexpr int kEach = 10;
+    const RoundsUntil more(kBlocks, [&] {
+        return restores.load() > kEach && imports.load() > kEach && loads.load() > kEach && kitLoads.load() > kEach
+               && mapLoads.load() > kEach;
+    });
     test::ResetAudioThreadCounts();
     int midiOut = 0;
-    for (int block = 0; block < kBlocks; ++block)
+    int block = 0;
+    for (; more.GoOn(block); ++block)
     {
         midi.clear();
         midi.addEvent(juce::MidiMessage::noteOn(1, 36 + block % 16, static_cast<juce::uint8>(100)), block % kBlock);
@@ -339,13 +353,13 @@ TEST(RealTime, ProcessBlockNeitherAllocatesNorLocksWhileStatesImportsAndSamplesA
     processor.releaseResources();
 
     ExpectNothingCounted();
-    EXPECT_GT(restores.load(), 10);
-    EXPECT_GT(imports.load(), 10);
-    EXPECT_GT(loads.load(), 10);
-    EXPECT_GT(kitLoads.load(), 10);
-    EXPECT_GT(mapLoads.load(), 10);
+    EXPECT_GT(restores.load(), kEach);
+    EXPECT_GT(imports.load(), kEach);
+    EXPECT_GT(loads.load(), kEach);
+    EXPECT_GT(kitLoads.load(), kEach);
+    EXPECT_GT(mapLoads.load(), kEach);
     EXPECT_GT(midiOut, 100) << "the sequencer ran and sent notes";
     std::printf("%d blocks, %d MIDI out events, %d restores, %d imports, %d sample loads, %d kit loads, %d map "
                 "loads\n",
-                kBlocks, midiOut, restores.load(), imports.load(), loads.load(), kitLoads.load(), mapLoads.load());
+                block, midiOut, restores.load(), imports.load(), loads.load(), kitLoads.load(), mapLoads.load());
 }

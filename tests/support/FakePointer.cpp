@@ -7,23 +7,8 @@ namespace vantrix::test
 {
 namespace
 {
-::Display* Connection(void* display)
-{
-    return static_cast<::Display*>(display);
-}
-
 constexpr unsigned int kLeftButton = 1;
 } // namespace
-
-FakePointer::FakePointer()
-    : display(XOpenDisplay(nullptr))
-{}
-
-FakePointer::~FakePointer()
-{
-    if (display != nullptr)
-        XCloseDisplay(Connection(display));
-}
 
 bool FakePointer::Available() const
 {
@@ -31,34 +16,35 @@ bool FakePointer::Available() const
     int error = 0;
     int major = 0;
     int minor = 0;
-    return display != nullptr && XTestQueryExtension(Connection(display), &event, &error, &major, &minor) != 0;
+    ::Display* display = connection.As<::Display>();
+    return display != nullptr && XTestQueryExtension(display, &event, &error, &major, &minor) != 0;
 }
 
 void FakePointer::MoveTo(int x, int y)
 {
-    XTestFakeMotionEvent(Connection(display), -1, x, y, CurrentTime);
-    XFlush(Connection(display));
+    XTestFakeMotionEvent(connection.As<::Display>(), -1, x, y, CurrentTime);
+    XFlush(connection.As<::Display>());
 }
 
 void FakePointer::Button(bool down)
 {
-    XTestFakeButtonEvent(Connection(display), kLeftButton, down ? True : False, CurrentTime);
-    XFlush(Connection(display));
+    XTestFakeButtonEvent(connection.As<::Display>(), kLeftButton, down ? True : False, CurrentTime);
+    XFlush(connection.As<::Display>());
 }
 
 void FakePointer::Tap()
 {
-    XTestFakeButtonEvent(Connection(display), kLeftButton, True, CurrentTime);
-    XTestFakeButtonEvent(Connection(display), kLeftButton, False, CurrentTime);
-    XSync(Connection(display), False);
+    XTestFakeButtonEvent(connection.As<::Display>(), kLeftButton, True, CurrentTime);
+    XTestFakeButtonEvent(connection.As<::Display>(), kLeftButton, False, CurrentTime);
+    XSync(connection.As<::Display>(), False);
 }
 
 bool FakePointer::IsOver(unsigned long window) const
 {
     // Down the stack of windows under the pointer, from the root: the window is among them when it
     // is the topmost there (or holds the topmost, as a window manager's frame holds its client).
-    ::Display* connection = Connection(display);
-    ::Window level = DefaultRootWindow(connection);
+    ::Display* display = connection.As<::Display>();
+    ::Window level = DefaultRootWindow(display);
     while (level != None)
     {
         if (level == window)
@@ -70,7 +56,7 @@ bool FakePointer::IsOver(unsigned long window) const
         int x = 0;
         int y = 0;
         unsigned int buttons = 0;
-        if (XQueryPointer(connection, level, &root, &child, &rootX, &rootY, &x, &y, &buttons) == False)
+        if (XQueryPointer(display, level, &root, &child, &rootX, &rootY, &x, &y, &buttons) == False)
             return false;
         level = child;
     }

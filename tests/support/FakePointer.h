@@ -1,8 +1,9 @@
 #pragma once
 
 // The pointer of the X server, moved and pressed through its test extension as a user's hand
-// would: the events reach whichever window lies under it, the plug-in's own included. The X
-// headers stay in FakePointer.cpp (their macros clash with the test framework's names).
+// would: the events reach whichever window lies under it, the plug-in's own included.
+
+#include "tests/support/XConnection.h"
 
 namespace vantrix::test
 {
@@ -10,12 +11,6 @@ namespace vantrix::test
 class FakePointer
 {
 public:
-    /** Opens its own connection to the display of $DISPLAY. */
-    FakePointer();
-    ~FakePointer();
-    FakePointer(const FakePointer&) = delete;
-    FakePointer& operator=(const FakePointer&) = delete;
-
     /** A display was opened and it offers the test extension. */
     bool Available() const;
 
@@ -35,7 +30,7 @@ public:
     bool IsOver(unsigned long window) const;
 
 private:
-    void* display;
+    XConnection connection;
 };
 
 } // namespace vantrix::test
