@@ -4,6 +4,7 @@
 #include "engine/ParameterText.h"
 #include "files/ConfigFile.h"
 #include "files/DataFolder.h"
+#include "processor/CountedParameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,16 +45,6 @@ int PcfModeFromText(const juce::String& text)
         return 1;
     return std::atoi(text.toRawUTF8());
 }
-
-/** An integer host parameter that hosts see as taking whole steps. JUCE's AudioParameterInt counts
-        its steps but calls itself continuous, and the plug-in wrappers hand hosts the step count
-        of discrete parameters only. */
-class DiscreteIntParameter final : public juce::AudioParameterInt
-{
-public:
-    using juce::AudioParameterInt::AudioParameterInt;
-    bool isDiscrete() const override { return true; }
-};
 
 /** Clears every output channel that the engine does not overwrite in full this block: the
         engine adds into bus 1, and with multi-output on it writes every sample of each part bus
@@ -105,7 +96,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
         switch (p.kind)
         {
         case HostParameterKind::Float:
-            layout.add(std::make_unique<juce::AudioParameterFloat>(
+            layout.add(std::make_unique<CountedFloatParameter>(
                 id, p.hostName, juce::NormalisableRange<float>(0.0f, 1.0f, 0.0f, 1.0f), p.hostDefault,
                 juce::AudioParameterFloatAttributes()
                     .withStringFromValueFunction([](float v, int) { return TwoDecimals(v); })
@@ -113,7 +104,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
             break;
 
         case HostParameterKind::Integer:
-            layout.add(std::make_unique<DiscreteIntParameter>(
+            layout.add(std::make_unique<CountedIntParameter>(
                 id, p.hostName, 0, 1, static_cast<int>(p.hostDefault),
                 juce::AudioParameterIntAttributes()
                     .withStringFromValueFunction([](int v, int) { return TwoDecimals(static_cast<float>(v)); })
@@ -122,7 +113,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
             break;
 
         case HostParameterKind::PcfText:
-            layout.add(std::make_unique<DiscreteIntParameter>(
+            layout.add(std::make_unique<CountedIntParameter>(
                 id, p.hostName, 0, 1, static_cast<int>(p.hostDefault),
                 juce::AudioParameterIntAttributes()
                     .withStringFromValueFunction([](int v, int) { return PcfModeText(v); })
@@ -152,8 +143,8 @@ PluginProcessor::PluginProcessor()
     SetSyncMode(1);
 
     for (int h = kFirstGenericHostParameter; h < kNumHostParameters; ++h)
-        addParameter(new juce::AudioParameterFloat(juce::ParameterID { HostParameterId(h), 1 }, HostParameterName(h),
-                                                   juce::NormalisableRange<float>(0.0f, 1.0f), 0.0f));
+        addParameter(new CountedFloatParameter(juce::ParameterID { HostParameterId(h), 1 }, HostParameterName(h),
+                                               juce::NormalisableRange<float>(0.0f, 1.0f), 0.0f));
     for (int i = 0; i < kNumParameters; ++i)
     {
         engineParameters[static_cast<size_t>(i)] = getParameters()[i];
@@ -615,11 +606,10 @@ void PluginProcessor::RenderSegment(Synth808& e, int start, int length, bool mid
     // on the filter lane, in the automation of the current step.
     // While a change with host values of its own is on its way, the host values belong to it: they
     // are read only when no such change was posted before the read or during it.
+    // The values are read from the parameters again only after one of them was written.
     if (e.ParameterPattern == e.CurrentPattern && hostValueHolds.load() == 0)
     {
-        float values[kNumParameters];
-        for (int i = 0; i < kNumParameters; ++i)
-            values[i] = engineParameterValues.Read(i);
+        const float(&values)[kNumParameters] = engineParameterValues.Values();
         if (hostValueHolds.load() == 0)
             e.SetParametersFromHost(values);
     }
