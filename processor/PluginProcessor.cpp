@@ -50,21 +50,22 @@ int PcfModeFromText(const juce::String& text)
         engine adds into bus 1, and with multi-output on it writes every sample of each part bus
         that has two channels (buses 2..12, see BuildOutputTable); any other channel must start
         from silence. Clearing only these keeps a block with all 25 buses from zeroing 50
-        channels of which 22 are written again at once. Audio thread. */
-void ClearChannelsNotOverwritten(juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, int maxBuses,
+        channels of which 22 are written again at once. The buffer's own clear leaves a buffer
+        alone that is marked clear already (a wrapper that cleared every output for us), so this
+        runs before any of its write pointers is taken, which unmarks it. Audio thread. */
+void ClearChannelsNotOverwritten(const OutputBusTable& buses, juce::AudioBuffer<float>& buffer,
                                  bool multiOutput) noexcept
 {
     const int numChannels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
-    const int buses = std::min(processor.getBusCount(false), maxBuses);
     const auto clear = [&](int first, int count) noexcept {
         for (int channel = first; channel < std::min(first + count, numChannels); ++channel)
-            juce::FloatVectorOperations::clear(buffer.getWritePointer(channel), numSamples);
+            buffer.clear(channel, 0, numSamples);
     };
     int firstChannel = 0;
-    for (int bus = 0; bus < buses && firstChannel < numChannels; ++bus)
+    for (int bus = 0; bus < buses.Buses() && firstChannel < numChannels; ++bus)
     {
-        const int channels = processor.getChannelCountOfBus(false, bus);
+        const int channels = buses.Channels(bus);
         const bool partBus = bus >= 1 && bus <= kNumParts;
         const bool overwritten = multiOutput && partBus && channels == 2 && firstChannel + 1 < numChannels;
         if (!overwritten)
@@ -366,6 +367,11 @@ const juce::String PluginProcessor::getName() const
 // The sample rate is taken at every block; audio counts as running from the first block on.
 void PluginProcessor::prepareToPlay(double, int) {}
 
+void PluginProcessor::processorLayoutsChanged()
+{
+    outputBuses.Invalidate();
+}
+
 void PluginProcessor::releaseResources()
 {
     bridge.AudioStopped();
@@ -405,10 +411,11 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     if (midiOutput)
         drumNotes.SendChanges(e.MidiOutNotes, 0); // what changed while the output was off
 
-    BuildOutputTable(buffer);
     // Multi-output changes only between blocks, so the channels cleared here are the ones the
     // engine leaves alone in every segment.
-    ClearChannelsNotOverwritten(*this, buffer, kMaxOutputPairs, e.MultioutEnabled != 0);
+    outputBuses.Refresh(*this);
+    ClearChannelsNotOverwritten(outputBuses, buffer, e.MultioutEnabled != 0);
+    BuildOutputTable(buffer);
 
     // Render between the MIDI events; each event is handled at its sample. Events stamped before
     // the block are skipped, those at or after its end are dropped.
@@ -584,17 +591,15 @@ void PluginProcessor::SyncToHost(Synth808& e) noexcept
 void PluginProcessor::BuildOutputTable(juce::AudioBuffer<float>& buffer) noexcept
 {
     outputTable.fill(nullptr);
-    const int buses = std::min(getBusCount(false), kMaxOutputPairs);
-    int firstChannel = 0;
+    const int buses = std::min(outputBuses.Buses(), kMaxOutputPairs);
     for (int bus = 0; bus < buses; ++bus)
     {
-        const int channels = getChannelCountOfBus(false, bus);
-        if (channels == 2 && firstChannel + 1 < buffer.getNumChannels())
+        const int firstChannel = outputBuses.FirstChannel(bus);
+        if (outputBuses.Channels(bus) == 2 && firstChannel + 1 < buffer.getNumChannels())
         {
             outputTable[static_cast<size_t>(2 * bus)] = buffer.getWritePointer(firstChannel);
             outputTable[static_cast<size_t>(2 * bus + 1)] = buffer.getWritePointer(firstChannel + 1);
         }
-        firstChannel += channels;
     }
     outputTableSize = 2 * buses;
 }
