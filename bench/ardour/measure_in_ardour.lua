@@ -53,8 +53,9 @@ t.log (string.format ("session: %d Hz, %d-sample cycles, %d process thread(s), t
 
 -- Waits for `frames` of audio, counted by the drum-note script's cycles (they run whether the
 -- transport rolls or not); a loaded machine may run late, so it waits for audio, not the clock.
--- Meanwhile it looks at which track's script ran first in a cycle, where it catches both tracks
--- in the same one; returns how often the first track was first, and how many cycles it saw.
+-- Meanwhile it looks (every 5 ms) at which track's script ran first in a cycle, where it catches
+-- both tracks in the same one; returns how often the first track was first, and how many looks
+-- caught both.
 local function wait_for_audio (frames)
 	local first_track = tracks[1].notes
 	local start = first_track:atomic_get_int (1)
@@ -96,13 +97,13 @@ local phases = {
 for phase_name in string.gmatch (phase_list, "[^,]+") do
 	local phase = phases[phase_name]
 	t.check (phase ~= nil, "unknown phase " .. phase_name)
-	if Session:transport_rolling () then
-		t.stop ()
-	end
-	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
+	-- The transport goes on from where it is: the notes fall on every sixteenth wherever it plays,
+	-- and a locate right after a stop would meet the transport still winding down.
 	set_notes (phase.notes)
-	if phase.rolling then
+	if phase.rolling and not Session:transport_rolling () then
 		t.roll ()
+	elseif not phase.rolling and Session:transport_rolling () then
+		t.stop ()
 	end
 	wait_for_audio (kSettleSeconds * t.kSampleRate)
 
@@ -122,8 +123,8 @@ for phase_name in string.gmatch (phase_list, "[^,]+") do
 			notes_sent))
 	end
 	if seen > 0 then
-		t.log (string.format ("RESULT %-8s %s ran before %s in %d of %d cycles sampled", phase_name, tracks[1].name,
-			tracks[2].name, first, seen))
+		t.log (string.format ("RESULT %-8s %s ran before %s in %d of %d looks (about two a cycle)", phase_name,
+			tracks[1].name, tracks[2].name, first, seen))
 	end
 end
 

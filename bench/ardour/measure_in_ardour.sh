@@ -10,7 +10,8 @@
 #   bench/ardour/measure_in_ardour.sh [options]
 #     --vst3 PATH     the VST3 bundle to measure (default: build/release's Vantrix.vst3)
 #     --seconds S     audio per phase (default 60)
-#     --phases LIST   comma-separated, any of stopped,rolling,busy (default rolling,busy)
+#     --phases LIST   comma-separated, any of stopped,rolling,busy, run in this order (default
+#                     rolling,busy); a phase after busy still hears the last notes ring for a while
 #     --alone         no AVLDrums track: the instrument alone in the session
 #     --work DIR      scratch folder (default: a new temporary one, removed afterwards)
 #
@@ -66,6 +67,9 @@ mkdir -p "$scratch/config/ardour7/scripts" "$scratch/cache" "$scratch/data" "$sc
   "$scratch/no-plugins"
 export HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_CACHE_HOME=$scratch/cache XDG_DATA_HOME=$scratch/data
 export TMPDIR=$scratch/tmp
+# No editor opens. Without a display named, the plug-in's framework would try ":0.0" and attach
+# Ardour to whatever X server happens to live there; when that one goes away, Xlib ends Ardour.
+[ -n "${DISPLAY:-}" ] || export DISPLAY=/nonexistent/vantrix-bench-has-no-display:0
 # The instrument's data folder: its settings never ask the update service.
 export VANTRIX_DATA_DIR=$scratch/vantrix-data/
 mkdir -p "$VANTRIX_DATA_DIR"

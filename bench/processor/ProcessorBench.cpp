@@ -52,6 +52,12 @@ long BlocksFor(double seconds, const BenchCase& c)
     return static_cast<long>(std::ceil(seconds * c.sampleRateHz / c.blockSamples));
 }
 
+/** Seconds of audio in `blocks` blocks. */
+double SecondsIn(long blocks, const BenchCase& c)
+{
+    return static_cast<double>(blocks) * c.blockSamples / c.sampleRateHz;
+}
+
 //==============================================================================
 // Setting up and running a case
 
@@ -135,7 +141,7 @@ CaseResult RunCase(const BenchCase& c, const Durations& d, const KitSamplePaths&
             break;
     }
     result.cpuSeconds = ThreadCpuSeconds() - start;
-    result.audioSeconds = static_cast<double>(rendered) * c.blockSamples / c.sampleRateHz;
+    result.audioSeconds = SecondsIn(rendered, c);
     result.frames = static_cast<double>(rendered) * c.blockSamples * c.instances;
     return result;
 }
@@ -161,7 +167,7 @@ PacedResult RunPacedCase(const BenchCase& c, const Durations& d, const KitSample
     result.cpuMicros = Summarise(std::move(times.cpuMicros));
     result.wallMicros = Summarise(std::move(times.wallMicros));
     result.lateBlocks = times.lateBlocks;
-    result.audioSeconds = static_cast<double>(blocks) * c.blockSamples / c.sampleRateHz;
+    result.audioSeconds = SecondsIn(blocks, c);
     return result;
 }
 
@@ -429,6 +435,11 @@ int Run(const Options& options)
 int main(int argc, char** argv)
 {
     const auto options = vantrix::bench::ParseOptions(argc, argv);
+    // The benchmark opens no window. Without a display named, JUCE would try ":0.0" and attach the
+    // run to whatever X server happens to live there (another program's private one, say), and
+    // Xlib ends the process when that server goes away: a display that cannot exist instead.
+    if (const char* display = std::getenv("DISPLAY"); display == nullptr || *display == '\0')
+        setenv("DISPLAY", "/nonexistent/vantrix-bench-has-no-display:0", 1);
     // The processor's parameter tree and timers want JUCE's message manager.
     juce::ScopedJuceInitialiser_GUI juce;
     try
