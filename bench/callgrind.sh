@@ -10,8 +10,10 @@
 # audio rendered per case (default 2). Only the timed rendering is counted (--toggle-collect on the
 # benchmark's RenderMeasured): construction, set-up and the warm-up blocks are not. Set
 # VANTRIX_CALLGRIND_CASES to other case names (vantrix_processor_bench --list) and
-# VANTRIX_CALLGRIND_KEEP to a folder to keep the callgrind.out files for callgrind_annotate, and
-# VANTRIX_BENCH_ARGS to more options of the benchmark (--editor-open).
+# VANTRIX_CALLGRIND_KEEP to a folder to keep the callgrind.out files for callgrind_annotate,
+# VANTRIX_BENCH_ARGS to more options of the benchmark (--editor-open), VANTRIX_CALLGRIND_OPTIONS to
+# more options of callgrind and VANTRIX_CALLGRIND_PRELOAD to a library to preload into the benchmark
+# (bench/coldcache.sh sets these two).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 dir=${1:-$root/build/release}
@@ -33,7 +35,8 @@ if [ -n "$keep" ]; then mkdir -p "$keep"; fi
 printf '%-38s %16s %10s %18s\n' "case" "instructions" "audio s" "Ir per s of audio"
 for name in "${cases[@]}"; do
   out="$work/$name.callgrind.out"
-  if ! valgrind --tool=callgrind --callgrind-out-file="$out" \
+  if ! env ${VANTRIX_CALLGRIND_PRELOAD:+LD_PRELOAD="$VANTRIX_CALLGRIND_PRELOAD"} \
+         valgrind --tool=callgrind --callgrind-out-file="$out" ${VANTRIX_CALLGRIND_OPTIONS:-} \
          --toggle-collect='vantrix::bench::RenderMeasured*' \
          "$bench" --case "$name" --seconds "$seconds" ${VANTRIX_BENCH_ARGS:-} > "$work/$name.txt" 2> "$work/$name.log"; then
     echo "$name: the run under callgrind failed:" >&2

@@ -1,6 +1,8 @@
 # Two JUCE modules are built from patched copies of Debian's sources (cmake/juce-patches/):
 #   juce_audio_basics        AudioBuffer keeps the channel pointers of 50 channels without allocating;
-#   juce_audio_plugin_client the VST2 wrapper tells hosts which parameters take whole steps.
+#   juce_audio_plugin_client the VST2 wrapper tells hosts which parameters take whole steps and
+#                            hands the processor its cleared outputs marked clear; the VST3 wrapper
+#                            renders straight into the host's output buffers.
 #
 # At configure time each module is copied from ${JUCE_MODULES_DIR} into the build tree and its
 # patches applied (again only when a patch or the JUCE version changes). The module's targets then
@@ -90,7 +92,9 @@ macro(vantrix_use_patched_juce_modules)
     _vantrix_patch_juce_module(juce_audio_basics
         ${VANTRIX_JUCE_PATCH_DIR}/juce_audio_basics-channel-pointers.patch)
     _vantrix_patch_juce_module(juce_audio_plugin_client
-        ${VANTRIX_JUCE_PATCH_DIR}/juce_audio_plugin_client-vst2-parameter-properties.patch)
+        ${VANTRIX_JUCE_PATCH_DIR}/juce_audio_plugin_client-vst2-parameter-properties.patch
+        ${VANTRIX_JUCE_PATCH_DIR}/juce_audio_plugin_client-vst2-cleared-outputs.patch
+        ${VANTRIX_JUCE_PATCH_DIR}/juce_audio_plugin_client-vst3-direct-outputs.patch)
 
     # Directory scope: every target defined from here on, in this folder and below, looks for
     # JUCE's headers in the patched copies first.

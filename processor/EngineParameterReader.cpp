@@ -1,5 +1,7 @@
 #include "processor/EngineParameterReader.h"
 
+#include "processor/CountedParameters.h"
+
 namespace vantrix
 {
 
@@ -8,6 +10,8 @@ void EngineParameterReader::Bind(int index, juce::AudioProcessorParameter* param
     if (index < 0 || index >= kNumParameters)
         return;
     const auto slot = static_cast<std::size_t>(index);
+    if (auto* previous = dynamic_cast<WriteCountedParameter*>(others[slot]))
+        previous->CountWritesInto(nullptr);
     floats[slot] = nullptr;
     integers[slot] = nullptr;
     others[slot] = parameter;
@@ -23,6 +27,20 @@ void EngineParameterReader::Bind(int index, juce::AudioProcessorParameter* param
         if (intParameter->getRange() == juce::Range<int>(0, 1))
             integers[slot] = intParameter;
     }
+
+    auto* counted = dynamic_cast<WriteCountedParameter*>(parameter);
+    if (counted != nullptr)
+        counted->CountWritesInto(&writes);
+    uncounted.set(slot, parameter != nullptr && counted == nullptr);
+    // The next Values() reads everything again, the new parameter included.
+    writes.fetch_add(1, std::memory_order_release);
+}
+
+void EngineParameterReader::UnbindAll() noexcept
+{
+    for (auto* parameter : others)
+        if (auto* counted = dynamic_cast<WriteCountedParameter*>(parameter))
+            counted->CountWritesInto(nullptr);
 }
 
 } // namespace vantrix

@@ -4,6 +4,7 @@
 #include "engine/ParameterText.h"
 #include "files/ConfigFile.h"
 #include "files/DataFolder.h"
+#include "processor/CountedParameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,35 +46,26 @@ int PcfModeFromText(const juce::String& text)
     return std::atoi(text.toRawUTF8());
 }
 
-/** An integer host parameter that hosts see as taking whole steps. JUCE's AudioParameterInt counts
-        its steps but calls itself continuous, and the plug-in wrappers hand hosts the step count
-        of discrete parameters only. */
-class DiscreteIntParameter final : public juce::AudioParameterInt
-{
-public:
-    using juce::AudioParameterInt::AudioParameterInt;
-    bool isDiscrete() const override { return true; }
-};
-
 /** Clears every output channel that the engine does not overwrite in full this block: the
         engine adds into bus 1, and with multi-output on it writes every sample of each part bus
         that has two channels (buses 2..12, see BuildOutputTable); any other channel must start
         from silence. Clearing only these keeps a block with all 25 buses from zeroing 50
-        channels of which 22 are written again at once. Audio thread. */
-void ClearChannelsNotOverwritten(juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, int maxBuses,
+        channels of which 22 are written again at once. The buffer's own clear leaves a buffer
+        alone that is marked clear already (a wrapper that cleared every output for us), so this
+        runs before any of its write pointers is taken, which unmarks it. Audio thread. */
+void ClearChannelsNotOverwritten(const OutputBusTable& buses, juce::AudioBuffer<float>& buffer,
                                  bool multiOutput) noexcept
 {
     const int numChannels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
-    const int buses = std::min(processor.getBusCount(false), maxBuses);
     const auto clear = [&](int first, int count) noexcept {
         for (int channel = first; channel < std::min(first + count, numChannels); ++channel)
-            juce::FloatVectorOperations::clear(buffer.getWritePointer(channel), numSamples);
+            buffer.clear(channel, 0, numSamples);
     };
     int firstChannel = 0;
-    for (int bus = 0; bus < buses && firstChannel < numChannels; ++bus)
+    for (int bus = 0; bus < buses.Buses() && firstChannel < numChannels; ++bus)
     {
-        const int channels = processor.getChannelCountOfBus(false, bus);
+        const int channels = buses.Channels(bus);
         const bool partBus = bus >= 1 && bus <= kNumParts;
         const bool overwritten = multiOutput && partBus && channels == 2 && firstChannel + 1 < numChannels;
         if (!overwritten)
@@ -105,7 +97,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
         switch (p.kind)
         {
         case HostParameterKind::Float:
-            layout.add(std::make_unique<juce::AudioParameterFloat>(
+            layout.add(std::make_unique<CountedFloatParameter>(
                 id, p.hostName, juce::NormalisableRange<float>(0.0f, 1.0f, 0.0f, 1.0f), p.hostDefault,
                 juce::AudioParameterFloatAttributes()
                     .withStringFromValueFunction([](float v, int) { return TwoDecimals(v); })
@@ -113,7 +105,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
             break;
 
         case HostParameterKind::Integer:
-            layout.add(std::make_unique<DiscreteIntParameter>(
+            layout.add(std::make_unique<CountedIntParameter>(
                 id, p.hostName, 0, 1, static_cast<int>(p.hostDefault),
                 juce::AudioParameterIntAttributes()
                     .withStringFromValueFunction([](int v, int) { return TwoDecimals(static_cast<float>(v)); })
@@ -122,7 +114,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::MakeNamedPa
             break;
 
         case HostParameterKind::PcfText:
-            layout.add(std::make_unique<DiscreteIntParameter>(
+            layout.add(std::make_unique<CountedIntParameter>(
                 id, p.hostName, 0, 1, static_cast<int>(p.hostDefault),
                 juce::AudioParameterIntAttributes()
                     .withStringFromValueFunction([](int v, int) { return PcfModeText(v); })
@@ -152,8 +144,8 @@ PluginProcessor::PluginProcessor()
     SetSyncMode(1);
 
     for (int h = kFirstGenericHostParameter; h < kNumHostParameters; ++h)
-        addParameter(new juce::AudioParameterFloat(juce::ParameterID { HostParameterId(h), 1 }, HostParameterName(h),
-                                                   juce::NormalisableRange<float>(0.0f, 1.0f), 0.0f));
+        addParameter(new CountedFloatParameter(juce::ParameterID { HostParameterId(h), 1 }, HostParameterName(h),
+                                               juce::NormalisableRange<float>(0.0f, 1.0f), 0.0f));
     for (int i = 0; i < kNumParameters; ++i)
     {
         engineParameters[static_cast<size_t>(i)] = getParameters()[i];
@@ -399,6 +391,11 @@ const juce::String PluginProcessor::getName() const
 // The sample rate is taken at every block; audio counts as running from the first block on.
 void PluginProcessor::prepareToPlay(double, int) {}
 
+void PluginProcessor::processorLayoutsChanged()
+{
+    outputBuses.Invalidate();
+}
+
 void PluginProcessor::releaseResources()
 {
     bridge.AudioStopped();
@@ -438,10 +435,11 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     if (midiOutput)
         drumNotes.SendChanges(e.MidiOutNotes, 0); // what changed while the output was off
 
-    BuildOutputTable(buffer);
     // Multi-output changes only between blocks, so the channels cleared here are the ones the
     // engine leaves alone in every segment.
-    ClearChannelsNotOverwritten(*this, buffer, kMaxOutputPairs, e.MultioutEnabled != 0);
+    outputBuses.Refresh(*this);
+    ClearChannelsNotOverwritten(outputBuses, buffer, e.MultioutEnabled != 0);
+    BuildOutputTable(buffer);
 
     // Render between the MIDI events; each event is handled at its sample. Events stamped before
     // the block are skipped, those at or after its end are dropped.
@@ -617,17 +615,15 @@ void PluginProcessor::SyncToHost(Synth808& e) noexcept
 void PluginProcessor::BuildOutputTable(juce::AudioBuffer<float>& buffer) noexcept
 {
     outputTable.fill(nullptr);
-    const int buses = std::min(getBusCount(false), kMaxOutputPairs);
-    int firstChannel = 0;
+    const int buses = std::min(outputBuses.Buses(), kMaxOutputPairs);
     for (int bus = 0; bus < buses; ++bus)
     {
-        const int channels = getChannelCountOfBus(false, bus);
-        if (channels == 2 && firstChannel + 1 < buffer.getNumChannels())
+        const int firstChannel = outputBuses.FirstChannel(bus);
+        if (outputBuses.Channels(bus) == 2 && firstChannel + 1 < buffer.getNumChannels())
         {
             outputTable[static_cast<size_t>(2 * bus)] = buffer.getWritePointer(firstChannel);
             outputTable[static_cast<size_t>(2 * bus + 1)] = buffer.getWritePointer(firstChannel + 1);
         }
-        firstChannel += channels;
     }
     outputTableSize = 2 * buses;
 }
@@ -639,11 +635,10 @@ void PluginProcessor::RenderSegment(Synth808& e, int start, int length, bool mid
     // on the filter lane, in the automation of the current step.
     // While a change with host values of its own is on its way, the host values belong to it: they
     // are read only when no such change was posted before the read or during it.
+    // The values are read from the parameters again only after one of them was written.
     if (e.ParameterPattern == e.CurrentPattern && hostValueHolds.load() == 0)
     {
-        float values[kNumParameters];
-        for (int i = 0; i < kNumParameters; ++i)
-            values[i] = engineParameterValues.Read(i);
+        const float(&values)[kNumParameters] = engineParameterValues.Values();
         if (hostValueHolds.load() == 0)
             e.SetParametersFromHost(values);
     }

@@ -11,6 +11,7 @@
 #include "processor/HostSync.h"
 #include "processor/KitSlotUpdate.h"
 #include "processor/MidiInput.h"
+#include "processor/OutputBusTable.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -129,6 +130,9 @@ public:
         lock, prints nothing. */
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+
+    /** The bus layout changed: the blocks read it again (any thread the layout is changed on). */
+    void processorLayoutsChanged() override;
 
     bool canAddBus(bool isInput) const override;
     bool canRemoveBus(bool isInput) const override;
@@ -536,6 +540,8 @@ private:
     std::array<juce::AudioProcessorParameter*, kNumParameters> engineParameters {};
     /** The same parameters, read on the audio thread without a virtual call each. */
     EngineParameterReader engineParameterValues;
+    /** Where the output buses' channels lie in the block's buffer. */
+    OutputBusTable outputBuses;
     std::array<float*, 2 * kMaxOutputPairs> outputTable {};
     int outputTableSize = 0;
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -222,6 +224,76 @@ TEST(ProcessBlock, HostValuesReachTheEngineWhileThePlayingPatternsValuesAreAppli
     rig.Block();
     EXPECT_FLOAT_EQ(engine.PatternParameters[5][6], 0.2f);
     EXPECT_FLOAT_EQ(engine.Parameters[6].target, 0.2f);
+}
+
+TEST(ProcessBlock, AHostValueWrittenAnyWayReachesTheEngineAtTheNextSegment)
+{
+    // A bass drum rings while its mute switches on: the mute fades the part from the first sample
+    // of the segment whose values hold it, so the render parts from one without the write exactly
+    // there. A write that the blocks miss never parts them; one taken late parts them later.
+    constexpr int kController = 20;
+    constexpr int kControllerAt = 300; // within the second block
+    struct Case
+    {
+        const char* how;
+        std::function<void(ProcessorRig&)> beforeSecondBlock;
+        juce::MidiBuffer secondBlockMidi;
+        long heardFrom;
+    };
+    juce::MidiBuffer controller;
+    controller.addEvent(juce::MidiMessage::controllerEvent(1, kController, 127), kControllerAt);
+    const long secondBlock = 512;
+    const Case cases[] = {
+        { "a host's thread sets it between blocks",
+          [](ProcessorRig& rig) {
+              std::thread host([&rig] { rig->getParameters()[ParamBdMute]->setValue(1.0f); });
+              host.join();
+          },
+          {},
+          secondBlock },
+        { "the editor's thread sets it notifying the host",
+          [](ProcessorRig& rig) {
+              std::thread editor([&rig] { rig->getParameters()[ParamBdMute]->setValueNotifyingHost(1.0f); });
+              editor.join();
+          },
+          {},
+          secondBlock },
+        { "a MIDI controller sets it between two segments",
+          [](ProcessorRig& rig) { rig->MidiCCMap[kController] = ParamBdMute; }, controller,
+          secondBlock + kControllerAt },
+        { "the playing pattern's stored values are applied",
+          [](ProcessorRig& rig) {
+              rig.Engine().PatternParameters[0][ParamBdMute] = 1.0f;
+              rig->ApplyPatternParameters();
+          },
+          {},
+          secondBlock },
+    };
+
+    const auto render = [](const Case* c) {
+        ProcessorRig rig;
+        rig.WarmUp();
+        juce::MidiBuffer hit;
+        AddNote(hit, 0, 36, 127);
+        rig.Block(hit);
+        if (c != nullptr)
+            c->beforeSecondBlock(rig);
+        rig.Block(c != nullptr ? c->secondBlockMidi : juce::MidiBuffer {});
+        rig.Block();
+        return rig.Left();
+    };
+    const auto unchanged = render(nullptr);
+    ASSERT_GT(Peak(unchanged, secondBlock, 3 * secondBlock), 1e-2) << "the drum still rings";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        const auto changed = render(&c);
+        long parted = -1;
+        for (std::size_t i = 0; i < changed.size() && parted < 0; ++i)
+            if (changed[i] != unchanged[i])
+                parted = static_cast<long>(i);
+        EXPECT_EQ(parted, c.heardFrom);
+    }
 }
 
 TEST(ProcessBlock, SelectPatternAppliesTheStoredValuesButTheMasterVolume)
