@@ -100,6 +100,15 @@ TEST_F(EditorTest, TheDefaultSkinGivesTheEditorItsBackgroundSize)
         for (int x = 0; x < PluginEditor::kMenuButtonSize; ++x)
             differing += shown.getPixelAt(x, y) != background->getPixelAt(x, y) ? 1 : 0;
     EXPECT_EQ(differing, 0);
+    // The mark there says what the button does: a speaker struck out in the mutes' red.
+    int struckOut = 0;
+    for (int y = 0; y < PluginEditor::kMenuButtonSize; ++y)
+        for (int x = 0; x < PluginEditor::kMenuButtonSize; ++x)
+        {
+            const juce::Colour c = shown.getPixelAt(x, y);
+            struckOut += c.getRed() > 180 && c.getGreen() > 60 && c.getGreen() < 130 && c.getBlue() < 100 ? 1 : 0;
+        }
+    EXPECT_GE(struckOut, 20) << "no red strike-out mark in the mute-all corner";
 
     EXPECT_EQ(juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::PopupMenu::backgroundColourId),
               juce::Colour(0xf0202020));
