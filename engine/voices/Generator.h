@@ -212,19 +212,21 @@ protected:
                 ticks += AdvanceTickPhase(step);
             return ticks;
         }
-        // phase < 1 and step < 1: the sum stays below 2, so at most one tick falls due per sample.
-        double phase = tickPhase;
-        for (int n = 1; n < samples; ++n)
+        // phase < 1 and step < 1: the sum stays below 2, so at most one tick falls due per sample,
+        // and taking it (subtracting 1 from a value in [1, 2)) is exact. Subtracting 0 leaves any
+        // phase as it is, so the choice takes no branch. The whole ticks are counted afterwards:
+        // they are the distance the phase went, whose only error is the sums' roundings (at most
+        // 2^-53 each, far below half a tick for any int count of samples).
+        const double first = tickPhase;
+        double phase = first;
+        const int rest = samples - 1;
+        for (int n = 0; n < rest; ++n)
         {
             phase += step;
-            if (phase >= 1.0)
-            {
-                phase -= 1.0;
-                ++ticks;
-            }
+            phase -= phase >= 1.0 ? 1.0 : 0.0;
         }
         tickPhase = phase;
-        return ticks;
+        return ticks + std::llround(first + static_cast<double>(rest) * step - phase);
     }
 
     /** Counter limit for a sound of `seconds` when the counter counts output samples. */
