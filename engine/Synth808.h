@@ -529,8 +529,27 @@ private:
     void Visit909Voices(Visit& visit, float masterTune) noexcept;
     template <typename Visit>
     void VisitSampleMachines(Visit& visit, float masterTune) noexcept;
+    /** Everything the improved 909 model's once-per-call set-up reads: the set-up
+        (`SetUpImproved909`) is a function of these values alone. */
+    struct Improved909Inputs
+    {
+        float accent, masterTune;
+        float level[kNumParts]; // PartLevel
+        float snareVelocity, bassDrumPitch, snarePitch;
+        float bassDrumTuning, bassDrumDecay, bassDrumTone, snareTuning, snareTone, snareSnappy;
+        float lowTomTuning, lowTomDecay, midTomTuning, midTomDecay, highTomTuning, highTomDecay;
+        float rimDecay, clapDecay, cowBellTuning, cowBellDecay, cymbalTone, cymbalDecay;
+        float openHatTuning, openHatDecay, closedHatTuning, closedHatDecay;
+        int latch;
+    };
+    Improved909Inputs GatherImproved909Inputs() const noexcept;
+    /** With the improved 909 model on, sets its layers, the snare noise and the bank's snare
+        noise player up for the render call, unless they hold that set-up already. */
     void SetUpBlockVoices() noexcept;
+    void SetUpImproved909(const Improved909Inputs& inputs) noexcept;
     void SetUpSnareNoisePlayer(PCMPlayer& player, bool latch) noexcept;
+    void SetUpSnareNoisePlayer(PCMPlayer& player, float snappy, float level, float accent, float tone,
+                               bool latch) noexcept;
     void SetUpFilters() noexcept;
     /** True when no voice that the render plays now would do anything if rendered (see
         `IsQuiet`): every voice `VisitVoices` visits rests. It only reads the voices. */
@@ -622,6 +641,13 @@ private:
     static constexpr int kGroup909 = 2;
     static constexpr int kGroupSampleMachines = 3;
     bool GroupSounding[4] = { true, true, true, true };
+
+    /** True while the voices the improved 909 set-up writes hold what it stored for the inputs
+        `Improved909SetUpFor` and nothing else has written them since: none of them rendered
+        (a hit taken may reset a setting), no plain-model set-up ran and the voices' rate stayed.
+        Anything unsure clears it, and the next render call sets them up again. */
+    bool Improved909SetUpHeld = false;
+    Improved909Inputs Improved909SetUpFor {};
     int SetUpSamplesLeft = kSetUpSamplesAfterChange;
     float SetUpMasterTune = 0.0f;
 

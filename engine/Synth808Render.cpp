@@ -159,6 +159,7 @@ void Synth808::SyncSampleRate() noexcept
     MasterLeft.SetRateRatio(RateRatio);
     MasterRight.SetRateRatio(RateRatio);
     AppliedSampleRate = SampleRate;
+    Improved909SetUpHeld = false;
 }
 
 bool Synth808::IsQuiet() noexcept

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 namespace vantrix
@@ -376,6 +377,9 @@ void Synth808::RenderVoices(PassPairs pairs, float masterTune, const float* meta
 {
     VoiceRenderer renderer { Pass, pairs, GroupSounding };
     VisitVoices(renderer, masterTune, metal);
+    // A 909 voice that rendered may have taken a hit, which may reset a setting the set-up stored.
+    if (GroupSounding[kGroup909])
+        Improved909SetUpHeld = false;
 }
 
 template <typename Visit>
@@ -683,79 +687,137 @@ void Synth808::Visit909Voices(Visit& visit, float masterTune) noexcept
 
 void Synth808::SetUpSnareNoisePlayer(PCMPlayer& v, bool latch) noexcept
 {
-    const float snappy = Parameters[ParamSdSnappy].target;
-    SetUpPlayer(v, snappy * kSnareNoisePlayerGain * PartLevel(PartSD), Parameters[ParamAccentLevel].target, 0.0f,
-                EaseCubed(Parameters[ParamSdTone].target), latch);
+    SetUpSnareNoisePlayer(v, Parameters[ParamSdSnappy].target, PartLevel(PartSD), Parameters[ParamAccentLevel].target,
+                          Parameters[ParamSdTone].target, latch);
+}
+
+void Synth808::SetUpSnareNoisePlayer(PCMPlayer& v, float snappy, float level, float accent, float tone,
+                                     bool latch) noexcept
+{
+    SetUpPlayer(v, snappy * kSnareNoisePlayerGain * level, accent, 0.0f, EaseCubed(tone), latch);
     v.ClearFlags();
     v.SetDecayRateShort(kSnareNoiseShortRate);
     v.SetDecayRateLong(0.0f);
 }
 
+Synth808::Improved909Inputs Synth808::GatherImproved909Inputs() const noexcept
+{
+    const auto p = [this](int index) noexcept { return Parameters[index].target; };
+    Improved909Inputs in {};
+    in.accent = p(ParamAccentLevel);
+    in.masterTune = p(ParamMasterTune);
+    for (int part = 0; part < kNumParts; ++part)
+        in.level[part] = PartLevel(part);
+    in.snareVelocity = PartVelocity[PartSD];
+    in.bassDrumPitch = PartPitch[PartBD];
+    in.snarePitch = PartPitch[PartSD];
+    in.bassDrumTuning = p(ParamBdTuning);
+    in.bassDrumDecay = p(ParamBdDecay);
+    in.bassDrumTone = p(ParamBdTone);
+    in.snareTuning = p(ParamSdTuning);
+    in.snareTone = p(ParamSdTone);
+    in.snareSnappy = p(ParamSdSnappy);
+    in.lowTomTuning = p(ParamLtTuning);
+    in.lowTomDecay = p(ParamLtDecay);
+    in.midTomTuning = p(ParamMtTuning);
+    in.midTomDecay = p(ParamMtDecay);
+    in.highTomTuning = p(ParamHtTuning);
+    in.highTomDecay = p(ParamHtDecay);
+    in.rimDecay = p(ParamRsDecay);
+    in.clapDecay = p(ParamCpDecay);
+    in.cowBellTuning = p(ParamCbTuning);
+    in.cowBellDecay = p(ParamCbDecay);
+    in.cymbalTone = p(ParamCyTone);
+    in.cymbalDecay = p(ParamCyDecay);
+    in.openHatTuning = p(ParamOhTuning);
+    in.openHatDecay = p(ParamOhDecay);
+    in.closedHatTuning = p(ParamChTuning);
+    in.closedHatDecay = p(ParamChDecay);
+    in.latch = UseLatchPitch != 0 ? 1 : 0;
+    return in;
+}
+
 void Synth808::SetUpBlockVoices() noexcept
 {
     if (!Improved909)
+    {
+        // The plain model sets up the snare noise and the bank's snare noise player its own way.
+        Improved909SetUpHeld = false;
         return;
+    }
     // With the improved 909 model on, its voices are set up once per render call, with the
-    // master tune's target rather than its smoothed value.
-    const auto p = [this](int index) noexcept { return Parameters[index].target; };
-    const float accent = p(ParamAccentLevel);
-    const float tune = 2.0f * p(ParamMasterTune) - 1.0f;
+    // master tune's target rather than its smoothed value. The set-up only stores what it works
+    // out from its inputs, so it is left out while they stay the same, bit for bit, and nothing
+    // else has written the voices since (see Improved909SetUpHeld).
+    const Improved909Inputs inputs = GatherImproved909Inputs();
+    if (Improved909SetUpHeld && std::memcmp(&inputs, &Improved909SetUpFor, sizeof inputs) == 0)
+        return;
+    SetUpImproved909(inputs);
+    Improved909SetUpFor = inputs;
+    Improved909SetUpHeld = true;
+}
+
+void Synth808::SetUpImproved909(const Improved909Inputs& in) noexcept
+{
+    const float accent = in.accent;
+    const float tune = 2.0f * in.masterTune - 1.0f;
     const auto layer = [this](int part) noexcept -> PCMPlayer& {
         return SampleLayers[static_cast<std::size_t>(Layer909Of(part))];
     };
 
     PCMPlayer& bassDrum = layer(PartBD);
-    SetUpPlayer(bassDrum, LayerGain * PartLevel(PartBD), accent,
-                (Bipolar(p(ParamBdTuning)) + PartPitch[PartBD]) * kQuarter, p(ParamBdDecay), false);
-    bassDrum.SetAttack((1.0f - p(ParamBdTone)) * kBassDrumLayerAttack);
-    bassDrum.SetNoiseLevel(kBassDrumLayerNoise * p(ParamBdTone));
+    SetUpPlayer(bassDrum, LayerGain * in.level[PartBD], accent, (Bipolar(in.bassDrumTuning) + in.bassDrumPitch) * kQuarter,
+                in.bassDrumDecay, false);
+    bassDrum.SetAttack((1.0f - in.bassDrumTone) * kBassDrumLayerAttack);
+    bassDrum.SetNoiseLevel(kBassDrumLayerNoise * in.bassDrumTone);
     bassDrum.SetNoiseDecay(kBassDrumLayerNoiseDecay);
     bassDrum.SetNoiseFilter(kBassDrumLayerNoiseFilter);
 
     PCMPlayer& snare = layer(PartSD);
-    SetUpPlayer(snare, LayerGain * PartLevel(PartSD), accent,
-                (Bipolar(p(ParamSdTuning)) + PartPitch[PartSD]) * kQuarter, p(ParamSdTone), false);
-    snare.SetAttack((1.0f - p(ParamSdTone)) * kSnareLayerAttack);
+    SetUpPlayer(snare, LayerGain * in.level[PartSD], accent, (Bipolar(in.snareTuning) + in.snarePitch) * kQuarter,
+                in.snareTone, false);
+    snare.SetAttack((1.0f - in.snareTone) * kSnareLayerAttack);
     snare.SelectSlot(0);
     snare.SelectSecondSlot(2);
     snare.SetFlags(PCMPlayer::kFlagAccentGlide);
 
-    SnareNoise909.SetLevel(kNoise909Gain * PartLevel(PartSD));
+    SnareNoise909.SetLevel(kNoise909Gain * in.level[PartSD]);
     SnareNoise909.SetAccent(accent);
-    SnareNoise909.SetEnvelopeLevel(PartVelocity[PartSD]);
-    SnareNoise909.SetNoiseGain(2.0f * p(ParamSdSnappy));
-    SnareNoise909.SetDecay(EaseCubed(p(ParamSdTone)));
+    SnareNoise909.SetEnvelopeLevel(in.snareVelocity);
+    SnareNoise909.SetNoiseGain(2.0f * in.snareSnappy);
+    SnareNoise909.SetDecay(EaseCubed(in.snareTone));
     SnareNoise909.SetOutputGains(1.0f, 1.0f);
 
-    SetUpSnareNoisePlayer(Bank909[Bank909SnareNoise], UseLatchPitch != 0);
+    SetUpSnareNoisePlayer(Bank909[Bank909SnareNoise], in.snareSnappy, in.level[PartSD], accent, in.snareTone,
+                          in.latch != 0);
 
-    const auto tom = [&](int part, float gain, int tuneIndex, int decayIndex, float pan) noexcept {
+    const auto tom = [&](int part, float gain, float tuning, float decay, float pan) noexcept {
         PCMPlayer& v = layer(part);
-        SetUpPlayer(v, gain * PartLevel(part), accent, (p(tuneIndex) - kHalf + tune) * kHalf,
-                    std::min(kBodyDecaySpan * p(tuneIndex) + LayerTomDecayFloor, 1.0f) * p(decayIndex), false);
+        SetUpPlayer(v, gain * in.level[part], accent, (tuning - kHalf + tune) * kHalf,
+                    std::min(kBodyDecaySpan * tuning + LayerTomDecayFloor, 1.0f) * decay, false);
         SetUpTomShape(v, LayerTomNoise, pan, accent);
     };
-    tom(PartLT, kOuterTomGain, ParamLtTuning, ParamLtDecay, kLowTomPan);
-    tom(PartMT, 1.0f, ParamMtTuning, ParamMtDecay, kCentrePan);
-    tom(PartHT, kOuterTomGain, ParamHtTuning, ParamHtDecay, kHighTomPan);
+    tom(PartLT, kOuterTomGain, in.lowTomTuning, in.lowTomDecay, kLowTomPan);
+    tom(PartMT, 1.0f, in.midTomTuning, in.midTomDecay, kCentrePan);
+    tom(PartHT, kOuterTomGain, in.highTomTuning, in.highTomDecay, kHighTomPan);
 
     // Rim shot, clap, cowbell (crash) and cymbal: their recordings at the part's own decay.
-    const auto plain = [&](int part, float gain, float pitch, int decayIndex) noexcept {
-        SetUpPlayer(layer(part), gain * PartLevel(part), accent, pitch, p(decayIndex), false);
+    const auto plain = [&](int part, float gain, float pitch, float decay) noexcept {
+        SetUpPlayer(layer(part), gain * in.level[part], accent, pitch, decay, false);
     };
-    plain(PartRS, LayerGain, 0.0f, ParamRsDecay);
-    plain(PartCP, LayerGain, 0.0f, ParamCpDecay);
-    plain(PartCB, 1.0f, Bipolar(p(ParamCbTuning)) * kQuarter, ParamCbDecay);
-    plain(PartCY, 1.0f, Bipolar(p(ParamCyTone)) * kQuarter, ParamCyDecay);
+    plain(PartRS, LayerGain, 0.0f, in.rimDecay);
+    plain(PartCP, LayerGain, 0.0f, in.clapDecay);
+    plain(PartCB, 1.0f, Bipolar(in.cowBellTuning) * kQuarter, in.cowBellDecay);
+    plain(PartCY, 1.0f, Bipolar(in.cymbalTone) * kQuarter, in.cymbalDecay);
 
     PCMPlayer& openHat = layer(PartOH);
-    SetUpPlayer(openHat, PartLevel(PartOH), accent, (Bipolar(p(ParamOhTuning)) + tune) * kQuarter,
-                EaseSquared(p(ParamOhDecay)), false);
+    SetUpPlayer(openHat, in.level[PartOH], accent, (Bipolar(in.openHatTuning) + tune) * kQuarter,
+                EaseSquared(in.openHatDecay), false);
     SetUpHatShape(openHat, kOpenHatShortRate);
 
     PCMPlayer& closedHat = layer(PartCH);
-    SetUpPlayer(closedHat, LayerGain * PartLevel(PartCH), accent, (Bipolar(p(ParamChTuning)) + tune) * kQuarter,
-                EaseSquared(p(ParamChDecay)) * (kOpenDecayShare * p(ParamOhDecay) + 1.0f - kOpenDecayShare), false);
+    SetUpPlayer(closedHat, LayerGain * in.level[PartCH], accent, (Bipolar(in.closedHatTuning) + tune) * kQuarter,
+                EaseSquared(in.closedHatDecay) * (kOpenDecayShare * in.openHatDecay + 1.0f - kOpenDecayShare), false);
     SetUpHatShape(closedHat, kClosedHatShortRate);
 }
 

@@ -395,3 +395,124 @@ TEST(RenderReference, ANoteWakesItsVoiceOutOfTheQuietEngine)
         EXPECT_EQ(fast.right, reference.right);
     }
 }
+
+namespace
+{
+
+/** A change made to a quiet engine with the improved 909 model on, between two render calls. */
+struct QuietChange
+{
+    const char* name;
+    void (*apply)(EngineRig& rig);
+};
+
+/** A note velocity that sets a part's velocity to 0.5. */
+constexpr int kHalfVelocity = 40;
+
+/** Every 909 part is hit after a quiet engine took `change`: the hits must sound as they do on the
+    reference path, which sets every voice up again in every call. */
+EngineOutput RenderHitsAfterQuietChange(const QuietChange& change, bool reference)
+{
+    EngineRig rig;
+    rig->SetReferenceRendering(reference);
+    FillEveryPlayer(*rig);
+    for (int part = 0; part < kNumParts; ++part)
+        rig.SetMachine(part, Machine909);
+    rig->Improved909 = 1;
+    rig.SetParameter(ParamPcfSwitch, 0.0f);
+    // The velocity the hits bring, so they change nothing the set-up reads (at 0.5 the plain and
+    // the improved models set the snare noise up differently).
+    std::fill(std::begin(rig->PartVelocity), std::end(rig->PartVelocity), 0.5f);
+    EngineOutput silence;
+    rig.Render(silence, 4096);
+    change.apply(rig);
+    rig.Render(silence, 512);
+    // Each part's velocity stays at 0.5; the closed hat first, so it does not choke the open hat.
+    for (int part = kNumParts - 1; part >= 0; --part)
+        rig->NoteOn(kPartTriggerNote[part], kHalfVelocity, 0);
+    EngineOutput out;
+    rig.Render(out, 8192);
+    return out;
+}
+
+template <int Index, int Tenths>
+void SetTo(EngineRig& rig)
+{
+    rig.SetParameter(Index, static_cast<float>(Tenths) / 10.0f);
+}
+
+} // namespace
+
+TEST(RenderReference, TheImproved909SetUpFollowsEveryChangeMadeWhileQuiet)
+{
+    static constexpr QuietChange kChanges[] = {
+        { "accent level", SetTo<ParamAccentLevel, 1> },
+        { "master tune", SetTo<ParamMasterTune, 8> },
+        { "BD level", SetTo<ParamBdLevel, 3> },
+        { "SD level", SetTo<ParamSdLevel, 3> },
+        { "LT level", SetTo<ParamLtLevel, 3> },
+        { "MT level", SetTo<ParamMtLevel, 3> },
+        { "HT level", SetTo<ParamHtLevel, 3> },
+        { "RS level", SetTo<ParamRsLevel, 3> },
+        { "CP level", SetTo<ParamCpLevel, 3> },
+        { "CB level", SetTo<ParamCbLevel, 3> },
+        { "CY level", SetTo<ParamCyLevel, 3> },
+        { "OH level", SetTo<ParamOhLevel, 3> },
+        { "CH level", SetTo<ParamChLevel, 3> },
+        { "BD tuning", SetTo<ParamBdTuning, 9> },
+        { "BD decay", SetTo<ParamBdDecay, 1> },
+        { "BD tone", SetTo<ParamBdTone, 9> },
+        { "SD tuning", SetTo<ParamSdTuning, 9> },
+        { "SD tone", SetTo<ParamSdTone, 1> },
+        { "SD snappy", SetTo<ParamSdSnappy, 1> },
+        { "LT tuning", SetTo<ParamLtTuning, 9> },
+        { "LT decay", SetTo<ParamLtDecay, 1> },
+        { "MT tuning", SetTo<ParamMtTuning, 9> },
+        { "MT decay", SetTo<ParamMtDecay, 1> },
+        { "HT tuning", SetTo<ParamHtTuning, 9> },
+        { "HT decay", SetTo<ParamHtDecay, 1> },
+        { "RS decay", SetTo<ParamRsDecay, 0> },
+        { "CP decay", SetTo<ParamCpDecay, 0> },
+        { "CB tuning", SetTo<ParamCbTuning, 9> },
+        { "CB decay", SetTo<ParamCbDecay, 0> },
+        { "CY tone", SetTo<ParamCyTone, 9> },
+        { "CY decay", SetTo<ParamCyDecay, 0> },
+        { "OH tuning", SetTo<ParamOhTuning, 9> },
+        { "OH decay", SetTo<ParamOhDecay, 0> },
+        { "CH tuning", SetTo<ParamChTuning, 9> },
+        { "CH decay", SetTo<ParamChDecay, 0> },
+        { "BD pitch offset", [](EngineRig& rig) { rig->PartPitch[PartBD] = 0.5f; } },
+        { "SD pitch offset", [](EngineRig& rig) { rig->PartPitch[PartSD] = -0.5f; } },
+        { "pitch latching off",
+          [](EngineRig& rig) {
+              rig->UseLatchPitch = 0;
+              rig->PartPitch[PartSD] = 0.25f; // a later change the snare noise player must follow
+          } },
+        { "the plain model set up the snare noise meanwhile",
+          [](EngineRig& rig) {
+              // A bass drum hit on another machine sets the plain 909 voices up without any of
+              // them sounding (its velocity as the hits leave it); then the improved model is back.
+              rig->Improved909 = 0;
+              rig.SetMachine(PartBD, Machine808);
+              rig->NoteOn(kPartTriggerNote[PartBD], kHalfVelocity, 0);
+              EngineOutput out;
+              rig.Render(out, 44100);
+              rig.SetMachine(PartBD, Machine909);
+              rig->Improved909 = 1;
+          } },
+        { "another sample rate", [](EngineRig& rig) { rig->SetSampleRate(48000.0f); } },
+    };
+
+    const QuietChange unchanged { "nothing", [](EngineRig&) {} };
+    const EngineOutput plain = RenderHitsAfterQuietChange(unchanged, true);
+    EXPECT_GT(Peak(plain.left), 1e-3);
+    for (const QuietChange& change : kChanges)
+    {
+        SCOPED_TRACE(change.name);
+        const EngineOutput fast = RenderHitsAfterQuietChange(change, false);
+        const EngineOutput reference = RenderHitsAfterQuietChange(change, true);
+        EXPECT_TRUE(fast.left != plain.left || fast.right != plain.right); // the change is heard
+        EXPECT_EQ(fast.left, reference.left);
+        EXPECT_EQ(fast.right, reference.right);
+    }
+}
