@@ -150,6 +150,7 @@ void Synth808::TriggerStep(StepRecord& record) noexcept
     // The hits are taken at the next sample the voices render, and a hit may reset a setting that
     // the sample after it sets up again (see VoicePass).
     SetUpVoicesSoon();
+    VoicesRestHeld = false;
     const int pattern = PlayingPatternIndex();
     for (int part = 0; part < kNumParts; ++part)
         ActiveKitPlayers[part] = &KitPlayers.Player(pattern, part);

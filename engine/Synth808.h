@@ -554,6 +554,20 @@ private:
     /** True when no voice that the render plays now would do anything if rendered (see
         `IsQuiet`): every voice `VisitVoices` visits rests. It only reads the voices. */
     bool AllVoicesRest() noexcept;
+    /** What the resting test depends on besides the voices' own state: the voices' wake count
+        and rate, and which voices the render plays (the improved-model switches, the sample
+        machines' players and which part renders each). */
+    struct RestKey // no padding: compared byte for byte
+    {
+        std::uint64_t wakes;
+        std::uint64_t rateSerial;
+        const PCMPlayer* kitPlayers[kNumParts];
+        int improved606, improved808, improved909;
+        int renderingPart[kNumParts];
+    };
+    static_assert(sizeof(RestKey) == 2 * sizeof(std::uint64_t) + sizeof(const PCMPlayer*) * kNumParts
+                                         + sizeof(int) * (3 + kNumParts));
+    RestKey CurrentRestKey() const noexcept;
     /** True when a voice that takes an input every sample (`VisitVoices`), the metallic
         source's value, would render now. */
     bool SampleInputHeard() noexcept;
@@ -641,13 +655,6 @@ private:
     static constexpr int kGroup909 = 2;
     static constexpr int kGroupSampleMachines = 3;
     bool GroupSounding[4] = { true, true, true, true };
-
-    /** True while the voices the improved 909 set-up writes hold what it stored for the inputs
-        `Improved909SetUpFor` and nothing else has written them since: none of them rendered
-        (a hit taken may reset a setting), no plain-model set-up ran and the voices' rate stayed.
-        Anything unsure clears it, and the next render call sets them up again. */
-    bool Improved909SetUpHeld = false;
-    Improved909Inputs Improved909SetUpFor {};
     int SetUpSamplesLeft = kSetUpSamplesAfterChange;
     float SetUpMasterTune = 0.0f;
 
@@ -674,6 +681,19 @@ private:
 
     /** Renders a sample player shared by two parts once per sample (see SharedPlayerRouting). */
     SharedPlayerRouting PlayerRouting;
+
+    /** True while the voices the improved 909 set-up writes hold what it stored for the inputs
+        `Improved909SetUpFor` and nothing else has written them since: none of them rendered
+        (a hit taken may reset a setting), no plain-model set-up ran and the voices' rate stayed.
+        Anything unsure clears it, and the next render call sets them up again. */
+    bool Improved909SetUpHeld = false;
+    Improved909Inputs Improved909SetUpFor {};
+
+    /** True while every voice the render plays was found resting for the key `HeldRestKey`
+        and none has rendered or been set up since: while the key stays, they still rest (see
+        AllVoicesRest). */
+    bool VoicesRestHeld = false;
+    RestKey HeldRestKey {};
 };
 
 } // namespace vantrix

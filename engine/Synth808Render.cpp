@@ -160,6 +160,7 @@ void Synth808::SyncSampleRate() noexcept
     MasterRight.SetRateRatio(RateRatio);
     AppliedSampleRate = SampleRate;
     Improved909SetUpHeld = false;
+    VoicesRestHeld = false;
 }
 
 bool Synth808::IsQuiet() noexcept

@@ -359,10 +359,36 @@ float Synth808::PartLevel(int part) const noexcept
     return PartVelocity[part] * Parameters[kPartLevelParameter[part]].target;
 }
 
+Synth808::RestKey Synth808::CurrentRestKey() const noexcept
+{
+    RestKey key {};
+    key.wakes = Voices.Wakes();
+    key.rateSerial = Voices.RateSerial();
+    key.improved606 = Improved606 != 0 ? 1 : 0;
+    key.improved808 = Improved808 != 0 ? 1 : 0;
+    key.improved909 = Improved909 != 0 ? 1 : 0;
+    for (int part = 0; part < kNumParts; ++part)
+    {
+        key.renderingPart[part] = PlayerRouting.RenderingPart(part);
+        key.kitPlayers[part] = ActiveKitPlayers[part];
+    }
+    return key;
+}
+
 bool Synth808::AllVoicesRest() noexcept
 {
+    // A voice at rest wakes only by rendering, by a set-up (a sample player follows a new pitch;
+    // every set-up here lets go of the held result) or through something its context counts (a
+    // trigger ...); so while none of that happened and the voices the render plays are the same,
+    // the voices found resting last time still rest, and nothing needs a look.
+    const RestKey key = CurrentRestKey();
+    if (VoicesRestHeld && std::memcmp(&key, &HeldRestKey, sizeof key) == 0)
+        return true;
     RestTest test;
     VisitVoices(test, SetUpMasterTune, nullptr);
+    VoicesRestHeld = test.allRest;
+    if (test.allRest)
+        HeldRestKey = key;
     return test.allRest;
 }
 
@@ -375,6 +401,7 @@ bool Synth808::SampleInputHeard() noexcept
 
 void Synth808::RenderVoices(PassPairs pairs, float masterTune, const float* metal) noexcept
 {
+    VoicesRestHeld = false;
     VoiceRenderer renderer { Pass, pairs, GroupSounding };
     VisitVoices(renderer, masterTune, metal);
     // A 909 voice that rendered may have taken a hit, which may reset a setting the set-up stored.
@@ -759,6 +786,7 @@ void Synth808::SetUpBlockVoices() noexcept
 
 void Synth808::SetUpImproved909(const Improved909Inputs& in) noexcept
 {
+    VoicesRestHeld = false;
     const float accent = in.accent;
     const float tune = 2.0f * in.masterTune - 1.0f;
     const auto layer = [this](int part) noexcept -> PCMPlayer& {

@@ -38,13 +38,19 @@ void Generator::SetAux(float value) noexcept
 void Generator::Trigger(int newVelocity) noexcept
 {
     if (newVelocity > 0)
+    {
         velocity.store(newVelocity, std::memory_order_release);
+        context.NoteWake();
+    }
 }
 
 void Generator::Choke(int value) noexcept
 {
     if (value > 0)
+    {
         chokeFlag = 1;
+        context.NoteWake();
+    }
 }
 
 void Generator::SetTag(std::int64_t value) noexcept

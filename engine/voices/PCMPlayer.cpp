@@ -70,6 +70,7 @@ void PCMPlayer::Silence() noexcept
 {
     velocity.store(0, std::memory_order_relaxed);
     silenceRequested.store(true, std::memory_order_release);
+    context.NoteWake();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -94,6 +95,7 @@ void PCMPlayer::Publish(std::unique_ptr<SampleSet> set) noexcept
     SampleSet* fresh = set.release();
     // A set still waiting here was never seen by the audio thread, so it can go at once.
     delete incoming.exchange(fresh, std::memory_order_acq_rel);
+    context.NoteWake();
     latest = fresh;
     // The audio thread may have handed a set back between the first collection and the
     // exchange; collecting again lets it take the new set at its next render.

@@ -3,6 +3,7 @@
 #include "engine/dsp/NoiseSource.h"
 #include "engine/dsp/RateCorrectedMemo.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace vantrix
@@ -66,6 +67,14 @@ public:
     /** Changes whenever the sample rate changes, so voices can refresh coefficients that depend
         on it only then. Never 0. */
     std::uint32_t RateSerial() const noexcept { return rateSerial; }
+
+    /** Counts what may wake a resting voice from outside its render and its set-up: a trigger,
+        a choke, a silence request, a sample set handed to a player. While it and everything else
+        the engine's resting test reads stay the same, voices found resting still rest (the
+        engine's set-ups, which may move a sample player's pitch, count for themselves). Any
+        thread (a trigger may come from another). */
+    void NoteWake() noexcept { wakes.fetch_add(1, std::memory_order_acq_rel); }
+    std::uint64_t Wakes() const noexcept { return wakes.load(std::memory_order_acquire); }
 
     /** Draws this output sample's noise from the context's source. Call once per output sample,
         before any voice renders it. Audio thread; no allocation. */
@@ -142,6 +151,7 @@ private:
     double secondsPerSample = 1.0 / kTickRateHz;
     std::uint32_t rateSerial = 1;
     int noisePerSample = 1;
+    std::atomic<std::uint64_t> wakes { 0 };
     bool referenceRendering = false;
     RateCorrectedMemo glideMemo;
     /** The noise of each sample of the current run, one value per possible tick. */

@@ -20,6 +20,7 @@
 #include "EngineTestRig.h"
 #include "ReferenceBuses.h"
 #include "engine/DrumNoteMap.h"
+#include "engine/PlayerSlots.h"
 #include "engine/dsp/FloatMath.h"
 #include "tests/support/GoldenFile.h"
 
@@ -512,6 +513,74 @@ TEST(RenderReference, TheImproved909SetUpFollowsEveryChangeMadeWhileQuiet)
         const EngineOutput fast = RenderHitsAfterQuietChange(change, false);
         const EngineOutput reference = RenderHitsAfterQuietChange(change, true);
         EXPECT_TRUE(fast.left != plain.left || fast.right != plain.right); // the change is heard
+        EXPECT_EQ(fast.left, reference.left);
+        EXPECT_EQ(fast.right, reference.right);
+    }
+}
+
+namespace
+{
+
+/** Something that wakes a voice of a quiet engine, on an engine whose parts all play `machine`. */
+struct QuietWake
+{
+    const char* name;
+    int machine;
+    void (*apply)(EngineRig& rig);
+};
+
+/** What a quiet engine renders after `wake`: the voices it woke must sound as on the reference
+    path, which never takes the engine for quiet. */
+EngineOutput RenderAfterQuietWake(const QuietWake& wake, bool reference)
+{
+    EngineRig rig;
+    rig->SetReferenceRendering(reference);
+    FillEveryPlayer(*rig);
+    for (int part = 0; part < kNumParts; ++part)
+        rig.SetMachine(part, wake.machine);
+    rig.SetParameter(ParamPcfSwitch, 0.0f);
+    EngineOutput out;
+    rig.Render(out, 4096);
+    wake.apply(rig);
+    rig.Render(out, 8192);
+    return out;
+}
+
+} // namespace
+
+TEST(RenderReference, EveryWayOfWakingAVoiceEndsTheQuiet)
+{
+    static constexpr QuietWake kWakes[] = {
+        { "a voice triggered directly", Machine808, [](EngineRig& rig) { rig->BassDrum.Trigger(1); } },
+        { "a layer triggered while its model is off, then the model on", Machine606,
+          [](EngineRig& rig) {
+              rig->Improved606 = 0;
+              rig->SampleLayers[Layer606ClosedHat].Trigger(1);
+              EngineOutput out;
+              rig.Render(out, 512); // the plain model plays: nothing sounds
+              rig->Improved606 = 1;
+          } },
+        { "a resting player choked, then its note", MachineSampler,
+          [](EngineRig& rig) {
+              rig->ActiveKitPlayers[PartOH]->Choke(1);
+              EngineOutput out;
+              rig.Render(out, 512);
+              rig->NoteOn(kPartTriggerNote[PartOH], 100, 0);
+          } },
+        { "a resting player silenced, then its note", MachineSampler,
+          [](EngineRig& rig) {
+              rig->ActiveKitPlayers[PartBD]->Silence();
+              EngineOutput out;
+              rig.Render(out, 512);
+              rig->NoteOn(kPartTriggerNote[PartBD], 100, 0);
+          } },
+    };
+    for (const QuietWake& wake : kWakes)
+    {
+        SCOPED_TRACE(wake.name);
+        const EngineOutput fast = RenderAfterQuietWake(wake, false);
+        const EngineOutput reference = RenderAfterQuietWake(wake, true);
+        EXPECT_GT(Peak(reference.left), 1e-3); // the voice sounded
         EXPECT_EQ(fast.left, reference.left);
         EXPECT_EQ(fast.right, reference.right);
     }
