@@ -57,10 +57,8 @@ void PluginEditor::ShowLoadFailure(const juce::String& path)
 
 void PluginEditor::timerCallback()
 {
-    // Bulk changes the audio thread has finished with are freed here, off the audio thread, and
-    // the host hears of the parameters that edits resolved there have set.
+    // Bulk changes the audio thread has finished with are freed here, off the audio thread.
     pluginProcessor.bridge.CollectGarbage();
-    pluginProcessor.NotifyHostOfResolvedEdits();
     skinPanel->ReadView();
     const EngineDisplayView& view = skinPanel->GetView();
 

@@ -172,11 +172,13 @@ void FrontPanelEditor::HandleStepKey(int step)
     PostKey(front_panel::kInstrumentSelectKeyCodes[static_cast<std::size_t>(step)]);
     if (levelKnob == nullptr)
         return;
-    // The level knob shows the selected part's level; its own callback follows later.
+    // The level knob shows the selected part's level as the engine has it once the key and every
+    // edit before it (a level just turned, a pattern just selected) have reached it; its own
+    // callback follows later.
     if (step == kBdSelectStep)
-        levelKnob->setValue(processor->GetHostParameterValue(ParamBdLevel), juce::sendNotificationAsync);
+        levelKnob->setValue(processor->ReadResolvedHostValue(ParamBdLevel), juce::sendNotificationAsync);
     else if (step == kSdSelectStep)
-        levelKnob->setValue(processor->GetHostParameterValue(ParamSdLevel), juce::sendNotificationAsync);
+        levelKnob->setValue(processor->ReadResolvedHostValue(ParamSdLevel), juce::sendNotificationAsync);
 }
 
 void FrontPanelEditor::sliderValueChanged(juce::Slider* slider)

@@ -9,10 +9,12 @@
 namespace vantrix
 {
 
+// Names of their own: the main panel's sources, compiled in one unit with these in a unity build,
+// have a WidgetClass, a WidgetRow and a CreateWidget of theirs.
 namespace
 {
-using front_panel::WidgetClass;
-using front_panel::WidgetRow;
+using FrontWidgetClass = front_panel::WidgetClass;
+using FrontWidgetRow = front_panel::WidgetRow;
 
 constexpr juce::uint32 kPanelArgb = 0xff323e44;
 /** The toggle text colour of the filter mode key. */
@@ -26,13 +28,13 @@ constexpr double kAccentKnobMaximum = 10.0;
 const char* const kDataDisplayPlaceholder = "123.0";
 const char* const kCloseButtonText = "X";
 
-juce::Rectangle<int> BoundsOf(const WidgetRow& row)
+juce::Rectangle<int> BoundsOf(const FrontWidgetRow& row)
 {
     return { row.x, row.y, row.width, row.height };
 }
 
 /** The bounds of a shared widget on a panel of `layout`. */
-juce::Rectangle<int> SharedBounds(const WidgetRow& row, const front_panel::PanelLayout& layout)
+juce::Rectangle<int> SharedBounds(const FrontWidgetRow& row, const front_panel::PanelLayout& layout)
 {
     for (const auto& placed : layout.placedElsewhere)
         if (std::strcmp(placed.name, row.name) == 0)
@@ -40,25 +42,25 @@ juce::Rectangle<int> SharedBounds(const WidgetRow& row, const front_panel::Panel
     return BoundsOf(row).translated(layout.sharedOffsetX, layout.sharedOffsetY);
 }
 
-std::unique_ptr<juce::Component> CreateWidget(const WidgetRow& row)
+std::unique_ptr<juce::Component> CreateFrontPanelWidget(const FrontWidgetRow& row)
 {
     switch (row.widgetClass)
     {
-    case WidgetClass::knob:
-    case WidgetClass::wideKnob: return std::make_unique<juce::Slider>(row.name);
-    case WidgetClass::key: return std::make_unique<CustomMultiStateButton>(row.name);
-    case WidgetClass::dataDisplay: return std::make_unique<juce::TextEditor>(row.name);
-    case WidgetClass::textButton:
-    case WidgetClass::closeButton: return std::make_unique<juce::TextButton>(row.name);
+    case FrontWidgetClass::knob:
+    case FrontWidgetClass::wideKnob: return std::make_unique<juce::Slider>(row.name);
+    case FrontWidgetClass::key: return std::make_unique<CustomMultiStateButton>(row.name);
+    case FrontWidgetClass::dataDisplay: return std::make_unique<juce::TextEditor>(row.name);
+    case FrontWidgetClass::textButton:
+    case FrontWidgetClass::closeButton: return std::make_unique<juce::TextButton>(row.name);
     }
     return nullptr;
 }
 
-void SetUpKnob(juce::Slider& knob, const WidgetRow& row)
+void SetUpKnob(juce::Slider& knob, const FrontWidgetRow& row)
 {
     knob.setSliderStyle(juce::Slider::RotaryVerticalDrag);
     knob.setRange(0.0, (row.flags & front_panel::kRangeToTen) != 0 ? kAccentKnobMaximum : 1.0, 0.0);
-    if (row.widgetClass == WidgetClass::wideKnob)
+    if (row.widgetClass == FrontWidgetClass::wideKnob)
         knob.setTextBoxStyle(juce::Slider::NoTextBox, true, kWideKnobTextBoxWidth, kWideKnobTextBoxHeight);
     else
         knob.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
@@ -106,9 +108,9 @@ FrontPanelEditor::~FrontPanelEditor()
     DeleteWidgets();
 }
 
-void FrontPanelEditor::AddWidget(const WidgetRow& row, juce::Rectangle<int> bounds)
+void FrontPanelEditor::AddWidget(const FrontWidgetRow& row, juce::Rectangle<int> bounds)
 {
-    auto& added = PanelEditorBase::AddWidget(CreateWidget(row));
+    auto& added = PanelEditorBase::AddWidget(CreateFrontPanelWidget(row));
     auto* widget = &added;
 
     if (auto* knob = dynamic_cast<juce::Slider*>(widget))
@@ -124,9 +126,9 @@ void FrontPanelEditor::AddWidget(const WidgetRow& row, juce::Rectangle<int> boun
     }
     else if (auto* button = dynamic_cast<juce::Button*>(widget))
     {
-        if (row.widgetClass == WidgetClass::key)
+        if (row.widgetClass == FrontWidgetClass::key)
             button->setButtonText({});
-        else if (row.widgetClass == WidgetClass::closeButton)
+        else if (row.widgetClass == FrontWidgetClass::closeButton)
             button->setButtonText(kCloseButtonText);
         if ((row.flags & front_panel::kRedText) != 0)
             button->setColour(juce::ToggleButton::textColourId, juce::Colour(kRedTextArgb));
@@ -138,7 +140,7 @@ void FrontPanelEditor::AddWidget(const WidgetRow& row, juce::Rectangle<int> boun
     rows.push_back(&row);
 }
 
-const WidgetRow* FrontPanelEditor::RowOf(const juce::Component* widget) const
+const FrontWidgetRow* FrontPanelEditor::RowOf(const juce::Component* widget) const
 {
     const int index = IndexOf(widget);
     return index < 0 ? nullptr : rows[static_cast<std::size_t>(index)];

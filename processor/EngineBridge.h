@@ -134,6 +134,11 @@ public:
         since, or a block is in progress. */
     bool IsAudioRunning() const noexcept;
 
+    /** True on the thread that owns the engine while the audio thread holds it for a block:
+        what is applied now (a command being drained) is applied between two blocks' audio, not
+        on a thread that found no audio running. */
+    bool ApplyingForBlock() const noexcept { return owner.load(std::memory_order_relaxed) == OwnerAudio; }
+
     /** Hands a small edit to the engine: applied at once when no audio runs, else at the start of
         the next block. Waits (sleeping) only when the queue is full. */
     void Post(const EngineCommand& command);

@@ -72,7 +72,7 @@ enum class EngineCommandType : int32_t
     would go below it gives it instead (at 0 the sequencer's step would never end). */
 inline constexpr double kSlowestEditorTempoBpm = 1.0;
 
-/** One small edit: a type, up to three integers and a number. Trivially copyable, 24 bytes. */
+/** One small edit: a type, up to three integers and a number. Trivially copyable, 32 bytes. */
 struct EngineCommand
 {
     EngineCommandType type = EngineCommandType::None;
@@ -81,6 +81,10 @@ struct EngineCommand
     int32_t c = 0;
     /** A parameter value, or a tempo (which needs the double's precision). */
     double value = 0.0;
+    /** For a command that writes host parameters when it is applied (a pattern's stored values, a
+        level): the host parameter writes counted when it was posted. A parameter written after
+        that keeps the newer value. */
+    uint64_t writesWhenPosted = 0;
 
     /** What `PanelPart` does. */
     enum PanelPartAction : int32_t

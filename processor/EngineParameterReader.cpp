@@ -28,10 +28,11 @@ void EngineParameterReader::Bind(int index, juce::AudioProcessorParameter* param
             integers[slot] = intParameter;
     }
 
-    auto* counted = dynamic_cast<WriteCountedParameter*>(parameter);
-    if (counted != nullptr)
-        counted->CountWritesInto(&writes);
-    uncounted.set(slot, parameter != nullptr && counted == nullptr);
+    auto* countedParameter = dynamic_cast<WriteCountedParameter*>(parameter);
+    if (countedParameter != nullptr)
+        countedParameter->CountWritesInto(&writes);
+    counted[slot] = countedParameter;
+    uncounted.set(slot, parameter != nullptr && countedParameter == nullptr);
     // The next Values() reads everything again, the new parameter included.
     writes.fetch_add(1, std::memory_order_release);
 }

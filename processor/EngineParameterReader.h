@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineTypes.h"
+#include "processor/CountedParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,8 +24,12 @@ namespace vantrix
     166 parameter objects. While a bound parameter does not count its writes, every call reads
     them all.
 
+    The counts also order the writes against other work: `WriteCount` taken when something is
+    handed to the audio thread tells it later which parameters were written after that moment
+    (`WrittenAfter`).
+
     Bound at construction (message thread), unbound before the parameters or the reader go; read on
-    the audio thread (one thread at a time). */
+    the audio thread (one thread at a time); `WriteCount` and `WrittenAfter` on any thread. */
 class EngineParameterReader
 {
 public:
@@ -51,12 +56,31 @@ public:
         return others[slot] != nullptr ? others[slot]->getValue() : 0.0f;
     }
 
+    /** The writes of the bound parameters counted so far: a mark for this moment. */
+    uint64_t WriteCount() const noexcept { return writes.load(std::memory_order_acquire); }
+
+    /** True when engine parameter `index` was last written after the moment `count`
+        (WriteCount) marked, by a write that kept its mark (see WriteCountedParameter). */
+    bool WrittenAfter(int index, uint64_t count) const noexcept
+    {
+        const auto* parameter = counted[static_cast<std::size_t>(index)];
+        return parameter != nullptr && parameter->LastWriteMark() > count;
+    }
+
+    /** Takes the mark off the last write of engine parameter `index` (see
+        WriteCountedParameter::UnmarkLastWrite). */
+    void UnmarkLastWrite(int index) noexcept
+    {
+        if (auto* parameter = counted[static_cast<std::size_t>(index)])
+            parameter->UnmarkLastWrite();
+    }
+
     /** The values of engine parameters 0..kNumParameters - 1 as `Read` gives them now: read
         again when a parameter was written since the last call, else the values that call read.
         Audio thread. */
     const float (&Values() noexcept)[kNumParameters]
     {
-        const uint32_t count = writes.load(std::memory_order_acquire);
+        const uint64_t count = writes.load(std::memory_order_acquire);
         if (count != valuesReadAt || !valuesRead || uncounted.any())
         {
             for (int i = 0; i < kNumParameters; ++i)
@@ -69,8 +93,8 @@ public:
 
 private:
     /** Writes of the bound parameters, counted by the writers; and what `Values` last read at. */
-    alignas(64) std::atomic<uint32_t> writes { 0 };
-    uint32_t valuesReadAt = 0;
+    alignas(64) std::atomic<uint64_t> writes { 0 };
+    uint64_t valuesReadAt = 0;
     bool valuesRead = false;
     /** Bound parameters that do not count their writes. */
     std::bitset<kNumParameters> uncounted;
@@ -79,6 +103,7 @@ private:
     std::array<const juce::AudioParameterFloat*, kNumParameters> floats {};
     std::array<const juce::AudioParameterInt*, kNumParameters> integers {};
     std::array<juce::AudioProcessorParameter*, kNumParameters> others {};
+    std::array<WriteCountedParameter*, kNumParameters> counted {};
 };
 
 } // namespace vantrix

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 
 namespace vantrix
 {
@@ -163,8 +164,13 @@ PluginProcessor::PluginProcessor()
     DefaultParameterTable = kInitialParameterValues;
 
     // The instrument starts from its own initial values, which differ from some host defaults.
+    // They are the engine's own from the start: no edit is ordered after them.
     for (int i = 0; i < NumberOfParameters; ++i)
+    {
         SetHostParameterValue(i, DefaultParameterTable[static_cast<size_t>(i)]);
+        engineParameterValues.UnmarkLastWrite(i);
+    }
+    hostWritesAtBlockEnd = engineParameterValues.WriteCount();
 
     for (int pattern = 0; pattern < kNumPatterns; ++pattern)
         for (int i = 0; i < NumberOfParameters; ++i)
@@ -262,19 +268,26 @@ void PluginProcessor::SetPlaying(bool on)
     bridge.Post(EngineCommand::SetRunning(on));
 }
 
+void PluginProcessor::PostWritingHostValues(EngineCommand command)
+{
+    command.writesWhenPosted = engineParameterValues.WriteCount();
+    bridge.Post(command);
+    hostValueNotices.Expect();
+}
+
 void PluginProcessor::SelectPattern(int pattern)
 {
-    bridge.Post(EngineCommand::Client(ClientSelectPattern, std::clamp(pattern, 0, kMaxPatternIndex)));
+    PostWritingHostValues(EngineCommand::Client(ClientSelectPattern, std::clamp(pattern, 0, kMaxPatternIndex)));
 }
 
 void PluginProcessor::ApplyPatternParameters()
 {
-    bridge.Post(EngineCommand::Client(ClientApplyPatternParameters));
+    PostWritingHostValues(EngineCommand::Client(ClientApplyPatternParameters));
 }
 
 void PluginProcessor::ApplyPatternParametersWhenSelecting()
 {
-    bridge.Post(EngineCommand::Client(ClientApplyPatternParametersWhenSelecting));
+    PostWritingHostValues(EngineCommand::Client(ClientApplyPatternParametersWhenSelecting));
 }
 
 /** A bulk change with the host values that belong to it (see PostChangeWithHostValues). */
@@ -282,18 +295,19 @@ class PluginProcessor::HostValueChange final : public BulkChange
 {
 public:
     HostValueChange(PluginProcessor& owner, std::unique_ptr<BulkChange> change, const HostValues& hostValues,
-                    bool applyStoredParameters)
+                    bool applyStoredParameters, uint64_t hostWritesWhenPosted)
         : processor(owner)
         , inner(std::move(change))
         , values(hostValues)
         , applyPatternParameters(applyStoredParameters)
+        , writesWhenPosted(hostWritesWhenPosted)
     {}
 
     void Apply(Synth808& target) noexcept override
     {
         if (inner != nullptr)
             inner->Apply(target);
-        processor.FinishHostValueChange(target, values, applyPatternParameters);
+        processor.FinishHostValueChange(target, values, applyPatternParameters, writesWhenPosted);
     }
 
 private:
@@ -301,6 +315,7 @@ private:
     std::unique_ptr<BulkChange> inner;
     HostValues values;
     bool applyPatternParameters;
+    uint64_t writesWhenPosted;
 };
 
 void PluginProcessor::PostChangeWithHostValues(std::unique_ptr<BulkChange> change, const HostValues& values,
@@ -312,59 +327,76 @@ void PluginProcessor::PostChangeWithHostValues(std::unique_ptr<BulkChange> chang
     for (int i = 0; i < kNumParameters; ++i)
         if (values.given.test(static_cast<size_t>(i)))
             engineParameters[static_cast<size_t>(i)]->setValueNotifyingHost(values.value[static_cast<size_t>(i)]);
-    bridge.PostBulk(std::make_unique<HostValueChange>(*this, std::move(change), values, applyPatternParameters));
+    // Counted after the values above: they come before the change, a host write after them
+    // comes after it.
+    const uint64_t writesWhenPosted = engineParameterValues.WriteCount();
+    bridge.PostBulk(
+        std::make_unique<HostValueChange>(*this, std::move(change), values, applyPatternParameters, writesWhenPosted));
+    hostValueNotices.Expect();
 }
 
-void PluginProcessor::FinishHostValueChange(Synth808& target, const HostValues& values,
-                                            bool applyPatternParameters) noexcept
+void PluginProcessor::FinishHostValueChange(Synth808& target, const HostValues& values, bool applyPatternParameters,
+                                            uint64_t writesWhenPosted) noexcept
 {
-    if (values.pattern >= 0 && values.pattern != target.CurrentPattern && target.UsePatternParameters != 0)
-    {
-        // The document's pattern no longer plays (a note or a queued pattern moved on meanwhile):
-        // its values went into its own stored set, and the host shows the playing pattern's.
-        ApplyPatternParametersNow(target);
-        hostValueHolds.fetch_sub(1);
-        return;
-    }
-    // Set again here: a pattern selected by a note in the meantime applied the old document's
-    // stored values over them.
+    const bool elsewhere =
+        values.pattern >= 0 && values.pattern != target.CurrentPattern && target.UsePatternParameters != 0;
+    // The document's values, set before the change was posted, are set again here (a pattern
+    // selected by a note in the meantime applied the old document's stored values over them), or,
+    // when the document's pattern no longer plays (a note or a queued pattern moved on meanwhile),
+    // left to that pattern's stored set. A host write after the post keeps its value.
     for (int i = 0; i < kNumParameters; ++i)
-        if (values.given.test(static_cast<size_t>(i)))
-            engineParameters[static_cast<size_t>(i)]->setValue(
-                std::clamp(values.value[static_cast<size_t>(i)], 0.0f, 1.0f));
-    if (applyPatternParameters)
-        ApplyPatternParametersNow(target);
+    {
+        if (!values.given.test(static_cast<size_t>(i)) || engineParameterValues.WrittenAfter(i, writesWhenPosted))
+            continue;
+        if (elsewhere)
+            engineParameterValues.UnmarkLastWrite(i);
+        else if (SetHostValueForEngine(i, std::clamp(values.value[static_cast<size_t>(i)], 0.0f, 1.0f)))
+            hostValueNotices.Mark(i);
+    }
+    // With the document's pattern elsewhere the host shows the playing pattern's values.
+    if (elsewhere || applyPatternParameters)
+        ApplyPatternParametersNow(target, HostValuesToKeep(writesWhenPosted), true);
     hostValueHolds.fetch_sub(1);
 }
 
 void PluginProcessor::ReselectCurrentPattern()
 {
-    bridge.Post(EngineCommand::Client(ClientReselectCurrentPattern));
+    PostWritingHostValues(EngineCommand::Client(ClientReselectCurrentPattern));
 }
 
 void PluginProcessor::HandleClientCommand(Synth808& target, const EngineCommand& command) noexcept
 {
+    const uint64_t posted = command.writesWhenPosted;
     switch (command.a)
     {
-    case ClientSelectPattern: SelectPatternNow(target, command.b); break;
-    case ClientApplyPatternParameters: ApplyPatternParametersNow(target); break;
-    case ClientReselectCurrentPattern: SelectPatternNow(target, target.CurrentPattern); break;
+    case ClientSelectPattern: SelectPatternNow(target, command.b, posted); break;
+    case ClientApplyPatternParameters: ApplyPatternParametersNow(target, HostValuesToKeep(posted), true); break;
+    case ClientReselectCurrentPattern: SelectPatternNow(target, -1, posted); break;
     case ClientApplyPatternParametersWhenSelecting:
         if (target.PatternWriteMode == 0)
-            ApplyPatternParametersNow(target);
+            ApplyPatternParametersNow(target, HostValuesToKeep(posted), true);
         break;
-    case ClientSetEditLaneLevel: SetEditLaneLevelNow(target, static_cast<float>(command.value)); break;
+    case ClientSetEditLaneLevel: SetEditLaneLevelNow(target, static_cast<float>(command.value), posted); break;
     default: break;
     }
 }
 
-void PluginProcessor::SelectPatternNow(Synth808& target, int pattern) noexcept
+uint64_t PluginProcessor::HostValuesToKeep(uint64_t writesWhenPosted) const noexcept
 {
-    target.QueuePattern(std::clamp(pattern, 0, kMaxPatternIndex));
-    ApplyPatternParametersNow(target);
+    // A block applies the edit before its first poll: what the host wrote since the block before
+    // ended came in the same block as the edit, and stays.
+    if (bridge.ApplyingForBlock())
+        return std::min(writesWhenPosted, hostWritesAtBlockEnd);
+    return writesWhenPosted;
 }
 
-void PluginProcessor::ApplyPatternParametersNow(Synth808& target) noexcept
+void PluginProcessor::SelectPatternNow(Synth808& target, int pattern, uint64_t writesWhenPosted) noexcept
+{
+    target.QueuePattern(std::clamp(pattern >= 0 ? pattern : target.CurrentPattern, 0, kMaxPatternIndex));
+    ApplyPatternParametersNow(target, HostValuesToKeep(writesWhenPosted), true);
+}
+
+void PluginProcessor::ApplyPatternParametersNow(Synth808& target, uint64_t keepWrittenAfter, bool tellHost) noexcept
 {
     const int pattern = std::clamp(target.CurrentPattern, 0, kMaxPatternIndex);
     if (target.UsePatternParameters != 0)
@@ -373,13 +405,28 @@ void PluginProcessor::ApplyPatternParametersNow(Synth808& target) noexcept
         {
             const float value = target.PatternParameters[pattern][i];
             // The master volume stays where the user has it; a stored value that is not a number
-            // (a damaged set) leaves the host value alone.
-            if (i == ParamMasterVolume || !std::isfinite(value))
+            // (a damaged set) leaves the host value alone, and so does a host value that came
+            // after the edit that applies the set.
+            if (i == ParamMasterVolume || !std::isfinite(value)
+                || engineParameterValues.WrittenAfter(i, keepWrittenAfter))
                 continue;
-            engineParameters[static_cast<size_t>(i)]->setValue(std::clamp(value, 0.0f, 1.0f));
+            if (SetHostValueForEngine(i, std::clamp(value, 0.0f, 1.0f)) && tellHost)
+                hostValueNotices.Mark(i);
         }
     }
     target.ParameterPattern = target.CurrentPattern;
+}
+
+bool PluginProcessor::SetHostValueForEngine(int index, float value) noexcept
+{
+    // setValue stores the value without calling listeners (safe on the audio thread); the host
+    // hears of it from the message thread (HostValueNotices).
+    auto* parameter = engineParameters[static_cast<size_t>(index)];
+    const float before = parameter->getValue();
+    if (before != value)
+        parameter->setValue(value);
+    engineParameterValues.UnmarkLastWrite(index);
+    return parameter->getValue() != before;
 }
 
 //==============================================================================
@@ -510,6 +557,7 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     if (displayView.Due(numSamples, e.SampleRate))
         PublishDisplayView(e);
 
+    hostWritesAtBlockEnd = engineParameterValues.WriteCount();
     bridge.EndBlock();
 }
 
@@ -712,8 +760,11 @@ void PluginProcessor::TriggerNote(int note, int velocity, int channel) noexcept
 
 void PluginProcessor::SelectPattern(int pattern, bool startPlayback) noexcept
 {
+    // A note in the block: every host value before it has had its poll or comes with it, and the
+    // pattern's stored set replaces them all.
     Synth808& e = *engine;
-    SelectPatternNow(e, pattern);
+    e.QueuePattern(std::clamp(pattern, 0, kMaxPatternIndex));
+    ApplyPatternParametersNow(e, std::numeric_limits<uint64_t>::max(), false);
     if (!startPlayback)
         return;
     Playing.store(1, std::memory_order_relaxed);
@@ -892,33 +943,34 @@ void PluginProcessor::SetParameterFromEditor(int index, float value, bool alsoEn
 void PluginProcessor::SetEditLaneLevel(float value)
 {
     if (std::isfinite(value))
-        bridge.Post(EngineCommand::Client(ClientSetEditLaneLevel, 0, 0, value));
+        PostWritingHostValues(EngineCommand::Client(ClientSetEditLaneLevel, 0, 0, value));
 }
 
-void PluginProcessor::SetEditLaneLevelNow(const Synth808& target, float value) noexcept
+void PluginProcessor::SetEditLaneLevelNow(Synth808& target, float value, uint64_t writesWhenPosted) noexcept
 {
-    // setValue stores the value without calling listeners (safe on the audio thread); the host
-    // hears of it from the message thread.
+    // A host write after the knob moved has the last word; the knob's own parameter is its to
+    // set, whatever the host wrote before.
     const int index = LaneLevelParameter(target.EditLane);
-    if (index < 0)
+    if (index < 0 || engineParameterValues.WrittenAfter(index, writesWhenPosted))
         return;
-    engineParameters[static_cast<size_t>(index)]->setValue(std::clamp(value, 0.0f, 1.0f));
-    resolvedEditsToNotify[static_cast<size_t>(index / 32)].fetch_or(1u << (index % 32), std::memory_order_release);
+    const float level = std::clamp(value, 0.0f, 1.0f);
+    // Into the playing pattern too, so that the pattern's stored set, applied by a key after
+    // this, has the new level.
+    target.SetParameter(index, level);
+    SetHostValueForEngine(index, level);
+    hostValueNotices.Mark(index);
 }
 
 void PluginProcessor::NotifyHostOfResolvedEdits()
 {
-    for (size_t word = 0; word < resolvedEditsToNotify.size(); ++word)
-    {
-        const uint32_t bits = resolvedEditsToNotify[word].exchange(0, std::memory_order_acquire);
-        for (int bit = 0; bit < 32; ++bit)
-        {
-            if ((bits & (1u << bit)) == 0)
-                continue;
-            auto* parameter = engineParameters[word * 32 + static_cast<size_t>(bit)];
-            parameter->setValueNotifyingHost(parameter->getValue());
-        }
-    }
+    hostValueNotices.Tell();
+}
+
+float PluginProcessor::ReadResolvedHostValue(int index)
+{
+    // Once the read is served, every edit posted before has set what it sets.
+    bridge.ReadConsistent([](const EngineSnapshot&) {});
+    return GetHostParameterValue(index);
 }
 
 int PluginProcessor::ReadCurrentPattern()

@@ -9,6 +9,7 @@
 #include "processor/EngineParameterReader.h"
 #include "processor/HeldKit.h"
 #include "processor/HostSync.h"
+#include "processor/HostValueNotices.h"
 #include "processor/KitSlotUpdate.h"
 #include "processor/MidiInput.h"
 #include "processor/OutputBusTable.h"
@@ -194,13 +195,21 @@ public:
 
     /** Sets the level parameter of the engine's edit lane (accent or a part; the filter lane has
         none) to `value`, with the lane as it stands when this reaches the engine, after every
-        edit posted before it: the host parameter takes the value there, and the next
-        NotifyHostOfResolvedEdits tells the host. */
+        edit posted before it: the engine and the host parameter take the value there (unless
+        the host wrote that parameter after this call), and the host hears of it on the message
+        thread shortly after (NotifyHostOfResolvedEdits). */
     void SetEditLaneLevel(float value);
 
-    /** Tells the host, and the processor's listeners, of the host parameters that edits resolved
-        on the engine's side (SetEditLaneLevel) have set since the last call. Message thread: the
-        editor's display timer calls it. */
+    /** The value of host parameter `index` once every edit posted before the call has reached the
+        engine (one consistent read, as ReadCurrentPattern): what a control that follows a
+        parameter shows right after an edit that changes it was posted. Non-real-time thread;
+        while audio runs it waits for the end of the next block. */
+    float ReadResolvedHostValue(int index);
+
+    /** Tells the host, and the processor's listeners, of the host parameters that the engine's side
+        has set since the last call (stored sets that selects and restores applied, levels
+        resolved against the edit lane: see HostValueNotices). A timer of the processor calls it
+        for a while after each such edit is posted. Message thread. */
     void NotifyHostOfResolvedEdits();
 
     /** The engine's current pattern (0..127) once every edit posted before the call has reached
@@ -268,8 +277,15 @@ public:
     void ReselectCurrentPattern();
 
     /** With `UsePatternParameters` on, sets every host parameter but the master volume to the
-        current pattern's stored value (without notifying the host); in every case the host values
-        reach the engine again from then on (`ParameterPattern` := `CurrentPattern`). */
+        current pattern's stored value; in every case the host values reach the engine again from
+        then on (`ParameterPattern` := `CurrentPattern`). The host hears of the values that
+        changed shortly after (NotifyHostOfResolvedEdits).
+
+        Host writes and these edits take effect in the order they came: a host parameter written
+        after the edit was posted keeps the host's value (which then goes into the pattern), and so
+        does one written before it in the same block (since the block before ended). The same
+        holds for SelectPattern, ReselectCurrentPattern, ApplyPatternParametersWhenSelecting and
+        the stored values that PostChangeWithHostValues applies. */
     void ApplyPatternParameters();
 
     /** ApplyPatternParameters when the step keys select patterns (`PatternWriteMode` off) as the
@@ -502,15 +518,33 @@ private:
 
     /** The wrapper of `PostChangeWithHostValues`, and what it runs after the change. */
     class HostValueChange;
-    void FinishHostValueChange(Synth808& engine, const HostValues& values, bool applyPatternParameters) noexcept;
+    void FinishHostValueChange(Synth808& engine, const HostValues& values, bool applyPatternParameters,
+                               uint64_t writesWhenPosted) noexcept;
+
+    /** Posts `command`, which writes host values when it is applied, with the host writes counted
+        so far (EngineCommand::writesWhenPosted), and has the host told of what it sets. */
+    void PostWritingHostValues(EngineCommand command);
 
     // Audio thread (or the engine's owner while no audio runs).
     void SyncToHost(Synth808& engine) noexcept;
     void BuildOutputTable(juce::AudioBuffer<float>& buffer) noexcept;
     void RenderSegment(Synth808& engine, int start, int length, bool midiOutput) noexcept;
-    void SelectPatternNow(Synth808& engine, int pattern) noexcept;
-    void ApplyPatternParametersNow(Synth808& engine) noexcept;
-    void SetEditLaneLevelNow(const Synth808& engine, float value) noexcept;
+
+    /** Host values that a stored set applied now leaves alone: a parameter whose last write is
+        marked above the returned count (see EngineParameterReader::WrittenAfter). For an edit
+        posted at `writesWhenPosted`: those written after it, and, when a block applies it, those
+        written since the block before ended (in the same block as the edit). */
+    uint64_t HostValuesToKeep(uint64_t writesWhenPosted) const noexcept;
+    /** SelectPattern (and ReselectCurrentPattern: `pattern` < 0) as posted at `writesWhenPosted`. */
+    void SelectPatternNow(Synth808& engine, int pattern, uint64_t writesWhenPosted) noexcept;
+    /** Applies the current pattern's stored set to the host parameters (see ApplyPatternParameters),
+        leaving alone those written after `keepWrittenAfter`; with `tellHost`, the host hears of
+        the values that changed. */
+    void ApplyPatternParametersNow(Synth808& engine, uint64_t keepWrittenAfter, bool tellHost) noexcept;
+    void SetEditLaneLevelNow(Synth808& engine, float value, uint64_t writesWhenPosted) noexcept;
+    /** Sets host parameter `index` (0..165) to `value` for the engine's side: the write is the
+        engine's, ordered before nothing (its mark taken off). True when the value changed. */
+    bool SetHostValueForEngine(int index, float value) noexcept;
 
     static BusesProperties MakeBusesProperties();
     static juce::AudioProcessorValueTreeState::ParameterLayout MakeNamedParameterLayout();
@@ -533,8 +567,7 @@ private:
     /** Hands the engine `change` (may be null) with the kit slots after it, and the host values
         with them when any is given (PostChangeWithKit). The caller holds `sampleLoadMutex`, so
         a sample load after this one reaches the players after it. */
-    void PostKitSlots(std::unique_ptr<BulkChange> change, const HostValues& values,
-                      std::vector<KitSlotUpdate> slots);
+    void PostKitSlots(std::unique_ptr<BulkChange> change, const HostValues& values, std::vector<KitSlotUpdate> slots);
 
     /** The host parameters that drive the engine, by engine parameter index (0..165). */
     std::array<juce::AudioProcessorParameter*, kNumParameters> engineParameters {};
@@ -553,10 +586,11 @@ private:
     /** Views of the engine for the editors. */
     DisplayViewChannel displayView;
 
-    /** Host parameters set by edits resolved on the engine's side and not told to the host yet:
-        bit i % 32 of word i / 32 for parameter i (set by the engine's owner, taken by
-        NotifyHostOfResolvedEdits). */
-    std::array<std::atomic<uint32_t>, (kNumParameters + 31) / 32> resolvedEditsToNotify {};
+    /** Host parameters set on the engine's side and not told to the host yet. */
+    HostValueNotices hostValueNotices { engineParameters };
+
+    /** The host writes counted at the end of the last block (engine owner only). */
+    uint64_t hostWritesAtBlockEnd = 0;
 
     /** Changes posted with host values and not applied yet (see PostChangeWithHostValues); while
         it is above 0 the blocks leave the host values alone. */

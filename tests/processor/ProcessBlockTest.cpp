@@ -364,9 +364,9 @@ TEST(ProcessBlock, AStepKeyAppliesTheStoredValuesOfThePatternItSelects)
 {
     ProcessorRig rig;
     auto& engine = rig.Engine();
-    rig.Block();
     engine.PatternParameters[3][8] = 0.125f;
     SetHost(rig, 8, 0.6f);
+    rig.Block();
 
     // Write mode is switched off by a key posted just before: the step key selects pattern 3.
     rig->bridge.Post(EngineCommand::KeyCommand(KeyToggleWriteMode, -1));
