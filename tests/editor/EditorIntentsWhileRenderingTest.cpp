@@ -172,3 +172,52 @@ TEST_F(EditorIntentsWhileRendering, AFileDroppedOnAPadRightAfterAPatternIsSelect
     EXPECT_EQ(view.CurrentPattern, kPattern);
     EXPECT_STREQ(view.SampleName[PartLT], "first.wav");
 }
+
+TEST_F(EditorIntentsWhileRendering, AHostWriteNextToAClickOrAPatternSelectKeepsItsValue)
+{
+    // The host writes BD tone as hosts do (setValue, from a thread of its own) in the same block as
+    // a click, which selects the playing pattern again, or as a pattern select.
+    const auto hostWrite = [this] { processor->GetHostParameter(ParamBdTone)->setValue(0.33f); };
+    const struct
+    {
+        const char* what;
+        std::function<void()> moves;
+        int pattern;
+    } cases[] = {
+        { "the host writes, then SD level is turned",
+          [&] {
+              hostWrite();
+              Move("SDLEVEL", 0.6);
+          },
+          0 },
+        { "SD level is turned, then the host writes",
+          [&] {
+              Move("SDLEVEL", 0.6);
+              hostWrite();
+          },
+          0 },
+        { "a pattern is selected, then the host writes",
+          [&] {
+              processor->SelectPattern(kPattern);
+              hostWrite();
+          },
+          kPattern },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        processor->SetHostParameterValue(ParamBdTone, 0.5f);
+        processor->bridge.Post(EngineCommand::SetStoredPatternParameter(ParamBdTone, kPattern, 0.25f));
+        Open();
+
+        const EngineDisplayView view = WhileHeld(c.moves);
+        EXPECT_EQ(view.CurrentPattern, c.pattern);
+        EXPECT_FLOAT_EQ(processor->GetHostParameterValue(ParamBdTone), 0.33f);
+        EXPECT_FLOAT_EQ(view.Value[ParamBdTone], 0.33f) << "the playing pattern keeps the host's value";
+        EXPECT_FLOAT_EQ(view.LiveTarget[ParamBdTone], 0.33f);
+        if (c.pattern == 0)
+            EXPECT_NEAR(processor->GetHostParameterValue(ParamSdLevel), 0.6f, 1e-6f);
+    }
+}

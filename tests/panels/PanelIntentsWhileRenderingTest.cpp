@@ -120,6 +120,26 @@ IntentCase ShiftWriteRightAfterWrite(std::vector<Panel> panels, const char* writ
              } };
 }
 
+/** SD level 0.8, the SD lane selected by instrument select's step 10 (after `mode`); then, in one
+    block, the level knob turned to 0.5 and step 10 pressed again. */
+IntentCase LevelTurnedThenStepKey(const char* what, std::vector<PanelAction> mode)
+{
+    std::vector<PanelAction> before = std::move(mode);
+    for (const PanelAction& action : { Click("Ins Select"), Click("button_step10"), Wait() })
+        before.push_back(action);
+    return { what,
+             { { false, PanelKind::rd505 } },
+             [](PluginProcessor& p) { HostAndStored(p, ParamSdLevel, 0.8f); },
+             std::move(before),
+             nullptr,
+             { SetValue("knob level", 0.5), Click("button_step10"), Wait() },
+             [](const Observed& o) {
+                 EXPECT_EQ(o.view.EditLane, 2);
+                 EXPECT_NEAR(o.Host(ParamSdLevel), 0.5f, kTolerance);
+                 EXPECT_NEAR(o.view.Value[ParamSdLevel], 0.5f, kTolerance) << "the pattern's stored level";
+             } };
+}
+
 std::vector<IntentCase> Cases()
 {
     return {
@@ -150,6 +170,25 @@ std::vector<IntentCase> Cases()
               EXPECT_NEAR(o.Host(ParamSdLevel), 0.8f, kTolerance);
               EXPECT_NEAR(o.Host(ParamBdLevel), 0.3f, kTolerance);
               EXPECT_NEAR(o.view.Value[ParamSdLevel], 0.8f, kTolerance);
+          } },
+        // The level knob turned and a step key of instrument select in one block: the key's knob
+        // follow shows the turned level, so its echo writes that back.
+        LevelTurnedThenStepKey("in no mode (the key selects the pattern again)", {}),
+        LevelTurnedThenStepKey("in mute mode", { Click("button_mute") }),
+        { "instrument select: a step key right after a pattern select takes that pattern's BD level",
+          { { false, PanelKind::rd505 } },
+          [](PluginProcessor& p) {
+              HostAndStored(p, ParamBdLevel, 0.9f);
+              p.bridge.Post(EngineCommand::SetStoredPatternParameter(ParamBdLevel, kPattern, 0.25f));
+          },
+          { Click("Ins Select"), Wait() },
+          SelectPattern3,
+          { Click("button_step09"), Wait() },
+          [](const Observed& o) {
+              EXPECT_EQ(o.view.CurrentPattern, kPattern);
+              EXPECT_EQ(o.view.EditLane, 1);
+              EXPECT_NEAR(o.Host(ParamBdLevel), 0.25f, kTolerance);
+              EXPECT_NEAR(o.view.Value[ParamBdLevel], 0.25f, kTolerance) << "pattern 3's stored level";
           } },
         { "the scroll key twice turns page following on and off again",
           kFrontPanels,

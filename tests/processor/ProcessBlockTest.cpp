@@ -7,11 +7,13 @@
 #include "engine/ParameterIndex.h"
 
 #include "tests/engine/AudioMeasure.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -384,6 +386,150 @@ TEST(ProcessBlock, AStepKeyAppliesTheStoredValuesOfThePatternItSelects)
     rig.Block();
     EXPECT_EQ(engine.PatternStore[3].steps[5].lanes[0], 1);
     EXPECT_FLOAT_EQ(rig->GetHostParameterValue(8), 0.6f);
+}
+
+TEST(ProcessBlock, HostWritesAndStoredSetsTakeEffectInTheOrderTheyCame)
+{
+    // Pattern 0 plays with BD tone and SD tone at 0.5; pattern 3 stores 0.25 and 0.75. Each case
+    // writes BD tone as a host does (setValue, from its own thread) and posts an edit that applies
+    // a stored set, both before one block takes them.
+    constexpr int kPattern = 3;
+    struct Case
+    {
+        const char* what;
+        std::function<void(ProcessorRig&)> moves;
+        int pattern;
+        /** BD tone as the host, the engine and the playing pattern have it afterwards. */
+        float bdTone;
+        /** Pattern 0's stored BD tone afterwards. */
+        float storedBdTone0;
+    };
+    const Case cases[] = {
+        { "a select, then a host write",
+          [](ProcessorRig& rig) {
+              rig->SelectPattern(kPattern);
+              SetHost(rig, ParamBdTone, 0.77f);
+          },
+          kPattern, 0.77f, 0.5f },
+        { "a host write, then a select",
+          [](ProcessorRig& rig) {
+              SetHost(rig, ParamBdTone, 0.77f);
+              rig->SelectPattern(kPattern);
+          },
+          kPattern, 0.77f, 0.5f },
+        { "a host write taken by the block before, then a select",
+          [](ProcessorRig& rig) {
+              SetHost(rig, ParamBdTone, 0.77f);
+              rig.Block();
+              rig->SelectPattern(kPattern);
+          },
+          kPattern, 0.25f, 0.77f },
+        { "a select of the playing pattern, then a host write",
+          [](ProcessorRig& rig) {
+              rig->ReselectCurrentPattern();
+              SetHost(rig, ParamBdTone, 0.33f);
+          },
+          0, 0.33f, 0.33f },
+        { "a host write, then a select of the playing pattern",
+          [](ProcessorRig& rig) {
+              SetHost(rig, ParamBdTone, 0.33f);
+              rig->ReselectCurrentPattern();
+          },
+          0, 0.33f, 0.33f },
+        { "a host write, then the playing pattern's stored set applied",
+          [](ProcessorRig& rig) {
+              SetHost(rig, ParamBdTone, 0.33f);
+              rig->ApplyPatternParameters();
+          },
+          0, 0.33f, 0.33f },
+        { "a document's values, then a host write",
+          [](ProcessorRig& rig) {
+              PluginProcessor::HostValues values;
+              values.Set(ParamBdTone, 0.6f);
+              rig->PostChangeWithHostValues(nullptr, values, false);
+              SetHost(rig, ParamBdTone, 0.33f);
+          },
+          0, 0.33f, 0.33f },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ProcessorRig rig;
+        auto& engine = rig.Engine();
+        SetHost(rig, ParamBdTone, 0.5f);
+        SetHost(rig, ParamSdTone, 0.5f);
+        engine.PatternParameters[kPattern][ParamBdTone] = 0.25f;
+        engine.PatternParameters[kPattern][ParamSdTone] = 0.75f;
+        rig.Block();
+
+        c.moves(rig);
+        rig.Block();
+
+        EXPECT_EQ(engine.CurrentPattern, c.pattern);
+        EXPECT_FLOAT_EQ(rig->GetHostParameterValue(ParamBdTone), c.bdTone);
+        EXPECT_FLOAT_EQ(engine.Parameters[ParamBdTone].target, c.bdTone);
+        EXPECT_FLOAT_EQ(engine.PatternParameters[c.pattern][ParamBdTone], c.bdTone);
+        EXPECT_FLOAT_EQ(engine.PatternParameters[0][ParamBdTone], c.storedBdTone0);
+        // What the host did not write follows the edit.
+        EXPECT_FLOAT_EQ(rig->GetHostParameterValue(ParamSdTone), c.pattern == kPattern ? 0.75f : 0.5f);
+    }
+}
+
+TEST(ProcessBlock, TheHostHearsTheValuesAStoredSetPutsInPlay)
+{
+    // The host's ear: the value it last heard of each parameter.
+    struct HostEar final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
+        {
+            heard[index] = value;
+        }
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::map<int, float> heard;
+    };
+    constexpr int kPlaying = 5;
+    struct Case
+    {
+        const char* what;
+        std::function<void(ProcessorRig&)> edit;
+    };
+    const Case cases[] = {
+        { "a select", [](ProcessorRig& rig) { rig->SelectPattern(kPlaying); } },
+        // A snapshot of pattern 0 put back while pattern 5 plays: the host hears the snapshot's
+        // values when it is posted, then the values that play.
+        { "a document of a pattern that no longer plays",
+          [](ProcessorRig& rig) {
+              rig->SelectPattern(kPlaying);
+              rig.Block();
+              PluginProcessor::HostValues values;
+              values.pattern = 0;
+              values.Set(ParamBdTone, 0.6f);
+              values.Set(ParamSdTone, 0.6f);
+              rig->PostChangeWithHostValues(nullptr, values, false);
+          } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ProcessorRig rig;
+        auto& engine = rig.Engine();
+        engine.PatternParameters[kPlaying][ParamBdTone] = 0.25f;
+        engine.PatternParameters[kPlaying][ParamSdTone] = 0.75f;
+        rig.Block();
+        HostEar host;
+        rig->addListener(&host);
+
+        c.edit(rig);
+        rig.Block();
+        // The processor tells the host on the message thread, without an editor.
+        EXPECT_TRUE(vantrix::testing::PumpUntil([&] { return host.heard[ParamSdTone] == 0.75f; }));
+        for (const int index : { ParamBdTone, ParamSdTone })
+        {
+            EXPECT_FLOAT_EQ(rig->GetHostParameterValue(index), engine.PatternParameters[kPlaying][index]) << index;
+            EXPECT_FLOAT_EQ(host.heard[index], rig->GetHostParameterValue(index)) << index;
+        }
+        rig->removeListener(&host);
+    }
 }
 
 TEST(ProcessBlock, KnobMovesOnTheFilterLaneRecordAutomationInWriteMode)
