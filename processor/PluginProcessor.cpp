@@ -773,7 +773,10 @@ bool PluginProcessor::producesMidi() const
 {
     return true;
 }
-void PluginProcessor::reset() {}
+void PluginProcessor::reset()
+{
+    bridge.NoBlockComing();
+}
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
