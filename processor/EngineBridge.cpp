@@ -92,6 +92,13 @@ void EngineBridge::EndBlock() noexcept
     owner.store(OwnerNone, std::memory_order_release);
 }
 
+void EngineBridge::NoBlockComing() noexcept
+{
+    // 0 reads as "no block since audio stopped"; a block in progress still counts through the
+    // ownership word, and the next block start stores its time over this.
+    lastBlockStartNanos.store(0, std::memory_order_relaxed);
+}
+
 //==============================================================================
 // Consumer side: the holder of the ownership word
 
@@ -262,7 +269,7 @@ bool EngineBridge::RunOnIdleEngine(const std::function<void(Synth808&)>& action)
 
 void EngineBridge::AudioStopped()
 {
-    lastBlockStartNanos.store(0, std::memory_order_relaxed);
+    NoBlockComing();
     CollectGarbage();
 }
 

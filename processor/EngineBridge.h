@@ -21,10 +21,14 @@
 // An ownership word says who may touch the engine: nobody, the audio thread (during a block) or
 // a message-side thread (applying work directly while no audio runs). The audio thread takes it
 // with one compare-exchange at block start; if a message-side thread holds it, that block renders
-// silence and skips the engine, it never waits. Audio counts as running while a block has started
-// within the last `kAudioIdleAfter` and `AudioStopped` has not been called since; while it does
-// not run, posts are applied at once on the posting thread (after anything still queued), so an
-// instrument without audio, or between a host's stop and start, still takes every edit.
+// silence and skips the engine, it never waits. Audio counts as running while a block is in
+// progress, or has started within the last `kAudioIdleAfter` and neither `AudioStopped` (the host
+// released its resources) nor `NoBlockComing` (the host stopped calling blocks, from any thread,
+// the audio thread included) has been called since; the next block counts as running again. While
+// audio does not run, posts are applied at once on the posting thread (after anything still
+// queued) and consistent reads read the engine directly, so an instrument without audio, or
+// between a host's stop and start, takes every edit and answers every read without waiting for a
+// block that is not coming.
 //
 // Whoever holds the ownership word is the queue's single consumer; the acquire and release on the
 // word order one consumer's work before the next one's.
@@ -123,6 +127,14 @@ public:
         applying what was posted meanwhile) and hands the engine back. */
     void EndBlock() noexcept;
 
+    /** The host calls no block until it starts processing again: from the end of the block in
+        progress, if any, until the next `BeginBlock`, audio does not count as running, so posts
+        apply at once and reads read the engine directly; a read already waiting for a snapshot
+        stops waiting. What is still queued stays queued until the next post, read or
+        `CollectGarbage`, which apply it first. Any thread, the audio thread included: one atomic
+        store, no lock, no waiting. */
+    void NoBlockComing() noexcept;
+
     //==========================================================================
     // Any non-real-time thread (message thread, host state thread)
 
@@ -130,8 +142,8 @@ public:
         Applies what is still queued if the engine is free. */
     void AudioStopped();
 
-    /** True while a block has started within `kAudioIdleAfter` and audio has not been stopped
-        since, or a block is in progress. */
+    /** True while a block is in progress, or has started within `kAudioIdleAfter` and neither
+        `AudioStopped` nor `NoBlockComing` has been called since. */
     bool IsAudioRunning() const noexcept;
 
     /** True on the thread that owns the engine while the audio thread holds it for a block:

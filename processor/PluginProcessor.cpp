@@ -824,7 +824,10 @@ bool PluginProcessor::producesMidi() const
 {
     return true;
 }
-void PluginProcessor::reset() {}
+void PluginProcessor::reset()
+{
+    bridge.NoBlockComing();
+}
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {

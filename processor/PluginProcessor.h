@@ -142,6 +142,12 @@ public:
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
+
+    /** The host stops calling blocks without releasing its resources (a VST3 host's
+        setProcessing(false) arrives here): until the next block, edits reach the engine at once
+        and reads read it directly instead of waiting for a block that is not coming. Any thread,
+        the audio thread included: real-time safe (see EngineBridge::NoBlockComing). The engine's
+        sound and sequencer state are left as they are. */
     void reset() override;
 
     juce::AudioProcessorEditor* createEditor() override;

@@ -279,6 +279,52 @@ TEST_F(BridgeFixture, AfterAudioStopsEditsApplyAtOnceAgain)
     EXPECT_FLOAT_EQ(engine->Parameters[8].target, 0.1f);
 }
 
+TEST_F(BridgeFixture, WhenNoBlockIsComingEditsAndReadsReachTheEngineAtOnce)
+{
+    // The test's clock stands still: only the notice can make audio stop counting as running.
+    ASSERT_TRUE(BlockOnAudioThread(bridge));
+    bridge.Post(EngineCommand::Client(1, 4));
+    bridge.Post(EngineCommand::QueuePattern(5));
+    bridge.Post(EngineCommand::Client(2, 7));
+    ASSERT_TRUE(handler.codes.empty());
+
+    bridge.NoBlockComing();
+    EXPECT_FALSE(bridge.IsAudioRunning());
+    bridge.Post(EngineCommand::Client(3, 9));
+    EXPECT_EQ(handler.codes, (std::vector<int> { 1, 2, 3 })) << "what was queued comes first, in order";
+    EXPECT_EQ(engine->CurrentStep, 9);
+    EXPECT_EQ(engine->CurrentPattern, 5);
+    bridge.Post(EngineCommand::QueuePattern(6));
+    int pattern = -1;
+    ASSERT_TRUE(bridge.ReadConsistent([&](const EngineSnapshot& s) { pattern = s.CurrentPattern; }));
+    EXPECT_EQ(pattern, 6);
+
+    // The next block makes audio count as running again: edits wait for the block after it.
+    ASSERT_TRUE(BlockOnAudioThread(bridge));
+    EXPECT_TRUE(bridge.IsAudioRunning());
+    bridge.Post(EngineCommand::Client(4, 2));
+    EXPECT_EQ(handler.codes.size(), 3u);
+    ASSERT_TRUE(BlockOnAudioThread(bridge));
+    EXPECT_EQ(handler.codes, (std::vector<int> { 1, 2, 3, 4 }));
+}
+
+TEST_F(BridgeFixture, ABlockInProgressWhenNoBlockIsComingStillRunsToItsEnd)
+{
+    // The notice arrives from another thread while a block renders: audio runs until that block
+    // ends and what is posted meanwhile waits in the queue; after it, edits apply at once, the
+    // waiting ones first.
+    ASSERT_TRUE(bridge.BeginBlock());
+    bridge.NoBlockComing();
+    EXPECT_TRUE(bridge.IsAudioRunning());
+    bridge.Post(EngineCommand::Client(1, 4));
+    EXPECT_TRUE(handler.codes.empty()) << "queued, not applied while the block holds the engine";
+    bridge.EndBlock();
+
+    EXPECT_FALSE(bridge.IsAudioRunning());
+    bridge.Post(EngineCommand::Client(2, 7));
+    EXPECT_EQ(handler.codes, (std::vector<int> { 1, 2 }));
+}
+
 TEST_F(BridgeFixture, AudioThatFallsSilentCountsAsStopped)
 {
     ASSERT_TRUE(BlockOnAudioThread(bridge));

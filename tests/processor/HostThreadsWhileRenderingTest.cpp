@@ -1,7 +1,9 @@
 // Every thread a host and a user bring at once: the audio thread renders blocks with MIDI in
 // them, a host thread restores and saves, and the message thread imports songs and dumps, loads
-// kit samples and moves knobs. Run in the ThreadSanitizer build too, which reports any memory the
-// threads share without ordering.
+// kit samples and moves knobs; and a host that stops calling blocks (a VST3 host's
+// setProcessing(false), which reaches the processor as reset(), on its audio thread) leaves the
+// message thread's edits and reads waiting for none. Run in the ThreadSanitizer build too, which
+// reports any memory the threads share without ordering.
 
 #include "ProcessorRig.h"
 #include "WavFixture.h"
@@ -199,4 +201,34 @@ TEST(HostThreadsWhileRendering, ImportsWithBlocksBackToBackLeaveThePatternThatWa
     stop = true;
     audio.join();
     EXPECT_EQ(changed, 0) << "of " << kImports << " imports";
+}
+
+TEST(HostThreadsWhileRendering, AfterTheHostsResetEditsAndReadsReachTheEngineAtOnce)
+{
+    // The bridge tells the time by the rig's clock, which moves on only with the rig's blocks:
+    // after the last one, nothing but the reset can make audio stop counting as running.
+    ProcessorRig rig(44100.0, 64);
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio([&] {
+        while (!stop.load())
+        {
+            rig.Block();
+            rig.Forget();
+            blocks.fetch_add(1);
+        }
+        rig->reset();
+    });
+    while (blocks.load() < 3)
+        std::this_thread::yield();
+    stop = true;
+    audio.join();
+
+    EXPECT_FALSE(rig->bridge.IsAudioRunning());
+    rig->SelectPattern(3);
+    EXPECT_EQ(rig.Engine().CurrentPattern, 3) << "on the engine at once, without a block";
+    EXPECT_EQ(rig->ReadCurrentPattern(), 3);
+
+    rig.Block();
+    EXPECT_TRUE(rig->bridge.IsAudioRunning()) << "the next block makes audio run again";
 }
