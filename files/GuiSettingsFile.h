@@ -37,6 +37,10 @@ namespace vantrix
     colour keys are never written, so colours added to "Gui.ini" by hand are gone after the first
     write. A text holding a double quote could not be read back and is written empty. A file the
     user made read-only is never written: it keeps its bytes and its mode, and the write fails.
+    A file rewritten keeps its mode bits (its attributes on Windows), whatever the umask. A symbolic
+    link stays a link: the file it leads to (through a chain of links, each relative one read from
+    its own folder) is the one replaced, and created when it does not exist yet; on Windows a link
+    whose target is missing makes the write fail, and a loop of links does everywhere.
 
     Thread: the text functions any; the file functions the message thread (file I/O). */
 
@@ -97,9 +101,12 @@ std::string MakeGuiIniText(const GuiSettings& settings);
     reading. */
 bool ReadGuiSettingsFile(const std::string& path, GuiSettings& settings, GuiSettingsKeys keys);
 
-/** Writes MakeGuiIniText to `path` through a temporary file next to it, so a failed write leaves
-    the old file whole. A file the user made read-only (no write permission bit; the read-only
-    attribute on Windows) is left exactly as it is. False when it cannot be written. */
+/** Writes MakeGuiIniText to `path` through a temporary file in the same folder, renamed over it,
+    so a failed write leaves the old file whole and no temporary behind. When `path` is a symbolic
+    link, the file it leads to is written that way instead, and the link is kept. The file keeps its
+    mode bits (attributes on Windows); a new one gets the default mode. A file the user made
+    read-only (no write permission bit; the read-only attribute on Windows) is left exactly as it
+    is. False when it cannot be written. */
 bool WriteGuiIniFile(const std::string& path, const GuiSettings& settings);
 
 } // namespace vantrix

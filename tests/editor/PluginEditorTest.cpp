@@ -138,6 +138,33 @@ TEST_F(EditorTest, ClosingLeavesAGuiIniTheUserMadeReadOnlyAsItIs)
     EXPECT_EQ(fs::status(path).permissions(), mode);
 }
 
+TEST_F(EditorTest, ClosingKeepsTheModeOfGuiIniAndWritesThroughALink)
+{
+    namespace fs = std::filesystem;
+    const std::string path = data.Write("Gui.ini", "SKIN_SCALE = 1.25\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    {
+        auto editor = OpenEditor();
+    }
+    EXPECT_EQ(data.Read("Gui.ini"), "Skin = \"Coal-Medium.skn\"\nBackground = \"\"\nSKIN_SCALE = 1.250000\n");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // "Gui.ini" as a link to a file elsewhere in the data folder: that file gets the settings.
+    ProcessSkinSettings() = SkinSettings {};
+    const std::string target = data.Write("settings/Gui-shared.ini", "SKIN_SCALE = 1.5\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove(path);
+    fs::create_symlink("settings/Gui-shared.ini", path);
+    {
+        auto editor = OpenEditor();
+        EXPECT_FLOAT_EQ(ProcessSkinSettings().skinScale, 1.5f);
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
+    EXPECT_EQ(data.Read("settings/Gui-shared.ini"),
+              "Skin = \"Coal-Medium.skn\"\nBackground = \"\"\nSKIN_SCALE = 1.500000\n");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(EditorTest, AMissingSkinGivesABlackWindowOf600By600)
 {
     // The chosen skin exists, but its own settings point at a skin that does not.

@@ -6,8 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 using namespace vantrix;
 using vantrix::testing::TempFolder;
@@ -28,6 +34,15 @@ std::string ReadWholeFile(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+/** Every file, folder and link below `folder`, as paths relative to it (links not followed). */
+std::set<std::string> FolderEntries(const std::string& folder)
+{
+    std::set<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        entries.insert(entry.path().lexically_relative(folder).generic_string());
+    return entries;
 }
 
 } // namespace
@@ -175,7 +190,7 @@ TEST(GuiSettingsFile, FailuresChangeNothing)
     // A write that cannot replace the file (here a folder of that name) leaves no stray file.
     folder.Write("Gui.ini/keep", "x");
     EXPECT_FALSE(WriteGuiIniFile(folder.Path() + "/Gui.ini", settings));
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/Gui.ini.new"));
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::set<std::string> { "Gui.ini", "Gui.ini/keep" }));
 }
 
 TEST(GuiSettingsFile, AFileTheUserMadeReadOnlyIsLeftAsItIs)
@@ -204,8 +219,101 @@ TEST(GuiSettingsFile, AFileTheUserMadeReadOnlyIsLeftAsItIs)
         EXPECT_EQ(ReadWholeFile(path), c.replaced ? MakeGuiIniText(settings) : handMade);
         if (!c.replaced) // the mode, which a new file renamed over the old one would not keep
             EXPECT_EQ(fs::status(path).permissions(), before);
-        EXPECT_FALSE(fs::exists(path + ".new"));
+        EXPECT_EQ(FolderEntries(folder.Path()), std::set<std::string> { "Gui.ini" });
 
         fs::permissions(path, kWritable); // so the folder can go on every platform
     }
 }
+
+#if !defined(_WIN32)
+// Permission bits and symbolic links as POSIX has them (MinGW's std::filesystem makes no links).
+TEST(GuiSettingsFile, ARewriteKeepsTheModeAndWritesThroughSymbolicLinks)
+{
+    namespace fs = std::filesystem;
+    const std::string handMade = "Skin = \"Mine.skn\"\nTextColorR = 10\n";
+    GuiSettings settings;
+    settings.skinScale = 2.0f;
+    const std::string written = MakeGuiIniText(settings);
+
+    struct Link
+    {
+        std::string path;
+        std::string target; // a leading "@" stands for the folder
+    };
+    struct Case
+    {
+        const char* name;
+        mode_t processUmask;
+        std::vector<Link> links; // "Gui.ini" first, when it is a link
+        std::string file;        // the file the links end at
+        int mode;                // its mode before the write; 0: it does not exist
+        bool replaced;
+    };
+    const Case cases[] = {
+        { "0600", 022, {}, "Gui.ini", 0600, true },
+        { "0640 under a umask that forbids it", 077, {}, "Gui.ini", 0640, true },
+        { "0664", 022, {}, "Gui.ini", 0664, true },
+        { "a new file has the default mode", 027, {}, "Gui.ini", 0, true },
+        { "an absolute link", 022, { { "Gui.ini", "@/b/Target.ini" } }, "b/Target.ini", 0640, true },
+        { "a relative link", 077, { { "Gui.ini", "b/Target.ini" } }, "b/Target.ini", 0664, true },
+        { "a chain, each relative to its own folder",
+          022,
+          { { "Gui.ini", "a/Next.ini" }, { "a/Next.ini", "../b/Last.ini" }, { "b/Last.ini", "@/b/Target.ini" } },
+          "b/Target.ini",
+          0600,
+          true },
+        { "a dangling link creates its target", 022, { { "Gui.ini", "b/New.ini" } }, "b/New.ini", 0, true },
+        { "a link to a read-only file", 022, { { "Gui.ini", "b/Target.ini" } }, "b/Target.ini", 0444, false },
+        { "a loop of links", 022, { { "Gui.ini", "a/Loop.ini" }, { "a/Loop.ini", "../Gui.ini" } }, "", 0, false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        fs::create_directories(folder.Path() + "/a");
+        fs::create_directories(folder.Path() + "/b");
+        const std::string path = folder.Path() + "/Gui.ini";
+        const std::string file = folder.Path() + "/" + c.file;
+        for (const Link& link : c.links)
+            fs::create_symlink(link.target[0] == '@' ? folder.Path() + link.target.substr(1) : link.target,
+                               folder.Path() + "/" + link.path);
+        if (c.mode != 0)
+        {
+            folder.Write(c.file, handMade);
+            fs::permissions(file, static_cast<fs::perms>(c.mode));
+        }
+        const std::set<std::string> entriesBefore = FolderEntries(folder.Path());
+
+        const mode_t previousUmask = umask(c.processUmask);
+        // What a file created now gets: the mode a file that did not exist is created with.
+        const std::string fresh = folder.Path() + "/fresh";
+        std::ofstream(fresh).put('x');
+        const fs::perms defaultMode = fs::status(fresh).permissions();
+        fs::remove(fresh);
+        const bool result = WriteGuiIniFile(path, settings);
+        umask(previousUmask);
+
+        EXPECT_EQ(result, c.replaced);
+        for (const Link& link : c.links)
+        {
+            const std::string at = folder.Path() + "/" + link.path;
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(at))) << link.path << " is no link any more";
+        }
+        if (!c.file.empty())
+        {
+            EXPECT_EQ(ReadWholeFile(file), c.replaced ? written : handMade);
+            EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(file));
+            const fs::perms expected = c.mode != 0 ? static_cast<fs::perms>(c.mode) : defaultMode;
+            EXPECT_EQ(fs::status(file).permissions(), expected)
+                << std::oct << static_cast<int>(fs::status(file).permissions()) << " instead of "
+                << static_cast<int>(expected);
+        }
+        std::set<std::string> entriesAfter = entriesBefore;
+        entriesAfter.insert(c.file.empty() ? "Gui.ini" : c.file); // no temporary left behind
+        EXPECT_EQ(FolderEntries(folder.Path()), entriesAfter);
+
+        if (c.mode != 0)
+            fs::permissions(file, fs::perms::owner_all);
+    }
+}
+#endif
