@@ -172,10 +172,11 @@ void PluginEditor::CloseCommands()
 {
     if (commandState == nullptr)
         return;
-    // The chooser goes first: it points at the previews. A snapshot it took is not needed any
-    // more (its callback never runs).
+    // The chooser goes first: it points at the previews. Its files are never taken (the handler
+    // it posted finds the editor gone, even after Open was clicked), so its previews go as on
+    // Cancel.
     if (commandState->chooser != nullptr)
-        EndPreview(commandState->chooserCommand, false);
+        EndPreview(commandState->chooserCommand, kNoLoadTarget);
     commandState->chooser.reset();
     if (commandState->holdsSampleChooser)
         ReleaseSampleChooser();
@@ -266,8 +267,9 @@ void PluginEditor::HandleOptionCommand(int id)
                                : id == OptionLoadKit ? state.kitPreview
                                                      : state.patternPreview;
         preview.SetLoader([this, id, pattern](const juce::File& file) { LoadFileIntoPattern(id, file, pattern); });
+        // A chooser that never showed previewed nothing: nothing to put back.
         if (!LaunchChooser(id, &preview))
-            EndPreview(id, false);
+            EndPreview(id, pattern);
         return;
     }
     case OptionSavePatch:
@@ -380,14 +382,14 @@ bool PluginEditor::LoadFileIntoPattern(int command, const juce::File& file, int 
     return loaded;
 }
 
-void PluginEditor::LoadFilesIntoPatterns(int command, const juce::Array<juce::File>& files)
+void PluginEditor::LoadFilesIntoPatterns(int command, const juce::Array<juce::File>& files, int firstPattern)
 {
     EditorCommandState& state = GetCommandState();
     const juce::File first = files.getFirst();
     pluginProcessor.PatternsFolder = first.getParentDirectory();
     state.lastChosenFile = first;
 
-    int pattern = pluginProcessor.ReadCurrentPattern();
+    int pattern = firstPattern;
     int failures = 0;
     juce::String failed;
     for (const juce::File& file : files)
@@ -424,19 +426,22 @@ int PluginEditor::BeginPreview(int command)
     return pattern;
 }
 
-void PluginEditor::EndPreview(int command, bool cancelled)
+void PluginEditor::EndPreview(int command, int loadTarget)
 {
     const EditorCommandState& state = GetCommandState();
     if (command != OptionLoadPatch && command != OptionLoadKit && command != kSampleChooserCommand
         && command != OptionLoadPattern)
         return;
+    // Files loading into the pinned pattern replace its preview there. Anywhere else, or without
+    // files, the preview would stay behind in a pattern nobody chose it for.
+    const bool putBack = loadTarget != state.previewPattern;
     if (command == OptionLoadPattern)
     {
-        if (cancelled)
+        if (putBack)
             RestorePatternRecordSnapshot(pluginProcessor, state.previewPattern);
         return;
     }
-    if (cancelled)
+    if (putBack)
         RestorePatternSnapshot(pluginProcessor, state.previewPattern);
     ReleaseSnapshotSamples(state.previewSnapshot);
 }
@@ -462,7 +467,10 @@ void PluginEditor::HandleChosenFiles(int command, const juce::Array<juce::File>&
         return;
     }
     const bool loadsPattern = command == OptionLoadPatch || command == OptionLoadPattern || command == OptionLoadKit;
-    EndPreview(command, files.isEmpty());
+    // The files go to the pattern current now, which a note or a queued pattern may have changed
+    // while the user browsed.
+    const int current = files.isEmpty() ? kNoLoadTarget : pluginProcessor.ReadCurrentPattern();
+    EndPreview(command, current);
     if (files.isEmpty())
     {
         if (!chosen.isEmpty())
@@ -471,13 +479,12 @@ void PluginEditor::HandleChosenFiles(int command, const juce::Array<juce::File>&
     }
     if (loadsPattern)
     {
-        LoadFilesIntoPatterns(command, files);
+        LoadFilesIntoPatterns(command, files, current);
         return;
     }
 
     const juce::File file = files.getFirst();
     const std::string path = PathOf(file);
-    const int current = pluginProcessor.ReadCurrentPattern();
     bool ok = true;
     switch (command)
     {

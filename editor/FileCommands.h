@@ -16,9 +16,10 @@ class VersionCheck;
 
 /*  The editor's file commands: the choosers of the option and pattern menus and what each chosen
     file does. Every chooser is asynchronous: at most one is open per editor, it belongs to the
-    editor (closing the editor closes it, and its callback never runs), and its callback holds the
-    editor through a safe pointer. Loads decode the chosen files into fresh memory first and change
-    the instrument only when that worked; a failure says so on the LCD line and changes nothing. */
+    editor (closing the editor closes it as if cancelled, and its callback never runs), and its
+    callback holds the editor through a safe pointer. Loads decode the chosen files into fresh
+    memory first and change the instrument only when that worked; a failure says so on the LCD
+    line and changes nothing. */
 
 /** `path` with `extension` (".vtx") appended unless it already ends with it in any letter case. */
 juce::String WithExtensionAppended(const juce::String& path, const juce::String& extension);

@@ -15,8 +15,9 @@ class PluginProcessor;
 /*  The process's pattern snapshot: one pattern as it was (its record, the first 256 host values,
     its kit and its automation), shared by every editor of every instance in the process. The
     pattern menu's Copy and Paste use it, and the choosers that audition files take one before
-    they open and put it back when they are cancelled (Load Pattern only its record). Taking a
-    snapshot also makes its automation the engine's automation clipboard.
+    they open and put it back when they are cancelled or closed, or when their files load into
+    another pattern (Load Pattern only its record). Taking a snapshot also makes its automation
+    the engine's automation clipboard.
 
     The kit is held with its samples (see HeldKit), so putting it back plays exactly what played
     when the snapshot was taken, even when a sample's file has been moved or deleted since. That

@@ -49,10 +49,11 @@ struct EditorCommandState;
     turned and fades it, refreshes the skin panel, repeats a held rocker and writes the LCD line.
 
     Closing writes "Gui.ini" (skin, background text and scale: the process-wide SkinSettings),
-    stops the timer, closes an open file chooser (its callback never runs, and a sample chooser it
-    held is free again), waits for a running version check (bounded, see VersionCheck.h) and stops
-    the file lists' threads, waiting at most kThreadStopTimeoutMs for each. Menus still open when
-    the editor closes find it gone and do nothing.
+    stops the timer, closes an open file chooser (its callback never runs, a pattern its previews
+    changed is put back as on Cancel, and a sample chooser it held is free again), waits for a
+    running version check (bounded, see VersionCheck.h) and stops the file lists' threads,
+    waiting at most kThreadStopTimeoutMs for each. Menus still open when the editor closes find
+    it gone and do nothing.
 
     Message thread only. The processor must outlive the editor. */
 class PluginEditor final
@@ -296,7 +297,9 @@ private:
     juce::File ChooserStart(int command);
     bool LaunchChooser(int command, juce::FilePreviewComponent* preview);
     bool LoadFileIntoPattern(int command, const juce::File& file, int pattern);
-    void LoadFilesIntoPatterns(int command, const juce::Array<juce::File>& files);
+    /** Loads `files` into `firstPattern` and the patterns after it (Load Patch and Load Kit move
+        on after each file that loaded, Load Pattern after each file). */
+    void LoadFilesIntoPatterns(int command, const juce::Array<juce::File>& files, int firstPattern);
     void RescanFileList(FileListIndex index, const juce::File& folder);
     void SelectSkin(const juce::File& file);
     void FinishSampleChoice(const juce::Array<juce::File>& files);
@@ -305,9 +308,14 @@ private:
         alone) and pins the pattern its previews load into. Returns that pattern, or -1 when the
         engine could not be read. */
     int BeginPreview(int command);
-    /** A chooser whose previews load files is done: when `cancelled`, its snapshot goes back into the pattern it took it
-        from; either way the snapshot lets go of its samples. Other commands: nothing. */
-    void EndPreview(int command, bool cancelled);
+    /** EndPreview's `loadTarget` when no files load: the chooser was cancelled or closed. */
+    static constexpr int kNoLoadTarget = -1;
+    /** A chooser whose previews load files is done, its files loading into `loadTarget` (the
+        pattern current when it returned), or none (kNoLoadTarget). Its snapshot goes back into
+        the pattern its previews went to unless the files load into that same pattern, so exactly
+        one pattern keeps a chosen file and a cancelled or closed chooser leaves none; then the
+        snapshot lets go of its samples. Other commands: nothing. */
+    void EndPreview(int command, int loadTarget);
     void ReleaseSampleChooser();
     /** Closes the chooser and the version check. */
     void CloseCommands();

@@ -1,6 +1,6 @@
 // The sample chooser: one part's samples picked from files, each highlighted file loaded at once
-// into the part so it can be heard, the pattern put back as it was when the chooser is cancelled.
-// One sample chooser is open in the whole process at a time.
+// into the part so it can be heard, the pattern put back as it was when the chooser is cancelled
+// or closed. One sample chooser is open in the whole process at a time.
 
 #include "editor/FileCommands.h"
 #include "editor/PluginEditor.h"
@@ -45,9 +45,10 @@ bool PluginEditor::ChooseSample(int part)
     state.samplePreview.SetLoader([this, part, pattern](const juce::File& file) {
         pluginProcessor.LoadSampleForPart(part, pattern, file.getFullPathName());
     });
+    // A chooser that never showed previewed nothing: nothing to put back.
     if (!LaunchChooser(kSampleChooserCommand, &state.samplePreview))
     {
-        EndPreview(kSampleChooserCommand, false);
+        EndPreview(kSampleChooserCommand, pattern);
         return false;
     }
     sampleChooserOwner = this;
@@ -59,7 +60,9 @@ void PluginEditor::FinishSampleChoice(const juce::Array<juce::File>& files)
 {
     EditorCommandState& state = GetCommandState();
     ReleaseSampleChooser();
-    EndPreview(kSampleChooserCommand, files.isEmpty());
+    // The samples load into the pattern current now (see HandleChosenFiles).
+    const int pattern = files.isEmpty() ? kNoLoadTarget : pluginProcessor.ReadCurrentPattern();
+    EndPreview(kSampleChooserCommand, pattern);
     if (files.isEmpty())
         return;
 
@@ -67,7 +70,6 @@ void PluginEditor::FinishSampleChoice(const juce::Array<juce::File>& files)
     pluginProcessor.SetSampleFolder(folder.getFullPathName());
     RescanFileList(SampleFiles, folder);
 
-    const int pattern = pluginProcessor.ReadCurrentPattern();
     int part = state.samplePart;
     juce::String failed;
     for (const juce::File& file : files)

@@ -111,6 +111,30 @@ private:
 
 /** The BD tone the preview files give. */
 constexpr float kPreviewBdTone = 0.1f;
+
+/** A chooser that previews each highlighted file, and what its first file (see
+    SampleChooserTest::WritePreviewFiles) loads: a pattern record, the BD sample "Chosen/a.wav",
+    the parameters with the BD tone kPreviewBdTone. */
+struct PreviewChooser
+{
+    const char* what;
+    /** The option menu item, or kSampleChooserCommand for the BD's sample chooser. */
+    int command;
+    /** The files it lists. */
+    int rows;
+    /** Whether the first file loads a pattern record, the BD sample, the parameters. */
+    bool record;
+    bool kit;
+    bool parameters;
+};
+
+constexpr PreviewChooser kPreviewChoosers[] = {
+    { "Load Patch", OptionLoadPatch, 1, true, true, true },
+    { "Load Kit", OptionLoadKit, 2, false, true, true },
+    { "Load Pattern", OptionLoadPattern, 1, true, false, false },
+    { "Load / Preview Sample", kSampleChooserCommand, 4, false, true, false },
+};
+
 /** How long a wait for something the instrument does may take on a loaded machine. */
 constexpr int kPatienceMs = 30000;
 
@@ -154,6 +178,69 @@ protected:
             ASSERT_TRUE(WriteKitFile(PathOf(base) + ".pcm", kit));
             ASSERT_TRUE(WriteParameterTextFile(PathOf(base) + ".vtp", values));
         }
+    }
+
+    /** Opens `chooser` (the sample chooser on the BD). */
+    void OpenChooser(const PreviewChooser& chooser)
+    {
+        if (chooser.command == kSampleChooserCommand)
+            ASSERT_TRUE(editor->ChooseSample(PartBD));
+        else
+            editor->HandleOptionCommand(chooser.command);
+        ASSERT_NE(editor->GetActiveChooser(), nullptr);
+    }
+
+    /** Whether `pattern` holds what the first file of `chooser` previews (its record, else its BD
+        sample). */
+    bool Previewed(const PreviewChooser& chooser, int pattern)
+    {
+        PatternCopy copy;
+        if (!ReadPatternCopy(Processor(), pattern, copy))
+            return false;
+        return chooser.record ? SameSteps(copy.record, MarkedRecord(1)) : copy.kit[PartBD] == PathOf("Chosen/a.wav");
+    }
+
+    /** Clicks the open chooser's Open and destroys the editor after the chooser called back with
+        the files but before the handler that callback posts has run. Each probe posts the next one
+        behind the messages queued so far, so the first probe that finds the chooser called back
+        runs before anything posted by that callback. False when the moment was missed. */
+    bool DestroyEditorBetweenOpenAndItsHandler()
+    {
+        juce::Component* dialog = juce::Component::getCurrentlyModalComponent();
+        juce::TextButton* open = dialog != nullptr ? FindButton(*dialog, "Open") : nullptr;
+        if (open == nullptr)
+            return false;
+        open->triggerClick();
+        auto outcome = std::make_shared<ProbeOutcome>(ProbeOutcome::Waiting);
+        ProbeForOpenedChooser(outcome);
+        if (!WaitFor([&outcome] { return *outcome != ProbeOutcome::Waiting; }))
+            *outcome = ProbeOutcome::Missed; // stops the probes
+        return *outcome == ProbeOutcome::Destroyed;
+    }
+
+    enum class ProbeOutcome
+    {
+        Waiting,
+        Destroyed,
+        Missed
+    };
+
+    void ProbeForOpenedChooser(const std::shared_ptr<ProbeOutcome>& outcome)
+    {
+        juce::MessageManager::callAsync([this, outcome] {
+            if (*outcome != ProbeOutcome::Waiting)
+                return;
+            juce::FileChooser* chooser = editor != nullptr ? editor->GetActiveChooser() : nullptr;
+            if (chooser == nullptr)
+                *outcome = ProbeOutcome::Missed;
+            else if (chooser->getResults().isEmpty())
+                ProbeForOpenedChooser(outcome);
+            else
+            {
+                editor.reset();
+                *outcome = ProbeOutcome::Destroyed;
+            }
+        });
     }
 
     /** Highlights the open chooser's first file (waiting until `arrived` says its preview
@@ -445,68 +532,108 @@ TEST_F(SampleChooserTest, SamplesPutBackPlayAsBeforeThoughTheirFilesAreGone)
     }
 }
 
-TEST_F(SampleChooserTest, PreviewsKeepToThePatternTheChooserOpenedOnWhileANoteSelectsAnother)
+TEST_F(SampleChooserTest, PreviewsKeepToThePatternTheChooserOpenedOnAndOnlyTheSelectedOneKeepsAnOpenedFile)
 {
-    WritePreviewFiles();
+    // A pattern-select note makes another pattern current while the user browses. Cancel or
+    // Open, the pattern the chooser opened on ends as it was; Open loads the file into the pattern
+    // current then, alone.
     constexpr int kOpened = 0;
     constexpr int kSelected = 5;
-    const struct
-    {
-        const char* what;
-        int command;
-        int rows;
-        /** Whether the preview loads a pattern record, and a kit with its parameters. */
-        bool record;
-        bool kit;
-    } cases[] = {
-        { "Load Patch", OptionLoadPatch, 1, true, true },
-        { "Load Kit", OptionLoadKit, 2, false, true },
-        { "Load Pattern", OptionLoadPattern, 1, true, false },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        Start();
-        Engine().PatternStore[kOpened] = MarkedRecord(7);
-        Engine().PatternStore[kSelected] = MarkedRecord(8);
-        Engine().SetStoredPatternParameter(ParamBdTone, kOpened, 0.2f);
-        Engine().SetStoredPatternParameter(ParamBdTone, kSelected, 0.6f);
-        Processor().SelectPattern(kOpened);
+    for (const PreviewChooser& c : kPreviewChoosers)
+        for (const char* button : { "Cancel", "Open" })
+        {
+            SCOPED_TRACE(std::string(c.what) + ", " + button);
+            Start();
+            WritePreviewFiles();
+            Engine().PatternStore[kOpened] = MarkedRecord(7);
+            Engine().PatternStore[kSelected] = MarkedRecord(8);
+            Engine().SetStoredPatternParameter(ParamBdTone, kOpened, 0.2f);
+            Engine().SetStoredPatternParameter(ParamBdTone, kSelected, 0.6f);
+            SetAutomation(Engine().Automation, ParamBdLevel, kOpened, 5, 0.75f);
+            Processor().SelectPattern(kOpened);
 
-        RenderingThread audio(Processor());
-        editor->HandleOptionCommand(c.command);
-        juce::ListBox& list = List(Browser(c.rows));
-        // A pattern-select note arrives while the user browses.
-        audio.PlayNote(kSelected);
-        ASSERT_TRUE(WaitFor([this] {
-            EngineDisplayView view;
-            return Processor().ReadDisplayView(view) && view.CurrentPattern == kSelected;
-        }));
-        const auto previewed = [&c](const PatternCopy& copy) {
-            return c.record ? SameSteps(copy.record, MarkedRecord(1)) : copy.kit[PartBD].size() > 0;
-        };
-        PatternCopy opened, selected;
-        list.selectRow(0);
-        ASSERT_TRUE(WaitFor([&] {
-            return ReadPatternCopy(Processor(), kOpened, opened) && ReadPatternCopy(Processor(), kSelected, selected)
-                   && (previewed(opened) || previewed(selected));
-        }));
-        EXPECT_TRUE(previewed(opened)) << "the preview went to the pattern the chooser opened on";
-        EXPECT_FALSE(previewed(selected));
-        Click("Cancel");
-        audio.Stop();
+            RenderingThread audio(Processor());
+            OpenChooser(c);
+            juce::ListBox& list = List(Browser(c.rows));
+            // A pattern-select note arrives while the user browses.
+            audio.PlayNote(kSelected);
+            ASSERT_TRUE(WaitFor([this] {
+                EngineDisplayView view;
+                return Processor().ReadDisplayView(view) && view.CurrentPattern == kSelected;
+            }));
+            list.selectRow(0);
+            ASSERT_TRUE(WaitFor([&] { return Previewed(c, kOpened) || Previewed(c, kSelected); }));
+            EXPECT_TRUE(Previewed(c, kOpened)) << "the preview went to the pattern the chooser opened on";
+            EXPECT_FALSE(Previewed(c, kSelected));
+            Click(button);
+            audio.Stop();
 
-        // The opened pattern is back as it was, the selected one was never touched.
-        Synth808& e = Engine();
-        EXPECT_EQ(e.CurrentPattern, kSelected);
-        EXPECT_TRUE(SameRecord(e.PatternStore[kOpened], MarkedRecord(7)));
-        EXPECT_TRUE(SameRecord(e.PatternStore[kSelected], MarkedRecord(8)));
-        for (const int p : { kOpened, kSelected })
-            EXPECT_STREQ(e.KitPaths[p][PartBD], "") << p;
-        EXPECT_FLOAT_EQ(e.GetStoredPatternParameter(ParamBdTone, kOpened), 0.2f);
-        EXPECT_FLOAT_EQ(e.GetStoredPatternParameter(ParamBdTone, kSelected), 0.6f);
-        EXPECT_FLOAT_EQ(Processor().GetHostParameterValue(ParamBdTone), 0.6f);
-    }
+            Synth808& e = Engine();
+            EXPECT_EQ(e.CurrentPattern, kSelected);
+            EXPECT_EQ(editor->GetActiveChooser(), nullptr);
+            EXPECT_FALSE(IsSampleChooserOpen());
+            // The opened pattern is back as it was.
+            EXPECT_TRUE(SameRecord(e.PatternStore[kOpened], MarkedRecord(7)));
+            EXPECT_STREQ(e.KitPaths[kOpened][PartBD], "");
+            EXPECT_FLOAT_EQ(e.GetStoredPatternParameter(ParamBdTone, kOpened), 0.2f);
+            EXPECT_FLOAT_EQ(GetAutomation(e.Automation, ParamBdLevel, kOpened, 5), 0.75f);
+
+            // The selected pattern holds the opened file; after Cancel it was never touched.
+            const bool opened = std::strcmp(button, "Open") == 0;
+            if (opened && c.record)
+                EXPECT_TRUE(SameSteps(e.PatternStore[kSelected], MarkedRecord(1)));
+            else
+                EXPECT_TRUE(SameRecord(e.PatternStore[kSelected], MarkedRecord(8)));
+            EXPECT_EQ(e.KitPaths[kSelected][PartBD], opened && c.kit ? PathOf("Chosen/a.wav") : std::string());
+            const float selectedBdTone = opened && c.parameters ? kPreviewBdTone : 0.6f;
+            EXPECT_FLOAT_EQ(e.GetStoredPatternParameter(ParamBdTone, kSelected), selectedBdTone);
+            EXPECT_FLOAT_EQ(Processor().GetHostParameterValue(ParamBdTone), selectedBdTone);
+        }
+}
+
+TEST_F(SampleChooserTest, ClosingTheEditorWhileAChooserPreviewsLeavesThePatternAsCancelDoes)
+{
+    // The editor closes while the user browses, or after Open was clicked but before the handler
+    // the chooser posted has run: the files were never taken, so the preview goes as on Cancel.
+    for (const PreviewChooser& c : kPreviewChoosers)
+        for (const bool afterOpen : { false, true })
+        {
+            SCOPED_TRACE(std::string(c.what) + (afterOpen ? ", after Open" : ", while browsing"));
+            Start();
+            WritePreviewFiles();
+            const int p = Current();
+            Engine().PatternStore[p] = MarkedRecord(7);
+            SetAutomation(Engine().Automation, ParamBdLevel, p, 5, 0.75f);
+            // Louder than the files the choosers offer, so a preview left in place would show.
+            const juce::File loud = File("Before/loud.wav");
+            ASSERT_TRUE(WriteToneWav(loud, 0.5, 44100.0, 0.9f));
+            ASSERT_TRUE(Processor().LoadSampleForPart(PartBD, p, loud.getFullPathName()));
+            Processor().SetPartMachineType(PartBD, MachineSampler);
+            Processor().SetParameterFromEditor(ParamBdTone, 0.4f, true);
+            const float before = BassDrumPeak();
+
+            RenderingThread audio(Processor());
+            OpenChooser(c);
+            List(Browser(c.rows)).selectRow(0);
+            ASSERT_TRUE(WaitFor([&] { return Previewed(c, p); })) << "the preview never landed";
+            if (afterOpen)
+                ASSERT_TRUE(DestroyEditorBetweenOpenAndItsHandler());
+            else
+                editor.reset();
+            // The handler of a clicked Open finds the editor gone.
+            PumpMessages(100);
+            EXPECT_FALSE(IsSampleChooserOpen());
+            EXPECT_EQ(Processor().ReadCurrentPattern(), p);
+            audio.Stop();
+
+            Synth808& e = Engine();
+            EXPECT_TRUE(SameRecord(e.PatternStore[p], MarkedRecord(7)));
+            EXPECT_EQ(BassDrumPath(), loud.getFullPathName().toStdString());
+            EXPECT_FLOAT_EQ(e.GetStoredPatternParameter(ParamBdTone, p), 0.4f);
+            EXPECT_FLOAT_EQ(Processor().GetHostParameterValue(ParamBdTone), 0.4f);
+            EXPECT_FLOAT_EQ(GetAutomation(e.Automation, ParamBdLevel, p, 5), 0.75f);
+            EXPECT_NEAR(BassDrumPeak(), before, 0.1f * before);
+        }
 }
 
 TEST_F(SampleChooserTest, CancellingLoadPatternPutsBackTheRecordAloneAndKeepsWhatChangedMeanwhile)
@@ -525,13 +652,14 @@ TEST_F(SampleChooserTest, CancellingLoadPatternPutsBackTheRecordAloneAndKeepsWha
     juce::ListBox& list = List(Browser(1));
     list.selectRow(0);
     PatternCopy copy;
-    ASSERT_TRUE(WaitFor([&] { return ReadPatternCopy(Processor(), p, copy) && SameSteps(copy.record, MarkedRecord(1)); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return ReadPatternCopy(Processor(), p, copy) && SameSteps(copy.record, MarkedRecord(1)); }));
     // Meanwhile the host moves a parameter, which the blocks take into the pattern, and a sample
     // is loaded into the BD.
     Processor().GetHostParameter(ParamBdTone)->setValueNotifyingHost(0.77f);
     EngineDisplayView view;
-    for (int waited = 0; waited < kPatienceMs && !(Processor().ReadDisplayView(view) && view.Value[ParamBdTone] == 0.77f);
-         ++waited)
+    for (int waited = 0;
+         waited < kPatienceMs && !(Processor().ReadDisplayView(view) && view.Value[ParamBdTone] == 0.77f); ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_FLOAT_EQ(view.Value[ParamBdTone], 0.77f);
     ASSERT_TRUE(Processor().LoadSampleForPart(PartBD, p, File("Chosen/b.wav").getFullPathName()));
