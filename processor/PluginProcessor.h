@@ -573,7 +573,8 @@ private:
     /** Hands the engine `change` (may be null) with the kit slots after it, and the host values
         with them when any is given (PostChangeWithKit). The caller holds `sampleLoadMutex`, so
         a sample load after this one reaches the players after it. */
-    void PostKitSlots(std::unique_ptr<BulkChange> change, const HostValues& values, std::vector<KitSlotUpdate> slots);
+    void PostKitSlots(std::unique_ptr<BulkChange> change, const HostValues& values,
+                      std::vector<KitSlotUpdate> slots);
 
     /** The host parameters that drive the engine, by engine parameter index (0..165). */
     std::array<juce::AudioProcessorParameter*, kNumParameters> engineParameters {};

@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -39,6 +38,27 @@ void SetHost(ProcessorRig& rig, int index, float value)
 {
     rig->GetHostParameter(index)->setValue(value);
 }
+
+/** The host's ear: which parameters it is told of, with their values, in order. */
+struct HostEar final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
+    {
+        heard.emplace_back(index, value);
+    }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    /** The value the host was told last of parameter `index`, or -1 when it was told nothing. */
+    float LastHeard(int index) const
+    {
+        for (auto told = heard.rbegin(); told != heard.rend(); ++told)
+            if (told->first == index)
+                return told->second;
+        return -1.0f;
+    }
+
+    std::vector<std::pair<int, float>> heard;
+};
 
 } // namespace
 
@@ -321,17 +341,7 @@ TEST(ProcessBlock, SelectPatternAppliesTheStoredValuesButTheMasterVolume)
 
 TEST(ProcessBlock, TheEditLanesLevelIsTheLevelOfTheLaneTheBlockFinds)
 {
-    // The host's ear: which parameters it is told of, with their values.
-    struct HostEar final : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
-        {
-            heard.emplace_back(index, value);
-        }
-        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-        std::vector<std::pair<int, float>> heard;
-    } host;
-
+    HostEar host;
     ProcessorRig rig;
     auto& engine = rig.Engine();
     rig.Block();
@@ -477,16 +487,6 @@ TEST(ProcessBlock, HostWritesAndStoredSetsTakeEffectInTheOrderTheyCame)
 
 TEST(ProcessBlock, TheHostHearsTheValuesAStoredSetPutsInPlay)
 {
-    // The host's ear: the value it last heard of each parameter.
-    struct HostEar final : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
-        {
-            heard[index] = value;
-        }
-        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-        std::map<int, float> heard;
-    };
     constexpr int kPlaying = 5;
     struct Case
     {
@@ -522,11 +522,11 @@ TEST(ProcessBlock, TheHostHearsTheValuesAStoredSetPutsInPlay)
         c.edit(rig);
         rig.Block();
         // The processor tells the host on the message thread, without an editor.
-        EXPECT_TRUE(vantrix::testing::PumpUntil([&] { return host.heard[ParamSdTone] == 0.75f; }));
+        EXPECT_TRUE(vantrix::testing::PumpUntil([&] { return host.LastHeard(ParamSdTone) == 0.75f; }));
         for (const int index : { ParamBdTone, ParamSdTone })
         {
             EXPECT_FLOAT_EQ(rig->GetHostParameterValue(index), engine.PatternParameters[kPlaying][index]) << index;
-            EXPECT_FLOAT_EQ(host.heard[index], rig->GetHostParameterValue(index)) << index;
+            EXPECT_FLOAT_EQ(host.LastHeard(index), rig->GetHostParameterValue(index)) << index;
         }
         rig->removeListener(&host);
     }
